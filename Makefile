@@ -1,0 +1,38 @@
+# Short names for the everyday commands. Each installs the packages that it lacks.
+# CORPUS names a folder of real spectra; with it, `make test` also runs the checks on real data.
+
+CORPUS ?=
+JOBS ?= $(shell nproc)
+
+.PHONY: build test test-asan demo lint format clean
+
+build:
+	scripts/install_packages.sh build
+	cmake --preset release -DRADIDA_CORPUS="$(abspath $(CORPUS))"
+	cmake --build --preset release -j $(JOBS)
+
+test: build
+	ctest --preset release -j $(JOBS)
+
+test-asan:
+	scripts/install_packages.sh build
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan -j $(JOBS)
+
+demo:
+	scripts/install_packages.sh build
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target demo
+
+lint:
+	scripts/install_packages.sh build lint
+	cmake --preset release
+	scripts/lint.sh
+
+format:
+	scripts/install_packages.sh lint
+	scripts/lint.sh --fix-format
+
+clean:
+	rm -rf build

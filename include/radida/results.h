@@ -1,0 +1,82 @@
+/* Result codes. 0 is success, positive values are soft outcomes and negative values are errors.
+   Some numbers mean different things to different operations; each meaning has its own name. */
+#ifndef RADIDA_RESULTS_H
+#define RADIDA_RESULTS_H
+
+enum radida_result {
+  RADIDA_OK = 0,
+
+  /* Soft outcomes. */
+  RADIDA_NOT_FOUND = 1,
+  RADIDA_NOT_DONE = 1, /* nothing to do, or a condition of the operation is not met */
+  RADIDA_NOT_READ = 2,
+  RADIDA_BAD_TOLERANCE = 3,
+  RADIDA_MASS_TOO_SMALL = 17,
+
+  /* Any operation. */
+  RADIDA_E_FAILED = -1,
+  RADIDA_E_NO_MEMORY = -1,
+  RADIDA_E_UNKNOWN_CODE = -11,
+  RADIDA_E_MISSING_INPUT = -14,
+  RADIDA_E_BUSY = -15, /* another call is running */
+  RADIDA_E_BAD_ARGUMENT = -102,
+  RADIDA_E_CANCELLED = -606,
+
+  /* Opening libraries. */
+  RADIDA_E_NO_LIBRARY_LIST = -9,
+  RADIDA_E_LIBRARY_UNUSABLE = -10,
+  RADIDA_E_NO_MAIN_LIBRARY = -103,
+
+  /* Reading stored records. */
+  RADIDA_E_SEEK_FAILED = -3,
+  RADIDA_E_SHORT_HEADER = -4,
+  RADIDA_E_RECORD_TOO_LONG = -5,
+  RADIDA_E_SHORT_RECORD = -6,
+  RADIDA_E_MALFORMED_RECORD = -7,
+  RADIDA_E_BAD_MARKER = -8, /* no record at that position: the spectrum may have been deleted */
+
+  /* Lookups. */
+  RADIDA_E_LIST_FULL = -305, /* more was found than fits; what was returned is valid */
+  RADIDA_E_KEY_LOST = -306,
+
+  /* Presearch. */
+  RADIDA_E_NO_KEY_REQUESTS = -207,
+  RADIDA_E_BAD_THRESHOLD = -208,
+  RADIDA_E_NO_COUNTERS = -212,
+  RADIDA_E_KEY_REQUEST_FAILED = -214,
+  RADIDA_E_TOO_MANY_KEY_REQUESTS = -215,
+  RADIDA_E_PRESEARCH_NO_MEMORY = -301,
+  RADIDA_E_KEY_SCAN_FAILED = -303,
+  RADIDA_E_NO_CANDIDATES = -304, /* also a cancelled presearch */
+
+  /* Comparison. */
+  RADIDA_E_CANDIDATE_UNREADABLE = -108,
+  RADIDA_E_BAD_CONSTRAINT = -109,
+  RADIDA_E_HIT_LOST = -110,
+
+  /* Spectrum files. */
+  RADIDA_E_OPEN_FAILED = -600,
+  RADIDA_E_NO_PEAKS = -602,
+  RADIDA_E_READ_FAILED = -603,
+
+  /* Structures. */
+  RADIDA_INCOMPLETE_PAIR = 111,
+
+  /* User libraries and index builds. */
+  RADIDA_E_NOT_ONE_LIBRARY = -16,
+  RADIDA_E_WRONG_LIBRARY = -17,
+
+  /* The legacy entry. */
+  RADIDA_E_BAD_FOLDER_LIST = -103,
+  RADIDA_E_BAD_LOCATOR = -400,
+  RADIDA_E_BAD_SELECTION = -401,
+  RADIDA_E_NOT_USER_LIBRARY = -402,
+  RADIDA_E_MAIN_LIBRARY_NEEDED = -403,
+  RADIDA_E_FOLDER_COUNT = -405,
+  RADIDA_E_NOT_OPEN = -407,
+  RADIDA_E_INCOMPLETE_BLOCK = -409,
+  RADIDA_E_BAD_FILE_HANDLE = -411,
+  RADIDA_E_HIT_LIST_TOO_SMALL = -605
+};
+
+#endif

@@ -1,0 +1,107 @@
+// Telling the host how far a long operation has come, and asking whether to stop.
+#include "base/progress.h"
+
+#include <algorithm>
+
+#include "base/numbers.h"
+#include "base/text.h"
+
+namespace radida {
+namespace {
+
+constexpr std::chrono::milliseconds kInterval{333};
+
+int span_of(const ProgressChannel& channel) {
+  if (channel.start == 0 && channel.end == 0) return 100;
+  return std::max(0, channel.end - channel.start);
+}
+
+}  // namespace
+
+bool send_progress(const ProgressChannel& channel, std::uint8_t percent,
+                   std::optional<std::string_view> text, Flags<Report> flags) {
+  if (channel.callback == nullptr) return false;
+  radida_progress message{};
+  copy_bounded(message.body.text, text.value_or(""));
+  message.percent = percent;
+  message.tag = channel.tag;
+  const auto deliver = [&](radida_progress_type type) {
+    message.type = type;
+    channel.callback(&message);
+  };
+
+  bool stop = false;
+  if (flags.has(Report::AskCancel)) {
+    deliver(RADIDA_PROGRESS_CANCEL_QUERY);
+    stop = message.answer != 0;
+  }
+  if (flags.has(Report::PercentOnly) || !text) {
+    deliver(RADIDA_PROGRESS_PERCENT);
+  } else if (flags.has_any({Report::Now, Report::OnRise})) {
+    deliver(RADIDA_PROGRESS_TEXT);
+  }
+  return stop;
+}
+
+ProgressTracker::ProgressTracker(const ProgressChannel& channel, std::string_view format,
+                                 double total)
+    : channel_(channel), total_(total) {
+  if (!active()) return;
+  set_format(format);
+  last_report_ = last_query_ = channel_.clock->now();
+}
+
+void ProgressTracker::set_format(std::string_view format) {
+  format_ = contains(format, "%d") ? format : "%d%%";
+}
+
+bool ProgressTracker::step(Flags<Report> flags) {
+  if (!active()) return false;
+  done_ += step_size_;
+  const double share = std::floor(span_of(channel_) * done_ / total_ + 0.5);
+  percent_ = total_ == 0.0 ? 0 : std::clamp(saturate<int>(channel_.start + share), 0, 100);
+  return report(std::nullopt, flags);
+}
+
+bool ProgressTracker::say(std::string_view text, Flags<Report> flags) {
+  return active() && report(text, flags);
+}
+
+bool ProgressTracker::report(std::optional<std::string_view> text, Flags<Report> flags) {
+  const std::chrono::milliseconds now = channel_.clock->now();
+  const bool forced = flags.has(Report::Now);
+  const bool risen = flags.has(Report::OnRise) && percent_ > reported_percent_;
+  const bool asks = flags.has(Report::AskCancel);
+  if (!forced && !risen && !(asks && now - last_query_ > kInterval)) return false;
+  if (asks) last_query_ = now;
+
+  const bool text_due = forced || (risen && (now - last_report_ >= kInterval || percent_ == 100));
+  if (!text_due) return asks && send(std::nullopt, Report::AskCancel);
+
+  const bool stop = text ? send(text, flags) : send(percent_text(), flags);
+  send(std::nullopt, Report::PercentOnly);
+  last_report_ = now;
+  reported_percent_ = percent_;
+  return stop;
+}
+
+bool ProgressTracker::send(std::optional<std::string_view> text, Flags<Report> flags) {
+  const bool stop = send_progress(channel_, static_cast<std::uint8_t>(percent_), text, flags);
+  cancelled_ = cancelled_ || stop;
+  return stop;
+}
+
+std::string ProgressTracker::percent_text() const {
+  std::string text;
+  for (std::string_view rest = format_; !rest.empty();) {
+    if (consume(rest, "%d")) {
+      text += std::to_string(percent_);
+    } else {
+      text += rest.front();
+      rest.remove_prefix(rest.starts_with("%%") ? 2 : 1);
+    }
+  }
+  return text;
+}
+
+}  // namespace radida

@@ -1,0 +1,92 @@
+// The result codes of the public interface as a type of their own.
+#pragma once
+
+#include <radida/results.h>
+
+#include <cstdint>
+
+namespace radida {
+
+/// What an operation answers. The values, and their documentation, are those of radida/results.h.
+enum class [[nodiscard]] Status : std::int32_t {
+  Ok = RADIDA_OK,
+
+  // Soft outcomes.
+  NotFound = RADIDA_NOT_FOUND,
+  NotDone = RADIDA_NOT_DONE,
+  NotRead = RADIDA_NOT_READ,
+  BadTolerance = RADIDA_BAD_TOLERANCE,
+  MassTooSmall = RADIDA_MASS_TOO_SMALL,
+
+  // Any operation.
+  Failed = RADIDA_E_FAILED,
+  NoMemory = RADIDA_E_NO_MEMORY,
+  UnknownCode = RADIDA_E_UNKNOWN_CODE,
+  MissingInput = RADIDA_E_MISSING_INPUT,
+  Busy = RADIDA_E_BUSY,
+  BadArgument = RADIDA_E_BAD_ARGUMENT,
+  Cancelled = RADIDA_E_CANCELLED,
+
+  // Opening libraries.
+  NoLibraryList = RADIDA_E_NO_LIBRARY_LIST,
+  LibraryUnusable = RADIDA_E_LIBRARY_UNUSABLE,
+  NoMainLibrary = RADIDA_E_NO_MAIN_LIBRARY,
+
+  // Reading stored records.
+  SeekFailed = RADIDA_E_SEEK_FAILED,
+  ShortHeader = RADIDA_E_SHORT_HEADER,
+  RecordTooLong = RADIDA_E_RECORD_TOO_LONG,
+  ShortRecord = RADIDA_E_SHORT_RECORD,
+  MalformedRecord = RADIDA_E_MALFORMED_RECORD,
+  BadMarker = RADIDA_E_BAD_MARKER,
+
+  // Lookups.
+  ListFull = RADIDA_E_LIST_FULL,
+  KeyLost = RADIDA_E_KEY_LOST,
+
+  // Presearch.
+  NoKeyRequests = RADIDA_E_NO_KEY_REQUESTS,
+  BadThreshold = RADIDA_E_BAD_THRESHOLD,
+  NoCounters = RADIDA_E_NO_COUNTERS,
+  KeyRequestFailed = RADIDA_E_KEY_REQUEST_FAILED,
+  TooManyKeyRequests = RADIDA_E_TOO_MANY_KEY_REQUESTS,
+  PresearchNoMemory = RADIDA_E_PRESEARCH_NO_MEMORY,
+  KeyScanFailed = RADIDA_E_KEY_SCAN_FAILED,
+  NoCandidates = RADIDA_E_NO_CANDIDATES,
+
+  // Comparison.
+  CandidateUnreadable = RADIDA_E_CANDIDATE_UNREADABLE,
+  BadConstraint = RADIDA_E_BAD_CONSTRAINT,
+  HitLost = RADIDA_E_HIT_LOST,
+
+  // Spectrum files.
+  OpenFailed = RADIDA_E_OPEN_FAILED,
+  NoPeaks = RADIDA_E_NO_PEAKS,
+  ReadFailed = RADIDA_E_READ_FAILED,
+
+  // Structures.
+  IncompletePair = RADIDA_INCOMPLETE_PAIR,
+
+  // User libraries and index builds.
+  NotOneLibrary = RADIDA_E_NOT_ONE_LIBRARY,
+  WrongLibrary = RADIDA_E_WRONG_LIBRARY,
+
+  // The legacy entry.
+  BadFolderList = RADIDA_E_BAD_FOLDER_LIST,
+  BadLocator = RADIDA_E_BAD_LOCATOR,
+  BadSelection = RADIDA_E_BAD_SELECTION,
+  NotUserLibrary = RADIDA_E_NOT_USER_LIBRARY,
+  MainLibraryNeeded = RADIDA_E_MAIN_LIBRARY_NEEDED,
+  FolderCount = RADIDA_E_FOLDER_COUNT,
+  NotOpen = RADIDA_E_NOT_OPEN,
+  IncompleteBlock = RADIDA_E_INCOMPLETE_BLOCK,
+  BadFileHandle = RADIDA_E_BAD_FILE_HANDLE,
+  HitListTooSmall = RADIDA_E_HIT_LIST_TOO_SMALL,
+};
+
+constexpr std::int32_t result_code(Status status) { return static_cast<std::int32_t>(status); }
+
+/// Errors are negative. Soft outcomes such as NotFound are neither errors nor Ok.
+constexpr bool is_error(Status status) { return result_code(status) < 0; }
+
+}  // namespace radida

@@ -1,0 +1,103 @@
+// The SQLite database behind one index file. Private to isam/.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "isam/index.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace radida::isam {
+
+enum class Bound : std::uint8_t { AtOrAfter, After, AtOrBefore, Before };
+
+/// Shared by all openings of the file in this process. The first use after a pause takes the file's
+/// lock and keeps it, so that lookups cost no system calls; commit(), rollback() and release_lock()
+/// give it up. Keys have the format's full length. Paths are system paths.
+class Connection {
+ public:
+  /// Writes an empty index into a file that does not exist.
+  static Error initialise(const std::string& path, const IndexFormat& format);
+  static Result<std::shared_ptr<Connection>, Error> open(const std::string& path);
+
+  const IndexFormat& format() const { return format_; }
+
+  /// The nearest key on that side of `key`.
+  Entry seek(Bound bound, const Key& key);
+  /// Counting from 0 at the first key that is not below `key`.
+  Entry nth_from(const Key& key, std::uint64_t ordinal);
+  Result<std::uint32_t, Error> size();
+  Result<std::uint32_t, Error> count_between(const Key& low, const Key& high);
+
+  Error insert(const Key& key, std::uint32_t position);
+  Error erase(const Key& key, std::uint32_t position);
+  Error commit();
+  void rollback();
+
+  /// Lets other processes write, unless there are changes to commit.
+  void release_lock();
+
+ private:
+  enum class Query : std::uint8_t {
+    // In the order of Bound.
+    AtOrAfter,
+    After,
+    AtOrBefore,
+    Before,
+    Nth,
+    Count,
+    Insert,
+    Erase,
+    ReadSchema,
+    ReadFormat,
+    WriteSize,
+    Begin,
+    Commit,
+    Rollback,
+  };
+  static constexpr std::size_t kQueryCount = static_cast<std::size_t>(Query::Rollback) + 1;
+
+  struct Release {
+    void operator()(sqlite3* database) const;
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Database = std::unique_ptr<sqlite3, Release>;
+  using Parameter = std::variant<ByteView, std::int64_t>;
+
+  /// The statement that was last run and stands on a row.
+  struct Scan {
+    Query query;
+    Key key;
+  };
+
+  static Result<Database, Error> open_database(const std::string& path, int flags);
+  explicit Connection(Database database);
+
+  Error check_schema();
+  Error begin();
+  void end_transaction();
+  Error change(Query query, const Key& key, std::uint32_t position, Error if_unchanged);
+
+  /// Starts a statement and takes its first step. Gives SQLite's code.
+  int run(Query query, std::initializer_list<Parameter> parameters = {});
+  void stop_running();
+  Entry current_entry(int step_code);
+
+  Database database_;
+  std::array<std::unique_ptr<sqlite3_stmt, Release>, kQueryCount> statements_;
+  sqlite3_stmt* running_ = nullptr;
+  std::optional<Scan> scan_;
+  IndexFormat format_;
+  std::uint32_t size_ = 0;  ///< current inside a transaction
+  bool changed_ = false;
+  Error lost_changes_ = Error::None;  ///< why uncommitted changes were undone
+};
+
+}  // namespace radida::isam

@@ -1,0 +1,206 @@
+// A data file of variable-length records. See docs/formats/record-files.md.
+#include "isam/record_file.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <string>
+#include <utility>
+
+#include "platform/path.h"
+#include "platform/text_file.h"
+
+namespace radida::isam {
+namespace {
+
+constexpr std::string_view kSignature = "radida records\n";
+constexpr std::size_t kFreeListsOffset = kSignature.size() + 1;
+/// One list of free records for each power of two.
+constexpr std::size_t kFreeListCount = 32;
+constexpr std::size_t kFileHeaderSize = kFreeListsOffset + kFreeListCount * sizeof(std::uint32_t);
+
+constexpr std::size_t kHeaderSize = 10;
+constexpr std::uint16_t kInUse = 0xFAFA;
+constexpr std::uint16_t kReleased = 0xFDFD;
+
+constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 31;
+
+/// Most records are shorter than this, and so arrive together with their header.
+constexpr std::size_t kFirstReadSize = 1024;
+
+std::uint64_t free_list_offset(std::uint32_t capacity) {
+  return kFreeListsOffset + std::countr_zero(capacity) * sizeof(std::uint32_t);
+}
+
+}  // namespace
+
+struct RecordFile::Header {
+  std::uint16_t marker;
+  std::uint32_t capacity;
+  std::uint32_t length;  ///< in a released record, the position of the next on its free list
+
+  static Header decode(ByteView bytes) {
+    ByteReader reader(bytes);
+    return {reader.u16(), reader.u32(), reader.u32()};
+  }
+
+  /// The header of a record in use from the `count` bytes that were read into `bytes`.
+  static Result<Header> of_record(ByteView bytes, std::optional<std::size_t> count) {
+    if (!count) return Status::SeekFailed;
+    if (*count < kHeaderSize) return Status::ShortHeader;
+    const Header header = decode(bytes);
+    if (header.marker != kInUse) return Status::BadMarker;
+    if (header.length >= kMaxFileSize) return Status::RecordTooLong;
+    return header;
+  }
+
+  ByteWriter followed_by(ByteView record) const {
+    ByteWriter writer;
+    writer.u16(marker).u32(capacity).u32(length).append(record);
+    return writer;
+  }
+};
+
+RecordFile::RecordFile(platform::File file, Space space) : file_(std::move(file)), space_(space) {}
+
+Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access) {
+  const auto mode = access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;
+  std::optional<platform::File> file = platform::File::open(path, mode);
+  if (!file) return platform::file_exists(path) ? Error::Io : Error::Absent;
+  // Reading needs only the records' own headers.
+  if (access == Access::Read) return RecordFile(std::move(*file), Space::Abandoned);
+
+  std::array<std::byte, kFileHeaderSize> header{};
+  if (!file->read_exactly(0, header) || !text_of(header).starts_with(kSignature)) {
+    return Error::Corrupt;
+  }
+  const bool reused = header[kSignature.size()] == static_cast<std::byte>(Space::Reused);
+  return RecordFile(std::move(*file), reused ? Space::Reused : Space::Abandoned);
+}
+
+Result<RecordFile, Error> RecordFile::create(std::string_view path, Space space) {
+  ByteWriter header;
+  header.text(kSignature).write(space).zeros(kFileHeaderSize - kFreeListsOffset);
+  const std::string unfinished = std::string(path) + "-new";
+  if (!platform::write_file(unfinished, text_of(header.view())) ||
+      !platform::rename_file(unfinished, path)) {
+    platform::remove_file(unfinished);
+    return Error::Io;
+  }
+  return open(path, Access::Write);
+}
+
+Result<std::uint32_t> RecordFile::length(std::uint32_t position) const {
+  const Result<Header> header = header_at(position);
+  if (!header) return header.error();
+  return header->length;
+}
+
+Status RecordFile::read(std::uint32_t position, Bytes& record, std::size_t max_length) const {
+  record.clear();
+  std::array<std::byte, kFirstReadSize> first;  // NOLINT(*-member-init): filled by the read
+  const std::optional<std::size_t> count = file_.read_at(position, first);
+  const Result<Header> header = Header::of_record(first, count);
+  if (!header) return header.error();
+  if (header->length > max_length) return Status::RecordTooLong;
+
+  const ByteView arrived = ByteView(first).first(count.value_or(0)).subspan(kHeaderSize);
+  if (header->length <= arrived.size()) {
+    record.assign(arrived.begin(), arrived.begin() + header->length);
+    return Status::Ok;
+  }
+  // The length is checked before it sizes anything.
+  const std::uint64_t start = std::uint64_t{position} + kHeaderSize;
+  if (start + header->length > file_.size().value_or(0)) return Status::ShortRecord;
+  record.resize(header->length);
+  if (file_.read_exactly(start, record)) return Status::Ok;
+  record.clear();
+  return Status::ShortRecord;
+}
+
+Result<std::size_t> RecordFile::read_start(std::uint32_t position, std::span<std::byte> out) const {
+  const Result<Header> header = header_at(position);
+  if (!header) return header.error();
+  const std::span<std::byte> wanted = out.first(std::min<std::size_t>(out.size(), header->length));
+  if (!file_.read_exactly(std::uint64_t{position} + kHeaderSize, wanted))
+    return Status::ShortRecord;
+  return wanted.size();
+}
+
+std::optional<std::uint32_t> RecordFile::add(ByteView record) {
+  if (record.size() >= kMaxFileSize / 2) return std::nullopt;
+  const auto length = static_cast<std::uint32_t>(record.size());
+  const std::uint32_t capacity = space_ == Space::Reused ? std::bit_ceil(length) : length;
+  ByteWriter stored = Header{kInUse, capacity, length}.followed_by(record);
+  stored.zeros(capacity - length);
+
+  if (const std::optional<std::uint32_t> position = take_free_space(capacity)) {
+    return file_.write_at(*position, stored.view()) ? position : std::nullopt;
+  }
+  if (file_.size().value_or(kMaxFileSize) + stored.size() > kMaxFileSize) return std::nullopt;
+  const std::optional<std::uint64_t> position = file_.append(stored.view());
+  if (!position) return std::nullopt;
+  return static_cast<std::uint32_t>(*position);
+}
+
+bool RecordFile::write(std::uint32_t position, ByteView record) {
+  Result<Header> header = header_at(position);
+  if (!header || record.size() > header->capacity) return false;
+  header->length = static_cast<std::uint32_t>(record.size());
+  return file_.write_at(position, header->followed_by(record).view());
+}
+
+bool RecordFile::release(std::uint32_t position) {
+  if (!header_at(position) || std::ranges::count(released_, position) != 0) return false;
+  released_.push_back(position);
+  return true;
+}
+
+bool RecordFile::commit() {
+  return std::ranges::all_of(std::exchange(released_, {}),
+                             [&](std::uint32_t position) { return free_space(position); });
+}
+
+Result<RecordFile::Header> RecordFile::header_at(std::uint32_t position) const {
+  std::array<std::byte, kHeaderSize> bytes{};
+  return Header::of_record(bytes, file_.read_at(position, bytes));
+}
+
+std::optional<std::uint32_t> RecordFile::first_free(std::uint32_t capacity) const {
+  std::array<std::byte, sizeof(std::uint32_t)> bytes{};
+  if (space_ != Space::Reused || !std::has_single_bit(capacity) ||
+      !file_.read_exactly(free_list_offset(capacity), bytes)) {
+    return std::nullopt;
+  }
+  return ByteReader(bytes).u32();
+}
+
+bool RecordFile::set_first_free(std::uint32_t capacity, std::uint32_t position) {
+  return file_.write_at(free_list_offset(capacity), ByteWriter().u32(position).view());
+}
+
+/// The space leaves its list before it is used, so dying in between merely wastes it.
+std::optional<std::uint32_t> RecordFile::take_free_space(std::uint32_t capacity) {
+  const std::uint32_t position = first_free(capacity).value_or(0);
+  std::array<std::byte, kHeaderSize> bytes{};
+  if (position < kFileHeaderSize || position >= kMaxFileSize ||
+      !file_.read_exactly(position, bytes)) {
+    return std::nullopt;
+  }
+  // A damaged list must not lead into a record in use.
+  const Header header = Header::decode(bytes);
+  if (header.marker != kReleased || header.capacity != capacity) return std::nullopt;
+  if (!set_first_free(capacity, header.length)) return std::nullopt;
+  return position;
+}
+
+bool RecordFile::free_space(std::uint32_t position) {
+  const Result<Header> header = header_at(position);
+  if (!header) return false;
+  const std::optional<std::uint32_t> next = first_free(header->capacity);
+  const Header released{kReleased, header->capacity, next.value_or(0)};
+  return file_.write_at(position, released.followed_by({}).view()) &&
+         (!next || set_first_free(header->capacity, position));
+}
+
+}  // namespace radida::isam

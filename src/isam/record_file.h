@@ -1,0 +1,74 @@
+// A data file: records of any length, each named by its position.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "base/bytes.h"
+#include "base/result.h"
+#include "isam/index.h"
+#include "platform/file.h"
+
+namespace radida::isam {
+
+/// What becomes of the space of a released record.
+enum class Space : std::uint8_t {
+  Abandoned,  ///< its position is never given out again, so a stale one reads as BadMarker
+  Reused,
+};
+
+/// A position is never 0 and is below 2^31. Records reach the file at once, so a record that is
+/// added before its key is committed is there whenever the key is. Owns its file.
+///
+/// Reads answer SeekFailed, ShortHeader, BadMarker, RecordTooLong (also for a negative length) or
+/// ShortRecord.
+class RecordFile {
+ public:
+  static Result<RecordFile, Error> open(std::string_view path, Access access = Access::Read);
+
+  /// Replaces any file of that name by an empty one, in one step, and opens it for writing.
+  static Result<RecordFile, Error> create(std::string_view path, Space space);
+
+  Result<std::uint32_t> length(std::uint32_t position) const;
+
+  /// Makes `record` the record, unless that is longer than `max_length`. Reusing one vector for
+  /// many reads saves allocations.
+  Status read(std::uint32_t position, Bytes& record, std::size_t max_length = SIZE_MAX) const;
+
+  /// Reads as much of the record as fits into `out` and gives that length.
+  Result<std::size_t> read_start(std::uint32_t position, std::span<std::byte> out) const;
+
+  /// The position of the new record. After a failure the file's records are as they were.
+  std::optional<std::uint32_t> add(ByteView record);
+
+  /// Overwrites a record in place. It may change its length within the space that it was given.
+  [[nodiscard]] bool write(std::uint32_t position, ByteView record);
+
+  /// Marks a record for release by commit(). False when there is no record at that position.
+  [[nodiscard]] bool release(std::uint32_t position);
+
+  /// Releases the marked records. Call it after committing the indexes that named them: then no
+  /// key ever leads to freed space. Without it the records simply stay.
+  [[nodiscard]] bool commit();
+
+ private:
+  struct Header;
+
+  RecordFile(platform::File file, Space space);
+
+  Result<Header> header_at(std::uint32_t position) const;
+  std::optional<std::uint32_t> first_free(std::uint32_t capacity) const;
+  bool set_first_free(std::uint32_t capacity, std::uint32_t position);
+  std::optional<std::uint32_t> take_free_space(std::uint32_t capacity);
+  bool free_space(std::uint32_t position);
+
+  platform::File file_;
+  Space space_;
+  std::vector<std::uint32_t> released_;
+};
+
+}  // namespace radida::isam

@@ -1,0 +1,18 @@
+// The system's time.
+#pragma once
+
+#include <string>
+
+#include "base/clock.h"
+
+namespace radida::platform {
+
+class SteadyClock final : public Clock {
+ public:
+  std::chrono::milliseconds now() const override;
+};
+
+/// The local time as the logs have it: "Mar  7 09:05:00 2026".
+std::string time_text();
+
+}  // namespace radida::platform

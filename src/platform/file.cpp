@@ -1,0 +1,66 @@
+// An open file, read and written at explicit offsets.
+#include "platform/file.h"
+
+#include <tuple>
+#include <utility>
+
+#include "platform/os.h"
+
+namespace radida::platform {
+
+std::optional<File> File::open(std::string_view path, OpenMode mode) {
+  const os::Handle handle = os::open(os::native_path(path), mode);
+  if (handle == os::kNoHandle) return std::nullopt;
+  return File(handle);
+}
+
+File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, os::kNoHandle)) {}
+
+File& File::operator=(File&& other) noexcept {
+  std::swap(handle_, other.handle_);
+  return *this;
+}
+
+File::~File() { std::ignore = close(); }
+
+std::optional<std::size_t> File::read_at(std::uint64_t offset, std::span<std::byte> out) const {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const std::optional<std::size_t> count = os::read_at(handle_, offset + done, out.subspan(done));
+    if (!count) return std::nullopt;
+    if (*count == 0) break;
+    done += *count;
+  }
+  return done;
+}
+
+bool File::read_exactly(std::uint64_t offset, std::span<std::byte> out) const {
+  return read_at(offset, out) == out.size();
+}
+
+bool File::write_at(std::uint64_t offset, ByteView bytes) {
+  while (!bytes.empty()) {
+    const std::size_t count = os::write_at(handle_, offset, bytes).value_or(0);
+    if (count == 0) return false;
+    offset += count;
+    bytes = bytes.subspan(count);
+  }
+  return true;
+}
+
+std::optional<std::uint64_t> File::append(ByteView bytes) {
+  const std::optional<std::uint64_t> end = size();
+  if (!end || write_at(*end, bytes)) return end;
+  std::ignore = resize(*end);
+  return std::nullopt;
+}
+
+std::optional<std::uint64_t> File::size() const { return os::size(handle_); }
+
+bool File::resize(std::uint64_t size) { return os::resize(handle_, size); }
+
+bool File::close() {
+  return handle_ == os::kNoHandle || os::close(std::exchange(handle_, os::kNoHandle));
+}
+
+}  // namespace radida::platform

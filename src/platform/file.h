@@ -1,0 +1,53 @@
+// An open file, read and written at explicit offsets.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "base/bytes.h"
+
+namespace radida::platform {
+
+enum class OpenMode : std::uint8_t {
+  Read,
+  Update,          ///< read and write a file that exists
+  UpdateOrCreate,  ///< the same, starting an empty one if need be
+  Create,          ///< always start with an empty file
+};
+
+/// Unbuffered: what write_at() accepted survives the death of the process. Owns its handle.
+class File {
+ public:
+  static std::optional<File> open(std::string_view path, OpenMode mode = OpenMode::Read);
+
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  ~File();
+
+  /// The number of bytes read, which is short only at the end of the file. Nothing on an error.
+  std::optional<std::size_t> read_at(std::uint64_t offset, std::span<std::byte> out) const;
+  [[nodiscard]] bool read_exactly(std::uint64_t offset, std::span<std::byte> out) const;
+
+  /// After a failure, some of the bytes may have been written.
+  [[nodiscard]] bool write_at(std::uint64_t offset, ByteView bytes);
+
+  /// Writes at the end and gives the offset. After a failure the file has its old size again.
+  std::optional<std::uint64_t> append(ByteView bytes);
+
+  std::optional<std::uint64_t> size() const;
+  [[nodiscard]] bool resize(std::uint64_t size);
+
+  /// For writers that want to hear of a late error. The handle is gone either way.
+  [[nodiscard]] bool close();
+
+ private:
+  friend class ScratchFile;
+  explicit File(std::intptr_t handle) : handle_(handle) {}
+
+  std::intptr_t handle_;
+};
+
+}  // namespace radida::platform

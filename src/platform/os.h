@@ -1,0 +1,50 @@
+// The one seam to the operating system, implemented once per system in a folder beside this file.
+// It is private to platform/. Paths here are native: exact, and with the system's separator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.h"
+#include "platform/file.h"
+#include "platform/path.h"
+
+namespace radida::platform::os {
+
+using Handle = std::intptr_t;
+inline constexpr Handle kNoHandle = -1;
+
+std::string native_path(std::string_view path);
+/// Absolute, and in UTF-8 on a system that has an encoding for names.
+std::string absolute_path(const std::string& path);
+std::optional<std::string> short_path(const std::string& path);
+
+enum class EntryKind : std::uint8_t { None, File, Folder };
+EntryKind entry_kind(const std::string& path);
+std::optional<FileIdentity> identity(const std::string& path);
+bool is_writable(const std::string& path);
+bool make_folder(const std::string& path);
+bool remove_file(const std::string& path);
+bool rename_file(const std::string& from, const std::string& to);
+
+Handle open(const std::string& path, OpenMode mode);
+bool close(Handle file);
+std::optional<std::uint64_t> size(Handle file);
+bool resize(Handle file, std::uint64_t size);
+/// These two may transfer fewer bytes than asked for. Nothing means an error.
+std::optional<std::size_t> read_at(Handle file, std::uint64_t offset, std::span<std::byte> out);
+std::optional<std::size_t> write_at(Handle file, std::uint64_t offset, ByteView bytes);
+
+/// A read-only view that follows later writes to the file. Empty on failure.
+ByteView map(Handle file, std::size_t size);
+void unmap(ByteView view);
+
+std::string_view line_end();
+std::tm local_time();
+
+}  // namespace radida::platform::os

@@ -1,0 +1,165 @@
+// The operating-system seam on POSIX.
+#include "platform/os.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <memory>
+
+#include "base/text.h"
+
+namespace radida::platform::os {
+namespace {
+
+bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+/// How `folder` spells `name`; as given when it holds nothing of the kind.
+std::string stored_spelling(const std::string& folder, std::string_view name) {
+  const auto close_listing = [](DIR* listing) { ::closedir(listing); };
+  const std::unique_ptr<DIR, decltype(close_listing)> listing(
+      ::opendir(folder.empty() ? "." : folder.c_str()), close_listing);
+  std::optional<std::string> found;
+  while (const dirent* entry = listing ? ::readdir(listing.get()) : nullptr) {
+    const std::string_view candidate = entry->d_name;
+    if (candidate == name) return std::string(name);
+    // The least of several spellings, so that the order of the listing does not matter.
+    if (equals_ignoring_case(candidate, name) && (!found || candidate < *found)) found = candidate;
+  }
+  return found.value_or(std::string(name));
+}
+
+std::string respell(const std::string& path) {
+  // Only the levels below the deepest folder that exists as spelt need a search.
+  std::size_t known = path.size();
+  do {
+    known = known < 2 ? 0 : path.rfind('/', known - 2) + 1;
+  } while (known > 0 && !exists(path.substr(0, known)));
+
+  std::string spelt = path.substr(0, known);
+  for (const std::string_view name : split_tokens(std::string_view(path).substr(known), "/")) {
+    spelt += stored_spelling(spelt, name);
+    spelt += '/';
+  }
+  if (!path.ends_with('/')) spelt.pop_back();
+  return spelt;
+}
+
+int open_flags(OpenMode mode) {
+  switch (mode) {
+    case OpenMode::Read:
+      return O_RDONLY;
+    case OpenMode::Update:
+      return O_RDWR;
+    case OpenMode::UpdateOrCreate:
+      return O_RDWR | O_CREAT;
+    case OpenMode::Create:
+      return O_RDWR | O_CREAT | O_TRUNC;
+  }
+  return O_RDONLY;
+}
+
+int descriptor(Handle file) { return static_cast<int>(file); }
+
+template <typename Transfer>
+std::optional<std::size_t> uninterrupted(Transfer transfer) {
+  while (true) {
+    const ssize_t count = transfer();
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return std::nullopt;
+  }
+}
+
+}  // namespace
+
+std::string native_path(std::string_view path) {
+  std::string native(path);
+  std::ranges::replace(native, '\\', '/');
+  return native.empty() || exists(native) ? native : respell(native);
+}
+
+std::string absolute_path(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::absolute(path, ignored).string();
+}
+
+std::optional<std::string> short_path(const std::string& /*path*/) { return std::nullopt; }
+
+EntryKind entry_kind(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return EntryKind::None;
+  return S_ISDIR(status.st_mode) ? EntryKind::Folder : EntryKind::File;
+}
+
+std::optional<FileIdentity> identity(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
+bool is_writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool make_folder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool rename_file(const std::string& from, const std::string& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+Handle open(const std::string& path, OpenMode mode) {
+  // A folder would open for reading, and a named pipe would block.
+  const int file = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+  struct stat status {};
+  if (file >= 0 && (::fstat(file, &status) != 0 || S_ISDIR(status.st_mode))) {
+    ::close(file);
+    return kNoHandle;
+  }
+  return file;
+}
+
+bool close(Handle file) { return ::close(descriptor(file)) == 0; }
+
+std::optional<std::uint64_t> size(Handle file) {
+  struct stat status {};
+  if (::fstat(descriptor(file), &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
+}
+
+bool resize(Handle file, std::uint64_t size) {
+  return ::ftruncate(descriptor(file), static_cast<off_t>(size)) == 0;
+}
+
+std::optional<std::size_t> read_at(Handle file, std::uint64_t offset, std::span<std::byte> out) {
+  return uninterrupted([&] {
+    return ::pread(descriptor(file), out.data(), out.size(), static_cast<off_t>(offset));
+  });
+}
+
+std::optional<std::size_t> write_at(Handle file, std::uint64_t offset, ByteView bytes) {
+  return uninterrupted([&] {
+    return ::pwrite(descriptor(file), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  });
+}
+
+ByteView map(Handle file, std::size_t size) {
+  const void* view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, descriptor(file), 0);
+  if (view == MAP_FAILED) return {};
+  return {static_cast<const std::byte*>(view), size};
+}
+
+void unmap(ByteView view) { ::munmap(const_cast<std::byte*>(view.data()), view.size()); }
+
+std::string_view line_end() { return "\n"; }
+
+std::tm local_time() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  return local;
+}
+
+}  // namespace radida::platform::os

@@ -1,0 +1,178 @@
+// The table of search codes.
+#include "search_api/code_table.h"
+
+#include <radida/codes.h>
+
+#include <array>
+
+namespace radida::api {
+namespace {
+
+using enum Need;
+using enum Selection;
+using enum Store;
+
+Status unknown_code(Engine& /*engine*/, Request& /*request*/) { return Status::UnknownCode; }
+
+constexpr CodeRule kRules[] = {
+    // Life cycle.
+    {RADIDA_START, Keep, unknown_code},
+    {RADIDA_OPEN_LIBRARIES, Keep, unknown_code},
+    {RADIDA_CLOSE_FILES, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_CLOSE_LIBRARIES, Keep, unknown_code, {}, UnlessOk},
+
+    // Facts about the open libraries.
+    {RADIDA_COUNT_SPECTRA, FromRequest, unknown_code},
+    {RADIDA_LOWEST_IDS, FromRequest, unknown_code, LibraryValues},
+    {RADIDA_HIGHEST_IDS, FromRequest, unknown_code, LibraryValues},
+    {RADIDA_SELECTED_LACKING_FEATURE, FromRequest, unknown_code, {}, UnlessOk},
+    {RADIDA_ALL_LACKING_FEATURE, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_ALL_LACKING_NUMBER_INDEXES, FromRequest, unknown_code, {}, UnlessOk},
+
+    // Reading.
+    {RADIDA_READ_SPECTRUM, FromLocator, unknown_code, Spectrum},
+    {RADIDA_READ_SPECTRUM_WITH_FALLBACK, FromLocator, unknown_code, Spectrum},
+    {RADIDA_READ_LIGHT, FromLocator, unknown_code, Spectrum},
+    {RADIDA_READ_LIGHT_WITH_COUNTS, FromLocator, unknown_code, Spectrum},
+    {RADIDA_READ_LIGHT_WITH_TAGS, FromLocator, unknown_code, Spectrum},
+    {RADIDA_READ_LIGHT_WITH_SUMMARY, FromLocator, unknown_code, Spectrum},
+    {RADIDA_READ_SYNONYMS, Keep, unknown_code, Spectrum},
+    {RADIDA_READ_SYNONYMS_WITH_FALLBACK, Keep, unknown_code, Spectrum},
+    {RADIDA_READ_SAMPLE_INFO, FromRequest, unknown_code, Spectrum},
+    {RADIDA_MEASURE_SAMPLE_INFO, FromRequest, unknown_code, Spectrum},
+    {RADIDA_READ_EVALUATION, FromRequest, unknown_code},
+    {RADIDA_MEASURE_EVALUATION, FromRequest, unknown_code},
+    {RADIDA_READ_RAW_NAME_SUFFIX, FromRequest, unknown_code},
+    {RADIDA_READ_NAME_SUFFIX, FromRequest, unknown_code},
+
+    // Lookups.
+    {RADIDA_FIND_BY_ID, FromRequest, unknown_code},
+    {RADIDA_WALK_IDS, FromRequest, unknown_code, {}, UnlessOk},
+    {RADIDA_FIND_BY_CAS, FromRequest, unknown_code, {}, UnlessOk},
+    {RADIDA_FIND_BY_NAME, FromRequest, unknown_code},
+    {RADIDA_FIND_BY_FORMULA, FromRequest, unknown_code, {}, UnlessOk},
+    {RADIDA_FIND_BY_WEIGHT, FromRequest, unknown_code},
+    {RADIDA_FIND_CAS_LINKED, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_FIND_BY_CATALOGUE_NUMBER, FromRequest, unknown_code},
+    {RADIDA_FIND_BY_EXACT_MASS, FromRequest, unknown_code},
+    {RADIDA_FIND_BY_SECOND_CAS, FromRequest, unknown_code, {}, UnlessOk},
+    {RADIDA_FIND_BY_PRECURSOR, FromRequest, unknown_code},
+    {RADIDA_FIND_BY_COMPOUND_ID, FromRequest, unknown_code},
+    {RADIDA_FIND_EVALUATED_COMPOUNDS, FromRequest, unknown_code},
+
+    // The sorted name list of one library.
+    {RADIDA_LIST_NAMES, FromRequest, unknown_code},
+    {RADIDA_SCROLL_NAMES, FromRequest, unknown_code},
+    {RADIDA_NEXT_NAMES, FromRequest, unknown_code},
+    {RADIDA_LOCATE_NAME, FromRequest, unknown_code},
+    {RADIDA_MAKE_NAME_KEY, Keep, unknown_code, OutText},
+
+    // Mass queries.
+    {RADIDA_EXACT_MASS_KEYS, Keep, unknown_code},
+    {RADIDA_ACCURATE_MASS_KEYS, Keep, unknown_code},
+    {RADIDA_PEAK_MASS_KEYS, Keep, unknown_code},
+    {RADIDA_PRECURSOR_KEYS, Keep, unknown_code},
+
+    // Spectrum search.
+    {RADIDA_PRESEARCH, FromRequest, unknown_code, Query},
+    {RADIDA_COMPARE, Keep, unknown_code},
+    {RADIDA_FILTER_HITS, Keep, unknown_code},
+    {RADIDA_COMPARE_TWO, Keep, unknown_code, {Query, Spectrum}},
+    {RADIDA_CHOOSE_COLUMNS, Keep, unknown_code, Query},
+    {RADIDA_QUERY_RI, Keep, unknown_code, Query},
+    {RADIDA_CHECK_FIELD_CONSTRAINTS, FromRequest, unknown_code},
+    {RADIDA_CHECK_PEPTIDE_PATTERN, FromRequest, unknown_code},
+
+    // A presearch whose key requests the host makes itself.
+    {RADIDA_BEGIN_KEY_REQUESTS, FromRequest, unknown_code},
+    {RADIDA_ADD_KEY_REQUEST, FromRequest, unknown_code},
+    {RADIDA_COLLECT_KEY_REQUESTS, Keep, unknown_code},
+    {RADIDA_END_KEY_REQUESTS, Keep, unknown_code},
+
+    // Estimates about the query compound.
+    {RADIDA_QUERY_WEIGHT, Keep, unknown_code, Query, UnlessOk},
+    {RADIDA_ESTIMATE_WEIGHT, Keep, unknown_code},
+    {RADIDA_ESTIMATE_SUBSTRUCTURES, Keep, unknown_code},
+    {RADIDA_ANALYSE_CL_BR, Keep, unknown_code, {Query, ResultBlock}},
+
+    // Spectrum files.
+    {RADIDA_LIST_FILE_NAMES, Keep, unknown_code, {SpectrumFile, OutputFile}, UnlessOk},
+    {RADIDA_INDEX_FILE, Keep, unknown_code, {SpectrumFile, OutputFile}, UnlessOk},
+    {RADIDA_READ_NTH_SPECTRUM, Keep, unknown_code, {Query, SpectrumFile}},
+    {RADIDA_READ_SPECTRUM_AT, Keep, unknown_code, {Query, SpectrumFile}},
+    {RADIDA_WRITE_MSP, Keep, unknown_code, {Query, OutputFile}},
+    {RADIDA_WRITE_JCAMP, Keep, unknown_code, {Query, OutputFile}},
+
+    // Work on query or text in place.
+    {RADIDA_NORMALIZE_FORMULA, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_SCALE_PEAKS, Keep, unknown_code, Query},
+    {RADIDA_CONVERT_GREEK, Keep, unknown_code},
+    {RADIDA_CONVERT_NAMES, Keep, unknown_code, Query},
+    {RADIDA_REWRITE_MODS, Keep, unknown_code, Query},
+    {RADIDA_PEAKS_FROM_TEXTS, Keep, unknown_code},
+    {RADIDA_COMBINE_RI, Keep, unknown_code, {Query, Spectrum}},
+    {RADIDA_RI_TAG_TEXT, Keep, unknown_code, Query},
+    {RADIDA_COMPLETE_RECORD, Keep, unknown_code, Query},
+    {RADIDA_NORMALIZE_PEAK_TEXTS, Keep, unknown_code, Query},
+    {RADIDA_PRECURSOR_SUMMARY, Keep, unknown_code, Spectrum},
+    {RADIDA_ANNOTATE_PEPTIDE, Keep, unknown_code, Query},
+    {RADIDA_UPDATE_INCHIKEY_TAG, Keep, unknown_code, Query},
+
+    // Structures.
+    {RADIDA_READ_STRUCTURE, Keep, unknown_code, Structure},
+    {RADIDA_READ_STRUCTURE_PAIR, Keep, unknown_code, Structure},
+    {RADIDA_RESOLVE_MAIN_STRUCTURE, Keep, unknown_code},
+    {RADIDA_FIND_STRUCTURE_BY_CAS, Keep, unknown_code},
+    {RADIDA_FIND_STRUCTURE_BY_ID, Keep, unknown_code},
+    {RADIDA_FIND_SPECTRUM_STRUCTURE, Keep, unknown_code},
+    {RADIDA_TRANSFER_STRUCTURE, Keep, unknown_code},
+    {RADIDA_OPEN_STRUCTURE_FILE, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_CLOSE_STRUCTURE_FILE, Keep, unknown_code},
+    {RADIDA_FIND_IDENTICAL_STRUCTURE, FromRequest, unknown_code},
+    {RADIDA_LIST_STRUCTURES, FromRequest, unknown_code},
+    {RADIDA_COPY_TO_TEMPORARY_STORE, Keep, unknown_code},
+    {RADIDA_READ_STRUCTURE_NAME, Keep, unknown_code},
+    {RADIDA_DELETE_STORE_FILE, Keep, unknown_code},
+    {RADIDA_STORE_FILE_PATH, FromRequest, unknown_code},
+    {RADIDA_PERCEIVE_STRUCTURE, Keep, unknown_code, Structure},
+    {RADIDA_STRUCTURE_INCHIKEY, Keep, unknown_code, Query},
+
+    // User libraries.
+    {RADIDA_CREATE_LIBRARY, Keep, unknown_code},
+    {RADIDA_DELETE_LIBRARY, FromRequest, unknown_code},
+    {RADIDA_ADD_SPECTRUM, FromRequest, unknown_code, Query},
+    {RADIDA_DELETE_SPECTRUM, FromRequest, unknown_code, Query},
+    {RADIDA_REPLACE_SPECTRUM, FromRequest, unknown_code, Query},
+    {RADIDA_WRITE_EDIT_LOG, FromRequest, unknown_code},
+    {RADIDA_SET_ENTRY_LIMIT, Keep, unknown_code},
+
+    // Index builds.
+    {RADIDA_BUILD_STRUCTURE_INDEXES, FromRequest, unknown_code},
+    {RADIDA_BUILD_NAME_SORT, FromRequest, unknown_code},
+    {RADIDA_BUILD_EXACT_MASS_INDEX, FromRequest, unknown_code},
+    {RADIDA_BUILD_RI_INDEX, FromRequest, unknown_code},
+    {RADIDA_BUILD_ACCURATE_MZ_INDEX, FromRequest, unknown_code},
+    {RADIDA_BUILD_LOSS_INDEX, FromRequest, unknown_code},
+    {RADIDA_BUILD_INCHIKEY_INDEX, FromRequest, unknown_code},
+
+    // Not assigned, but unlike other such codes it leaves the selection alone.
+    {41, Keep, unknown_code},
+};
+
+constexpr std::size_t kHighestCode = 120;
+constexpr CodeRule kUnknown = {0, FromRequest, unknown_code};
+
+constexpr auto kRuleByCode = [] {
+  std::array<CodeRule, kHighestCode + 1> rules{};
+  rules.fill(kUnknown);
+  for (const CodeRule& rule : kRules) rules.at(rule.code) = rule;
+  return rules;
+}();
+
+}  // namespace
+
+const CodeRule& rule_for(std::uint32_t code) {
+  return code <= kHighestCode ? kRuleByCode[code] : kUnknown;
+}
+
+}  // namespace radida::api

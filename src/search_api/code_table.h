@@ -1,0 +1,48 @@
+// How the dispatcher treats each search code.
+#pragma once
+
+#include <cstdint>
+
+#include "base/flags.h"
+#include "search_api/request.h"
+
+namespace radida::api {
+
+/// Which libraries a code works on.
+enum class Selection : std::uint8_t {
+  Keep,         ///< those of the previous call
+  FromRequest,  ///< those of library_indexes, unless library_count is 0
+  FromLocator,  ///< the one that locator names
+};
+
+/// When the handler's answer is stored in the request's result.
+enum class Store : std::uint8_t {
+  Always,
+  UnlessOk,  ///< success leaves the result as the host set it
+};
+
+/// Pointers of the request without which a code answers BadArgument.
+enum class Need : std::uint16_t {
+  Query = 0x001,
+  Spectrum = 0x002,
+  Locators = 0x004,
+  Structure = 0x008,
+  OutText = 0x010,
+  SpectrumFile = 0x020,
+  OutputFile = 0x040,
+  ResultBlock = 0x080,
+  LibraryValues = 0x100,
+};
+
+struct CodeRule {
+  std::uint32_t code = 0;
+  Selection selection = Selection::FromRequest;
+  Handler handler = nullptr;
+  Flags<Need> needs{};
+  Store store = Store::Always;
+};
+
+/// A code that is not assigned has a rule too, whose handler answers UnknownCode.
+const CodeRule& rule_for(std::uint32_t code);
+
+}  // namespace radida::api

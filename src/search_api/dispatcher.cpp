@@ -1,0 +1,43 @@
+// The one door through which every search code runs.
+#include "search_api/dispatcher.h"
+
+#include "search_api/call.h"
+#include "search_api/code_table.h"
+
+namespace radida::api {
+namespace {
+
+Flags<Need> pointers_given(const Request& request) {
+  Flags<Need> given;
+  given.set(Need::Query, request.query != nullptr);
+  given.set(Need::Spectrum, request.spectrum != nullptr);
+  given.set(Need::Locators, request.locators != nullptr);
+  given.set(Need::Structure, request.structure != nullptr);
+  given.set(Need::OutText, request.out_text != nullptr);
+  given.set(Need::SpectrumFile, request.spectrum_file != nullptr);
+  given.set(Need::OutputFile, request.output_file != nullptr);
+  given.set(Need::ResultBlock, request.result_block != nullptr);
+  given.set(Need::LibraryValues, request.library_values != nullptr);
+  return given;
+}
+
+Status follow(const CodeRule& rule, Engine& engine, Request& request) {
+  if (!pointers_given(request).has(rule.needs)) return Status::BadArgument;
+  return rule.handler(engine, request);
+}
+
+}  // namespace
+
+Status dispatch(Engine& engine, Request& request, std::uint32_t code) noexcept {
+  const CodeRule& rule = rule_for(code);
+  Status status = Status::Busy;
+  if (!engine.running) {
+    engine.running = true;
+    status = run_contained(engine, [&] { return follow(rule, engine, request); });
+    engine.running = false;
+  }
+  if (rule.store == Store::Always || status != Status::Ok) request.result = result_code(status);
+  return static_cast<Status>(request.result);
+}
+
+}  // namespace radida::api

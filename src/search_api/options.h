@@ -1,0 +1,12 @@
+// Decoding the host's search options.
+#pragma once
+
+#include <radida/search.h>
+
+#include "storage/spectrum/search_options.h"
+
+namespace radida::api {
+
+SearchOptions decode_search_options(const radida_search_options& packed);
+
+}  // namespace radida::api

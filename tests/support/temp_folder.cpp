@@ -1,0 +1,47 @@
+// A folder of a test's own, and whole files in it.
+#include "support/temp_folder.h"
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/path.h"
+
+namespace radida::test {
+
+namespace fs = std::filesystem;
+
+TempFolder::TempFolder() {
+  std::random_device random;
+  do {
+    path_ = (fs::temp_directory_path() / ("radida-" + std::to_string(random()))).string();
+  } while (!fs::create_directory(path_));
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::string TempFolder::operator/(std::string_view name) const {
+  return (fs::path(path_) / name).string();
+}
+
+std::string TempFolder::write(std::string_view name, std::string_view content) const {
+  const std::string path = *this / name;
+  fs::create_directories(fs::path(path).parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+  return path;
+}
+
+std::string read_file(std::string_view path) {
+  const std::ifstream file(platform::system_path(path), std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + std::string(path));
+  std::ostringstream content;
+  content << file.rdbuf();
+  return std::move(content).str();
+}
+
+}  // namespace radida::test
