@@ -1,0 +1,42 @@
+// The MS/MS match engine: scores library spectra against the query of one search.
+#pragma once
+
+#include <radida/search.h>
+
+#include <memory>
+
+#include "msms/match_result.h"
+#include "storage/spectrum/record.h"
+#include "storage/spectrum/search_options.h"
+
+namespace radida {
+struct MzbinRecord;
+}
+
+namespace radida::msms {
+
+/// The host's block that is told which library peaks were shifted, and with what share.
+using MatchedPeakList = radida_matched_peaks;
+
+/// Serves the MS/MS search and the hybrid search. It bins the query once and reuses its working
+/// memory; no result depends on what was matched before.
+class Matcher {
+ public:
+  /// Neither argument has to outlive the matcher. A query without a charge is given the one that
+  /// its tags, comment or name state.
+  Matcher(SpectrumRecord& query, const SearchOptions& options);
+  Matcher(const Matcher&) = delete;
+  Matcher& operator=(const Matcher&) = delete;
+  ~Matcher();
+
+  /// `mzbin` is the stored form of the library spectrum's accurate peaks, if it has one. Like the
+  /// query, `library` may be given its charge. `shifted_peaks` is filled only by a second pass.
+  MatchResult match(SpectrumRecord& library, const MzbinRecord* mzbin = nullptr,
+                    MatchedPeakList* shifted_peaks = nullptr);
+
+ private:
+  class Search;
+  std::unique_ptr<Search> search_;
+};
+
+}  // namespace radida::msms
