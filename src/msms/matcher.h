@@ -3,6 +3,7 @@
 
 #include <radida/search.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "msms/match_result.h"
@@ -18,6 +19,12 @@ namespace radida::msms {
 /// The host's block that is told which library peaks were shifted, and with what share.
 using MatchedPeakList = radida_matched_peaks;
 
+/// How finely m/z values are told apart. The search chooses it for each library.
+enum class Binning : std::uint8_t {
+  Exact,  ///< by the product tolerance
+  Mixed,  ///< no finer than 0.45 m/z, for low-resolution libraries; only without annotation
+};
+
 /// Serves the MS/MS search and the hybrid search. It bins the query once and reuses its working
 /// memory; no result depends on what was matched before.
 class Matcher {
@@ -32,7 +39,7 @@ class Matcher {
   /// `mzbin` is the stored form of the library spectrum's accurate peaks, if it has one. Like the
   /// query, `library` may be given its charge. `shifted_peaks` is filled only by a second pass.
   MatchResult match(SpectrumRecord& library, const MzbinRecord* mzbin = nullptr,
-                    MatchedPeakList* shifted_peaks = nullptr);
+                    Binning binning = Binning::Exact, MatchedPeakList* shifted_peaks = nullptr);
 
  private:
   class Search;

@@ -60,7 +60,6 @@ MsmsOptions decode_msms(const radida_search_options& packed) {
       .any_precursor = has(packed.pass_options, RADIDA_ANY_PRECURSOR),
       .shifted_peaks = has(packed.pass_options, RADIDA_SECOND_PASS & ~RADIDA_ANY_PRECURSOR),
       .dynamic_programming = has(packed.dynamic_programming, 1),
-      .mixed_binning = has(packed.mixed_binning, 1),
       .prefilter_code = packed.prefilter_code,
       .annotation_off = has(packed.msms_flags, RADIDA_ANNOTATION_OFF),
       .annotation_level = packed.annotation_level,

@@ -70,7 +70,6 @@ struct MsmsOptions {
   bool any_precursor = false;
   bool shifted_peaks = false;
   bool dynamic_programming = false;
-  bool mixed_binning = false;
   std::uint8_t prefilter_code = 0;
 
   bool annotation_off = false;
