@@ -1,6 +1,7 @@
 // Decimal numbers in text.
 #include "base/numbers.h"
 
+#include <array>
 #include <charconv>
 #include <system_error>
 
@@ -31,6 +32,28 @@ bool is_below_one(std::string_view number) {
   return point - first_digit + exponent < 0;
 }
 
+/// The usual number of a peak list: up to 15 digits around a point, and nothing else. Its digits
+/// and its power of ten are both exact doubles, so their quotient is correctly rounded.
+std::optional<double> take_short_decimal(std::string_view& text) {
+  static constexpr std::array kPowersOfTen = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  std::string_view rest = text;
+  std::uint64_t digits = 0;
+  const auto accumulate = [&digits](char c) {
+    if (is_digit(c)) digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+    return is_digit(c);
+  };
+  take_while(rest, is_blank);
+  const std::size_t whole = take_while(rest, accumulate).size();
+  const std::size_t places = consume(rest, ".") ? take_while(rest, accumulate).size() : 0;
+  if (whole == 0 || whole + places >= kPowersOfTen.size() || to_lower(char_at(rest, 0)) == 'e') {
+    return std::nullopt;
+  }
+  text = rest;
+  const auto value = static_cast<double>(static_cast<std::int64_t>(digits));
+  return places == 0 ? value : value / kPowersOfTen[places];
+}
+
 }  // namespace
 
 std::optional<std::int64_t> take_int64(std::string_view& text) {
@@ -51,6 +74,7 @@ std::optional<std::int32_t> take_int(std::string_view& text) {
 }
 
 std::optional<double> take_double(std::string_view& text) {
+  if (const std::optional<double> value = take_short_decimal(text)) return value;
   const auto [negative, rest] = split_sign(text);
   if (!is_digit(char_at(rest, 0)) && char_at(rest, 0) != '.') return std::nullopt;
   double value = 0.0;
