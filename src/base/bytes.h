@@ -134,6 +134,8 @@ class ByteWriter {
 
   std::size_t size() const { return bytes_.size(); }
   ByteView view() const { return bytes_; }
+  /// For mending a byte that has been written already.
+  std::byte& at(std::size_t offset) { return bytes_.at(offset); }
   /// Hands the bytes over and leaves the writer empty.
   Bytes take() {
     Bytes taken;

@@ -1,0 +1,28 @@
+// The keys and ID lists of the nominal peak indexes. See docs/formats/peak-indexes.md.
+#include "storage/library/nominal_id_list.h"
+
+namespace radida {
+
+Bytes NominalLayout::encode_key(const NominalKey& key) const {
+  ByteWriter writer;
+  writer.u16(key.value).u8(key.bucket);
+  if (segments) writer.u8(key.segment);
+  writer.u16(key.count);
+  if (precursors) writer.u16(key.min_precursor).u16(key.max_precursor);
+  return writer.take();
+}
+
+std::optional<NominalKey> NominalLayout::decode_key(ByteView key) const {
+  ByteReader reader(key);
+  NominalKey decoded{.value = reader.u16(), .bucket = reader.u8()};
+  if (segments) decoded.segment = reader.u8();
+  decoded.count = reader.u16();
+  if (precursors) {
+    decoded.min_precursor = reader.u16();
+    decoded.max_precursor = reader.u16();
+  }
+  if (!reader.ok()) return std::nullopt;
+  return decoded;
+}
+
+}  // namespace radida
