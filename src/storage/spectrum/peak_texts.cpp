@@ -122,6 +122,14 @@ std::span<char> AccuratePeaks::intensity_field(std::size_t index) const {
   return {lines_[index] + separator + 1, end - separator - 1};
 }
 
+void AccuratePeaks::overwrite(std::size_t index, std::size_t from) const {
+  if (form_ == PeakForm::Text) {
+    lines_[index] = lines_[from];
+  } else {
+    std::memmove(entry(index), entry(from), entry_size(form_));
+  }
+}
+
 char* AccuratePeaks::entry(std::size_t index) const {
   return buffer_ + (index + 1) * entry_size(form_);
 }

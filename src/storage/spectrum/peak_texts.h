@@ -64,6 +64,9 @@ class AccuratePeaks {
   /// line's first blank or tab and the next one. For callers that silence a peak for a while.
   std::span<char> intensity_field(std::size_t index) const;
 
+  /// Puts the peak at `from` in the place of the one at `index`, in the owner's buffers.
+  void overwrite(std::size_t index, std::size_t from) const;
+
  private:
   char* entry(std::size_t index) const;
 
@@ -71,7 +74,7 @@ class AccuratePeaks {
   std::size_t size_ = 0;
   char* buffer_;
   std::size_t buffer_size_;
-  char* const* lines_;
+  char** lines_;
 };
 
 }  // namespace radida
