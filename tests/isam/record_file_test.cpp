@@ -1,0 +1,75 @@
+// Records, their release and the reuse of their space.
+#include "isam/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+#include "support/temp_folder.h"
+
+namespace radida::isam {
+namespace {
+
+using namespace std::string_literals;
+
+TEST(RecordFile, AgreesWithAModelAndReusesSpace) {
+  const test::TempFolder folder;
+  const std::string path = folder / "peak.dbu";
+  RecordFile file = *RecordFile::create(path, Space::Reused);
+  std::map<std::uint32_t, std::string> model;
+  std::mt19937 random(3);
+  Bytes record;
+  for (int step = 0; step < 3000; ++step) {
+    const std::string content(random() % 2001, static_cast<char>(step));
+    ASSERT_TRUE(model.emplace(file.add(bytes_of(content)).value(), content).second);
+    if (model.size() < 20) continue;
+
+    const auto chosen = std::next(model.begin(), static_cast<int>(random() % model.size()));
+    ASSERT_EQ(file.read(chosen->first, record), Status::Ok);
+    ASSERT_EQ(text_of(record), chosen->second);
+    ASSERT_TRUE(file.release(chosen->first) && file.commit());
+    model.erase(chosen);
+    if (step % 100 == 0) file = *RecordFile::open(path, Access::Write);
+  }
+  EXPECT_LT(test::read_file(path).size(), 100000U);
+}
+
+TEST(RecordFile, AbandonedSpaceKeepsStalePositionsStale) {
+  const test::TempFolder folder;
+  RecordFile file = *RecordFile::create(folder / "user.dbu", Space::Abandoned);
+  const std::uint32_t position = file.add(bytes_of("four")).value();
+  EXPECT_EQ(test::read_file(folder / "user.dbu").substr(position), "\xFA\xFA\4\0\0\0\4\0\0\0four"s);
+  EXPECT_FALSE(file.write(position, bytes_of("seven")));
+  EXPECT_TRUE(file.write(position, bytes_of("two")));
+
+  EXPECT_TRUE(file.release(position));
+  EXPECT_FALSE(file.release(position));
+  EXPECT_EQ(*file.length(position), 3U) << "until the commit";
+  EXPECT_TRUE(file.commit());
+  EXPECT_NE(file.add(bytes_of("four")), position);
+  EXPECT_EQ(file.length(position).error(), Status::BadMarker);
+}
+
+TEST(RecordFile, ReportsEachKindOfDamage) {
+  const test::TempFolder folder;
+  const std::pair<std::string, int> cases[] = {
+      {"\xFA\xFA....\3\0\0\0xyz"s, 0},    {"\xFA\xFA....\3\0\0"s, -4},
+      {"\xFA\xFB....\3\0\0\0xyz"s, -8},   {"\xFA\xFA....\3\0\0\0xy"s, -6},
+      {"\xFA\xFA....\3\0\0\x7Fxyz"s, -6}, {"\xFA\xFA....\3\0\0\x80xyz"s, -5},
+  };
+  Bytes record;
+  for (const auto& [stored, code] : cases) {
+    const std::string path = folder.write("data", "." + stored);
+    EXPECT_EQ(result_code(RecordFile::open(path)->read(1, record)), code);
+    EXPECT_EQ(RecordFile::open(path, Access::Write).error(), Error::Corrupt);
+  }
+  const auto file = RecordFile::open(folder.write("data", "." + cases[0].first));
+  EXPECT_EQ(file->read(1, record, 2), Status::RecordTooLong);
+  record.resize(2);
+  EXPECT_EQ(*file->read_start(1, record), 2U);
+  EXPECT_EQ(RecordFile::open(folder / "none").error(), Error::Absent);
+}
+
+}  // namespace
+}  // namespace radida::isam
