@@ -24,9 +24,29 @@ enum radida_option {
   RADIDA_IN_SOURCE_SPECTRUM = 0x2000000,
   RADIDA_ACCURATE_SPECTRUM = 0x4000000,
 
+  /* RADIDA_PERCEIVE_STRUCTURE */
+  RADIDA_KEEP_KEKULE_FORM = 0x1,   /* no aromatic bonds and no ring centres */
+  RADIDA_NORMALIZE_N_OXIDES = 0x2, /* N+ with O- becomes N=O */
+  RADIDA_STRIP_MARKS = 0x4,        /* afterwards, charges and radicals are taken off the labels */
+  RADIDA_ONLY_STRIP_MARKS = 0x8,   /* goes with no other bit */
+  RADIDA_ONLY_FORMULA = 0x10,
+
   /* RADIDA_ADD_SPECTRUM */
   RADIDA_KEEP_ID = 0x1
 };
+
+/* library_kinds[0] of a structure search or listing that selects no library. */
+enum radida_structure_scope { RADIDA_IN_USER_STRUCTURES = 8, RADIDA_IN_SLOT_FILE = 32 };
+
+/* ref_locator.number of RADIDA_DELETE_STORE_FILE and RADIDA_STORE_FILE_PATH. */
+enum radida_store_file {
+  RADIDA_STORE_ENTRIES = -1,
+  RADIDA_STORE_OFFSET_INDEX = -2,
+  RADIDA_STORE_NAME_INDEX = -4
+};
+
+/* The number in the text of RADIDA_TRANSFER_STRUCTURE, when it names no library. */
+enum { RADIDA_TO_USER_STRUCTURES = -1, RADIDA_TO_TEMPORARY_STORE = -103 };
 
 #pragma pack(push, 1)
 

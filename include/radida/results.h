@@ -59,7 +59,19 @@ enum radida_result {
   RADIDA_E_NO_PEAKS = -602,
   RADIDA_E_READ_FAILED = -603,
 
-  /* Structures. */
+  /* Structures. Unreadable SD text gives a positive number that tells where it is at fault: 11-17
+     header, 21-23 counts, 32-34 atoms, 42-44 bonds, 51-52 stext, 62-65 properties, 93 data items,
+     200-218 and 667 a KCF glycan. */
+  RADIDA_BAD_TARGET = 2,
+  RADIDA_STRUCTURE_TOO_LARGE = 73, /* for a radida_structure */
+  RADIDA_NO_STRUCTURE_STORE = 81,
+  RADIDA_NO_STRUCTURE_TO_NAME = 82,
+  RADIDA_NO_SUCH_STRUCTURE = 96,
+  RADIDA_E_NO_MAIN_STRUCTURES = -2,
+  RADIDA_E_UNREADABLE_ENTRY = -2,
+  RADIDA_E_EMPTY_STRUCTURE = -4,
+  RADIDA_E_MALFORMED_STRUCTURE = -8,
+  RADIDA_E_SHORT_TRAILER = -9,
   RADIDA_INCOMPLETE_PAIR = 111,
 
   /* User libraries and index builds. */

@@ -65,6 +65,12 @@ enum class [[nodiscard]] Status : std::int32_t {
   ReadFailed = RADIDA_E_READ_FAILED,
 
   // Structures.
+  BadTarget = RADIDA_BAD_TARGET,
+  NoMainStructures = RADIDA_E_NO_MAIN_STRUCTURES,
+  UnreadableEntry = RADIDA_E_UNREADABLE_ENTRY,
+  EmptyStructure = RADIDA_E_EMPTY_STRUCTURE,
+  MalformedStructure = RADIDA_E_MALFORMED_STRUCTURE,
+  ShortTrailer = RADIDA_E_SHORT_TRAILER,
   IncompletePair = RADIDA_INCOMPLETE_PAIR,
 
   // User libraries and index builds.
