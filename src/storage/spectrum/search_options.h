@@ -22,6 +22,10 @@ enum class SearchLetter : std::uint32_t {
   Msms = RADIDA_MSMS,
 };
 
+constexpr bool is_identity(SearchLetter letter) {
+  return letter == SearchLetter::QuickIdentity || letter == SearchLetter::Identity;
+}
+
 /// An option that hosts give as an integer or as a float.
 struct OptionNumber {
   double value = 0.0;
