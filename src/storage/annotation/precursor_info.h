@@ -57,7 +57,7 @@ inline constexpr std::uint8_t kOtherSpectrumType = 0x40;     ///< such as "MS2"
 
 struct PrecursorInfo {
   Candidates<MzSource, double> mz;
-  Candidates<ChargeSource, Charge> charges;
+  Candidates<ChargeSource, IonCharge> charges;
   std::uint8_t spectrum_type = 0;  ///< what the spectrum-type tags said
   char polarity = 0;               ///< of the scan filter: 'P', 'N' or 0
   PrecursorTypeCode type;
@@ -91,7 +91,8 @@ std::optional<PickedPrecursor> pick_precursor_mz(
     const PrecursorInfo& info, PrecursorPriority priority = PrecursorPriority::Text);
 
 /// The first charge that was stated; 0 when none was.
-Charge pick_charge(const PrecursorInfo& info, PrecursorPriority priority = PrecursorPriority::Text);
+IonCharge pick_charge(const PrecursorInfo& info,
+                      PrecursorPriority priority = PrecursorPriority::Text);
 
 /// Makes the record's precursor-m/z tag agree with the picked candidate. A tag is added only when
 /// the comment's keys do not state the m/z. A tag area that is too full stays as it is.

@@ -22,7 +22,7 @@ enum class LeadingTags : std::uint8_t {
 
 /// Expects annotation_tag_count precursor tags at the start of the tag area, and discards all that
 /// follows them. Puts "$:99" and the summary first and sets annotation_tag_count to the strings
-/// that are there now. Without a summary the area is emptied. tags_count is not touched.
+/// that found room. Without a summary the area is emptied. tags_count is not touched.
 void add_precursor_summary_synonym(SpectrumRecord& record, LeadingTags leading);
 
 }  // namespace radida
