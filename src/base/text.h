@@ -30,6 +30,11 @@ std::span<T> buffer_of(T* data, std::ptrdiff_t size) {
 /// The two may overlap.
 void copy_bounded(std::span<char> field, std::string_view text);
 
+/// Shortens `text`, if need be, so that it fits `capacity` bytes with its NUL.
+inline void cut_to_capacity(std::string& text, std::size_t capacity) {
+  if (text.size() >= capacity) text.resize(capacity == 0 ? 0 : capacity - 1);
+}
+
 /// Appends all of `text` to the text in `field`, or nothing. False when nothing was appended.
 bool append_bounded(std::span<char> field, std::string_view text);
 

@@ -56,6 +56,7 @@ class RiList {
   explicit RiList(Kind kind) : kind_(kind) {}
 
   bool empty() const { return size_ == 0; }
+  bool full() const { return size_ == entries_.size() - (kind_ == Kind::Measured ? 1 : 0); }
   std::size_t size() const { return size_; }
   std::span<const RetentionIndex> entries() const { return {entries_.data(), size_}; }
   RetentionIndex& front() { return entries_.front(); }
@@ -109,6 +110,7 @@ inline RiType ri_slot_type(const RiBlock& block, int slot) {
 inline PackedRi ri_slot(const RiBlock& block, int slot) {
   return PackedRi::from_word(block.values[slot]);
 }
+RetentionIndex ri_slot_entry(const RiBlock& block, int slot);
 
 /// Fills the next slot. Does nothing to a full block.
 void add_ri_slot(RiBlock& block, RiType type, std::uint32_t word);
