@@ -15,9 +15,16 @@ enum radida_option {
   /* RADIDA_COMPARE */
   RADIDA_CANDIDATE_ORDER = 0x1,
 
-  /* The name list and RADIDA_MAKE_NAME_KEY */
-  RADIDA_NAMES_ALPHABETIC = 0x1,
-  RADIDA_NAMES_LONG_KEYS = 0x4,
+  /* The name list */
+  RADIDA_NAMES_ALPHABETIC = 0x1, /* sorted without digits and prefixes */
+  RADIDA_NAMES_LONG_KEYS = 0x4,  /* of 251 characters rather than 18 */
+
+  /* RADIDA_MAKE_NAME_KEY, with RADIDA_NAMES_LONG_KEYS. The form is 0 for the alphanumeric key, 1
+     for the letters, 2 for the letters and then the alphanumeric key, 3 for the two the other way.
+   */
+  RADIDA_KEY_FORM_MASK = 0x3,
+  RADIDA_KEY_KEEP_SUFFIX = 0x10,
+  RADIDA_KEY_REFUSE_TAGS = 0x20,
 
   /* RADIDA_READ_SPECTRUM_AT. Its three low bytes are decimal places plus one; 0 means 4 places. */
   RADIDA_KEEP_SYNONYMS = 0x1000000,

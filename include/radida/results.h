@@ -38,6 +38,8 @@ enum radida_result {
   /* Lookups. */
   RADIDA_E_LIST_FULL = -305, /* more was found than fits; what was returned is valid */
   RADIDA_E_KEY_LOST = -306,
+  RADIDA_E_NO_NAME_FILE = -8,
+  RADIDA_E_NAME_INDEX_UNUSABLE = -103,
 
   /* Presearch. */
   RADIDA_E_NO_KEY_REQUESTS = -207,

@@ -43,6 +43,8 @@ enum class [[nodiscard]] Status : std::int32_t {
   // Lookups.
   ListFull = RADIDA_E_LIST_FULL,
   KeyLost = RADIDA_E_KEY_LOST,
+  NoNameFile = RADIDA_E_NO_NAME_FILE,
+  NameIndexUnusable = RADIDA_E_NAME_INDEX_UNUSABLE,
 
   // Presearch.
   NoKeyRequests = RADIDA_E_NO_KEY_REQUESTS,
