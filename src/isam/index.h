@@ -87,6 +87,9 @@ class Index {
   /// Changes that were not committed are undone.
   ~Index();
 
+  /// One more opening of the file, for reading. It costs no system call.
+  Index another_reader() const { return {connection_, Access::Read}; }
+
   const IndexFormat& format() const;
   std::size_t key_length() const { return format().key_length; }
 

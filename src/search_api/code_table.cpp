@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include "search_api/codes/library_facts.h"
+#include "search_api/codes/life_cycle.h"
+
 namespace radida::api {
 namespace {
 
@@ -16,18 +19,18 @@ Status unknown_code(Engine& /*engine*/, Request& /*request*/) { return Status::U
 
 constexpr CodeRule kRules[] = {
     // Life cycle.
-    {RADIDA_START, Keep, unknown_code},
-    {RADIDA_OPEN_LIBRARIES, Keep, unknown_code},
-    {RADIDA_CLOSE_FILES, Keep, unknown_code, {}, UnlessOk},
-    {RADIDA_CLOSE_LIBRARIES, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_START, Keep, start_engine},
+    {RADIDA_OPEN_LIBRARIES, Keep, open_request_libraries},
+    {RADIDA_CLOSE_FILES, Keep, close_library_files, {}, UnlessOk},
+    {RADIDA_CLOSE_LIBRARIES, Keep, close_libraries, {}, UnlessOk},
 
     // Facts about the open libraries.
-    {RADIDA_COUNT_SPECTRA, FromRequest, unknown_code},
-    {RADIDA_LOWEST_IDS, FromRequest, unknown_code, LibraryValues},
-    {RADIDA_HIGHEST_IDS, FromRequest, unknown_code, LibraryValues},
-    {RADIDA_SELECTED_LACKING_FEATURE, FromRequest, unknown_code, {}, UnlessOk},
-    {RADIDA_ALL_LACKING_FEATURE, Keep, unknown_code, {}, UnlessOk},
-    {RADIDA_ALL_LACKING_NUMBER_INDEXES, FromRequest, unknown_code, {}, UnlessOk},
+    {RADIDA_COUNT_SPECTRA, FromRequest, count_spectra},
+    {RADIDA_LOWEST_IDS, FromRequest, report_lowest_ids, LibraryValues},
+    {RADIDA_HIGHEST_IDS, FromRequest, report_highest_ids, LibraryValues},
+    {RADIDA_SELECTED_LACKING_FEATURE, FromRequest, libraries_lacking_feature, {}, UnlessOk},
+    {RADIDA_ALL_LACKING_FEATURE, Keep, all_libraries_lacking_feature, {}, UnlessOk},
+    {RADIDA_ALL_LACKING_NUMBER_INDEXES, FromRequest, all_libraries_lacking_number_indexes, {}, UnlessOk},
 
     // Reading.
     {RADIDA_READ_SPECTRUM, FromLocator, unknown_code, Spectrum},

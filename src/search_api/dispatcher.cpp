@@ -1,6 +1,9 @@
 // The one door through which every search code runs.
 #include "search_api/dispatcher.h"
 
+#include <array>
+#include <vector>
+
 #include "search_api/call.h"
 #include "search_api/code_table.h"
 
@@ -21,7 +24,31 @@ Flags<Need> pointers_given(const Request& request) {
   return given;
 }
 
+/// Also tells the host which of its user libraries have 32-bit IDs.
+void select_from_request(LibrarySet& libraries, Request& request) {
+  std::vector<int> numbers;
+  for (int i = 0; i < request.library_count && i < libraries.size(); ++i) {
+    numbers.push_back(int{request.library_indexes[i]});
+  }
+  libraries.select(numbers);
+  for (std::size_t position = 0; const int library : libraries.selection()) {
+    std::uint8_t& kind = request.library_kinds[position++];
+    if (kind == RADIDA_USER_LIBRARY && libraries.kind_of(library) == LibraryKind::WideUser) {
+      kind = RADIDA_WIDE_USER_LIBRARY;
+    }
+  }
+}
+
+void select_libraries(Selection selection, LibrarySet& libraries, Request& request) {
+  if (selection == Selection::FromLocator) {
+    libraries.select(std::array{int{request.locator.library}});
+  } else if (selection == Selection::FromRequest && request.library_count != 0) {
+    select_from_request(libraries, request);
+  }
+}
+
 Status follow(const CodeRule& rule, Engine& engine, Request& request) {
+  select_libraries(rule.selection, engine.libraries, request);
   if (!pointers_given(request).has(rule.needs)) return Status::BadArgument;
   return rule.handler(engine, request);
 }

@@ -3,6 +3,23 @@
 
 namespace radida::api {
 
+void Engine::close_files() {
+  libraries.close_files();
+  isam.close_idle_files();
+}
+
+Status Engine::open_libraries(std::span<const LibraryFolder> folders) {
+  close_files();
+  const Status status = libraries.open(folders);
+  close_files();
+  return status;
+}
+
+void Engine::close_libraries() {
+  close_files();
+  libraries.close();
+}
+
 Engine& process_engine() {
   static Engine engine;
   return engine;

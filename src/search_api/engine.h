@@ -3,6 +3,7 @@
 
 #include "isam/instance.h"
 #include "platform/clock.h"
+#include "storage/library/set/library_set.h"
 
 namespace radida::api {
 
@@ -13,8 +14,17 @@ struct Engine {
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
+  // Whatever a member keeps about the open libraries is dropped or renewed in these three.
+
+  /// Lets go of every file, so that the host may move or replace it. Files reopen on demand.
+  void close_files();
+  Status open_libraries(std::span<const LibraryFolder> folders);
+  /// The settings and the selection stay.
+  void close_libraries();
+
   platform::SteadyClock clock;
   isam::Instance isam;
+  LibrarySet libraries{isam};
 
   /// Set for the whole of one search code.
   bool running = false;

@@ -84,7 +84,8 @@ struct DataRecord {
   RecordTail tail;
 };
 
-/// Splits a record without decoding its peaks. Nothing when it ends before its peaks do.
-std::optional<DataRecord> parse_data_record(ByteView bytes);
+/// Nothing when the record ends before its peaks do. Its end is found by walking the peaks, so a
+/// caller who wants them too has them decoded on the way.
+std::optional<DataRecord> parse_data_record(ByteView bytes, SpectrumRecord* peaks_into = nullptr);
 
 }  // namespace radida

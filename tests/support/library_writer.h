@@ -1,0 +1,59 @@
+// Writes libraries of every kind for tests. The product itself makes only 16-bit user libraries.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "isam/instance.h"
+#include "isam/record_file.h"
+#include "storage/library/set/library_set.h"
+#include "support/stored_records.h"
+
+namespace radida::test {
+
+/// A file is created when it is first written to. To give a library more than add() does, such as a
+/// name sort or a peak index, write a function on add_record() and add_key(). Failures throw.
+class LibraryWriter {
+ public:
+  /// Creates the folder with an empty data file and ID index.
+  LibraryWriter(const std::string& folder, LibraryKind kind);
+
+  LibraryKind kind() const { return kind_; }
+  std::string path(FileKind file) const;
+
+  /// Stores the spectrum with its side data and its keys, except those of names, peaks and exact
+  /// masses. Gives the position of its data record.
+  std::uint32_t add(const StoredSpectrum& spectrum);
+  /// Gives the position of the mzbin record.
+  std::uint32_t add_mzbin(const StoredMzbin& spectrum);
+
+  std::uint32_t add_record(FileKind file, ByteView record);
+  void add_key(FileKind file, ByteView key, std::uint32_t position);
+  /// Adds the record to the index's data file, and the key for it.
+  std::uint32_t add_keyed_record(FileKind file, ByteView key, ByteView record);
+
+  isam::Index& index(FileKind file);
+  isam::RecordFile& data_file(FileKind file);
+
+  /// Commits and closes the files, and gives what a host would open.
+  LibraryFolder finish();
+
+ private:
+  void add_number(FileKind file, std::uint32_t number, std::uint32_t position);
+  void add_side_data(const StoredSpectrum& spectrum);
+
+  std::string folder_;
+  LibraryKind kind_;
+  isam::Instance isam_;
+  std::map<FileKind, isam::Index> indexes_;
+  std::map<FileKind, isam::RecordFile> data_files_;
+};
+
+/// A whole library at once.
+LibraryFolder write_library(const std::string& folder, LibraryKind kind,
+                            const std::vector<StoredSpectrum>& spectra);
+
+}  // namespace radida::test
