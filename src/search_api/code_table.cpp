@@ -30,7 +30,11 @@ constexpr CodeRule kRules[] = {
     {RADIDA_HIGHEST_IDS, FromRequest, report_highest_ids, LibraryValues},
     {RADIDA_SELECTED_LACKING_FEATURE, FromRequest, libraries_lacking_feature, {}, UnlessOk},
     {RADIDA_ALL_LACKING_FEATURE, Keep, all_libraries_lacking_feature, {}, UnlessOk},
-    {RADIDA_ALL_LACKING_NUMBER_INDEXES, FromRequest, all_libraries_lacking_number_indexes, {}, UnlessOk},
+    {RADIDA_ALL_LACKING_NUMBER_INDEXES,
+     FromRequest,
+     all_libraries_lacking_number_indexes,
+     {},
+     UnlessOk},
 
     // Reading.
     {RADIDA_READ_SPECTRUM, FromLocator, unknown_code, Spectrum},

@@ -6,6 +6,7 @@
 
 #include "platform/path.h"
 #include "storage/library/keys/index_keys.h"
+#include "storage/spectrum/names/name_hash.h"
 #include "storage/spectrum/stored_number.h"
 
 namespace radida::test {
@@ -40,6 +41,9 @@ std::uint32_t LibraryWriter::add(const StoredSpectrum& spectrum) {
   const std::uint32_t position =
       add_keyed_record(IdIndex, id_key(spectrum.id, kind_), data_record_of(spectrum, kind_));
   add_number(CasIndex, static_cast<std::uint32_t>(spectrum.cas), position);
+  add_number(FormulaIndex, name_hash(spectrum.formula), position);
+  const isam::Key name = number_key(NameIndex, name_hash_key(spectrum.name));
+  if (is_user_library(kind_) && !index(NameIndex).find(name)) add_key(NameIndex, name, position);
   add_number(CatalogueNumberIndex, spectrum.library_number, position);
   add_number(WeightIndex, spectrum.mw, position);
   add_number(PrecursorIndex, stored_value_hundredths(spectrum.precursor_mz), position);

@@ -24,8 +24,8 @@ class LibraryWriter {
   LibraryKind kind() const { return kind_; }
   std::string path(FileKind file) const;
 
-  /// Stores the spectrum with its side data and its keys, except those of names, peaks and exact
-  /// masses. Gives the position of its data record.
+  /// Stores the spectrum with its side data and its keys, except those of synonyms, name sorts,
+  /// peaks and exact masses. Gives the position of its data record.
   std::uint32_t add(const StoredSpectrum& spectrum);
   /// Gives the position of the mzbin record.
   std::uint32_t add_mzbin(const StoredMzbin& spectrum);

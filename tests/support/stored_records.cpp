@@ -71,7 +71,8 @@ Bytes annotation_block_of(const StoredMzbin& spectrum) {
 
 std::vector<NominalPeak> nominal_peaks_of(const SpectrumRecord& spectrum) {
   std::vector<NominalPeak> peaks;
-  for (int i = 0; i < spectrum.num_peaks; ++i) peaks.push_back({spectrum.mz[i], spectrum.abundance[i]});
+  for (int i = 0; i < spectrum.num_peaks; ++i)
+    peaks.push_back({spectrum.mz[i], spectrum.abundance[i]});
   return peaks;
 }
 
@@ -109,8 +110,9 @@ Bytes mzbin_record_of(const StoredMzbin& spectrum) {
     peaks.u16(peak.intensity);
   }
   const Bytes annotation = annotation_block_of(spectrum);
-  auto lengths = static_cast<std::uint32_t>(spectrum.name.size() | spectrum.peptide_length << 10 |
-                                            (spectrum.formula.size() + spectrum.items.size()) << 20);
+  auto lengths =
+      static_cast<std::uint32_t>(spectrum.name.size() | spectrum.peptide_length << 10 |
+                                 (spectrum.formula.size() + spectrum.items.size()) << 20);
   if (spectrum.with_unused_fields) lengths |= 0x5C00'0000;
   if (spectrum.charge) lengths |= 0x2000'0000;
   if (!annotation.empty()) lengths |= 0x8000'0000;

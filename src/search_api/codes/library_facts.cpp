@@ -55,8 +55,9 @@ Status mark_lacking_feature(const LibrarySet& libraries, std::span<const int> nu
                             Request& request) {
   const std::optional<int> feature = feature_number(request);
   if (!feature) return Status::Failed;
-  return mark_lacking(libraries, numbers, request,
-                      [&](const Library& library) { return has_feature_number(library, *feature); });
+  return mark_lacking(libraries, numbers, request, [&](const Library& library) {
+    return has_feature_number(library, *feature);
+  });
 }
 
 }  // namespace

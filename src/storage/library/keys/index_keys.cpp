@@ -2,6 +2,7 @@
 #include "storage/library/keys/index_keys.h"
 
 #include "base/text.h"
+#include "storage/library/accurate_id_list.h"
 #include "storage/library/nominal_id_list.h"
 
 namespace radida {
@@ -92,10 +93,11 @@ std::optional<isam::IndexFormat> index_format(FileKind index, LibraryKind librar
     case PeakEm0Index:
     case PeakEm1Index:
     case PeakEm2Index:
-      return repeated(11);
+      return accurate_index_format(AccurateLayout::Peaks);
     case LossEm0Index:
+      return accurate_index_format(AccurateLayout::ChargeLosses);
     case LossEm1Index:
-      return repeated(13);
+      return accurate_index_format(AccurateLayout::PrecisionLosses);
     default:
       return std::nullopt;
   }

@@ -102,8 +102,9 @@ Features probe_features(LibrarySet& libraries, const Library& library) {
   Features found = folder_features(library.folder);
   found.set(probe_all(libraries, number, kProbesOfAllLibraries));
   found.set(Feature::SecondCas, libraries.index(number, SecondCasIndex).has_value());
-  found.set(Feature::ExactMasses, library.kind != LibraryKind::CasLinked &&
-                                      first_key_of(libraries, number, ExactMassIndex) == FirstKey::Valid);
+  found.set(Feature::ExactMasses,
+            library.kind != LibraryKind::CasLinked &&
+                first_key_of(libraries, number, ExactMassIndex) == FirstKey::Valid);
   found.set(Feature::LongNameSort, has_long_name_sort(libraries, number));
   if (is_user_library(library.kind)) found.set(user_library_features(libraries, number));
   return found;

@@ -7,8 +7,9 @@ namespace {
 using enum Feature;
 
 /// Only a build makes these, so an edit would leave them behind.
-constexpr Features kBuiltIndexes = {MzbinPrecursors, PeakPm0Form2, PeakPm0Form3, PeakEm,  PeakEm0,
-                                    PeakEm1,         LossEm1,      LossEm0,      PeakEm2, LongNameSort};
+constexpr Features kBuiltIndexes = {MzbinPrecursors, PeakPm0Form2, PeakPm0Form3, PeakEm,
+                                    PeakEm0,         PeakEm1,      LossEm1,      LossEm0,
+                                    PeakEm2,         LongNameSort};
 
 /// From number 1 on. A library has the feature when it has any of these.
 constexpr Features kFeaturesByNumber[kHighestFeatureNumber] = {
@@ -40,7 +41,9 @@ bool is_user_library_without_built_indexes(const Library& library) {
 
 }  // namespace
 
-std::optional<std::string> Library::path(FileKind file) const { return path(file_name(file, kind)); }
+std::optional<std::string> Library::path(FileKind file) const {
+  return path(file_name(file, kind));
+}
 
 std::optional<std::string> Library::path(std::string_view name) const {
   if (name.empty() || folder.size() + name.size() > kMaxPathLength) return std::nullopt;

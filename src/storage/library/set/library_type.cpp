@@ -13,11 +13,11 @@ namespace radida {
 namespace {
 
 constexpr std::string_view kMainFiles[] = {
-    "ALNUMNAM.IN6", "ALPHANAM.IN6", "BINSUB",       "CONTRIB.DB",   "CONTRIB.IN6",  "ZIRK.DB",
-    "ZIRK.IN6",     "FITS",         "FORM.IN6",     "LOSS.DB",      "LOSS.IN6",     "MAXMASS.DB",
-    "MAXMASS.IN6",  "MW.IN6",       "NAMESORT.ASC", "PEAK.DB",      "PEAK.IN6",     "PEAK_AM0.DB",
-    "PEAK_AM0.IN6", "PEAK_AM2.DB",  "PEAK_AM2.IN6", "REGISTRY.IN6", "STRUCT.DB",    "SUBBIN.IN6",
-    "SUBINFO",      "SUBSUM",       "SUBTYPES.DAT", "SYNONYM.DB",   "STRUCT.IN6",   "SYNONYM.IN6"};
+    "ALNUMNAM.IN6", "ALPHANAM.IN6", "BINSUB",       "CONTRIB.DB",   "CONTRIB.IN6", "ZIRK.DB",
+    "ZIRK.IN6",     "FITS",         "FORM.IN6",     "LOSS.DB",      "LOSS.IN6",    "MAXMASS.DB",
+    "MAXMASS.IN6",  "MW.IN6",       "NAMESORT.ASC", "PEAK.DB",      "PEAK.IN6",    "PEAK_AM0.DB",
+    "PEAK_AM0.IN6", "PEAK_AM2.DB",  "PEAK_AM2.IN6", "REGISTRY.IN6", "STRUCT.DB",   "SUBBIN.IN6",
+    "SUBINFO",      "SUBSUM",       "SUBTYPES.DAT", "SYNONYM.DB",   "STRUCT.IN6",  "SYNONYM.IN6"};
 
 constexpr std::string_view kUserFiles[] = {
     "FORM.INU",     "LOSS.DBU",     "LOSS.INU", "MAXMASS.DBU",  "MAXMASS.INU",  "MW.INU",
