@@ -16,6 +16,7 @@ GREEK = {0xE0: ".alpha.", 0xE1: ".beta.", 0xE3: ".pi.", 0xE5: ".sigma.", 0xE6: "
          0xFC: ".eta."}
 CODES = range(0x80, 0x100)
 LENGTHS = range(2, 13)
+DATABASE_ID = re.compile(r"\d{4}")
 
 
 def read_names(paths):
@@ -24,12 +25,13 @@ def read_names(paths):
         with (gzip.open if path.endswith(".gz") else open)(path, "rt", encoding="latin-1") as lines:
             names.update(line.split(":", 1)[1].strip().lower() for line in lines
                          if line.lower().startswith(("name:", "synon:")))
-    return names
+    return {name for name in names if not DATABASE_ID.search(name)}
 
 
 def choose_fragments(names, count):
     """Takes the text that saves most bytes, cuts it out of all names, and repeats."""
-    runs = collections.Counter(run for name in names for run in re.findall(r"[a-z0-9,()\- ]+", name))
+    # No fragment holds a blank, so none can swallow a part of the " $$ " between names.
+    runs = collections.Counter(run for name in names for run in re.findall(r"[a-z0-9,()-]+", name))
     savings = collections.Counter()
 
     def tally(run, times):

@@ -13,6 +13,27 @@ enum radida_result {
   RADIDA_BAD_TOLERANCE = 3,
   RADIDA_MASS_TOO_SMALL = 17,
 
+  /* Faults in the text of a mass query. */
+  RADIDA_REPEATED_ITEM = 2, /* or a mass together with a formula */
+  RADIDA_BAD_FORMULA = 4,
+  RADIDA_BAD_MASS = 6,
+  RADIDA_BAD_CHARGE = 7,
+  RADIDA_BAD_GROUP = 8, /* unreadable, or not allowed in this kind of query */
+  RADIDA_BAD_ELECTRON_FLAG = 9,
+  RADIDA_FORMULA_TOO_LONG = 10,
+  RADIDA_GROUP_TOO_LONG = 11, /* or more than 20 elements in both groups */
+  RADIDA_CHARGE_WITH_FORMULA = 12,
+  RADIDA_UNKNOWN_ITEM = 13,
+  RADIDA_NO_QUERY_MASS = 14, /* neither a mass nor a formula */
+  RADIDA_NEGATIVE_COUNT = 15, /* more atoms are lost than the formula has */
+  RADIDA_NO_ATOMS_LEFT = 16,
+  RADIDA_BAD_ISOTOPE = 18,
+  RADIDA_BAD_POLARITY = 21, /* unreadable, repeated or not allowed */
+  RADIDA_ISOTOPE_NOT_ALLOWED = 22,
+  RADIDA_BAD_QUERY_MODE = 23, /* or a precursor mass with both charge and isotope */
+  RADIDA_NO_ISOTOPE_PEAK = 24,
+  RADIDA_CHARGE_NOT_ALLOWED = 25,
+
   /* Any operation. */
   RADIDA_E_FAILED = -1,
   RADIDA_E_NO_MEMORY = -1,

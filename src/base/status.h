@@ -18,6 +18,27 @@ enum class [[nodiscard]] Status : std::int32_t {
   BadTolerance = RADIDA_BAD_TOLERANCE,
   MassTooSmall = RADIDA_MASS_TOO_SMALL,
 
+  // Faults in the text of a mass query.
+  RepeatedItem = RADIDA_REPEATED_ITEM,
+  BadFormula = RADIDA_BAD_FORMULA,
+  BadMass = RADIDA_BAD_MASS,
+  BadCharge = RADIDA_BAD_CHARGE,
+  BadGroup = RADIDA_BAD_GROUP,
+  BadElectronFlag = RADIDA_BAD_ELECTRON_FLAG,
+  FormulaTooLong = RADIDA_FORMULA_TOO_LONG,
+  GroupTooLong = RADIDA_GROUP_TOO_LONG,
+  ChargeWithFormula = RADIDA_CHARGE_WITH_FORMULA,
+  UnknownItem = RADIDA_UNKNOWN_ITEM,
+  NoQueryMass = RADIDA_NO_QUERY_MASS,
+  NegativeCount = RADIDA_NEGATIVE_COUNT,
+  NoAtomsLeft = RADIDA_NO_ATOMS_LEFT,
+  BadIsotope = RADIDA_BAD_ISOTOPE,
+  BadPolarity = RADIDA_BAD_POLARITY,
+  IsotopeNotAllowed = RADIDA_ISOTOPE_NOT_ALLOWED,
+  BadQueryMode = RADIDA_BAD_QUERY_MODE,
+  NoIsotopePeak = RADIDA_NO_ISOTOPE_PEAK,
+  ChargeNotAllowed = RADIDA_CHARGE_NOT_ALLOWED,
+
   // Any operation.
   Failed = RADIDA_E_FAILED,
   NoMemory = RADIDA_E_NO_MEMORY,
