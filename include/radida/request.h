@@ -55,6 +55,14 @@ enum radida_store_file {
 /* The number in the text of RADIDA_TRANSFER_STRUCTURE, when it names no library. */
 enum { RADIDA_TO_USER_STRUCTURES = -1, RADIDA_TO_TEMPORARY_STORE = -103 };
 
+/* radida_request.option_word for RADIDA_CONVERT_GREEK and RADIDA_CONVERT_NAMES. A Greek letter is
+   one byte, such as 0xE0, or a dotted word, such as ".alpha.". */
+enum radida_greek_conversion {
+  RADIDA_GREEK_TO_WORDS = 0,
+  RADIDA_GREEK_TO_CODES = 1,
+  RADIDA_GREEK_TO_CODES_IGNORING_CASE = 2
+};
+
 #pragma pack(push, 1)
 
 /* A range of index keys: the answer to a mass query, or one request of a host-driven presearch. */

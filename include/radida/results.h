@@ -24,7 +24,7 @@ enum radida_result {
   RADIDA_GROUP_TOO_LONG = 11, /* or more than 20 elements in both groups */
   RADIDA_CHARGE_WITH_FORMULA = 12,
   RADIDA_UNKNOWN_ITEM = 13,
-  RADIDA_NO_QUERY_MASS = 14, /* neither a mass nor a formula */
+  RADIDA_NO_QUERY_MASS = 14,  /* neither a mass nor a formula */
   RADIDA_NEGATIVE_COUNT = 15, /* more atoms are lost than the formula has */
   RADIDA_NO_ATOMS_LEFT = 16,
   RADIDA_BAD_ISOTOPE = 18,

@@ -5,8 +5,10 @@
 
 #include <array>
 
+#include "search_api/codes/conversions.h"
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
+#include "search_api/codes/mass_keys.h"
 
 namespace radida::api {
 namespace {
@@ -75,10 +77,10 @@ constexpr CodeRule kRules[] = {
     {RADIDA_MAKE_NAME_KEY, Keep, unknown_code, OutText},
 
     // Mass queries.
-    {RADIDA_EXACT_MASS_KEYS, Keep, unknown_code},
-    {RADIDA_ACCURATE_MASS_KEYS, Keep, unknown_code},
+    {RADIDA_EXACT_MASS_KEYS, Keep, exact_mass_keys},
+    {RADIDA_ACCURATE_MASS_KEYS, Keep, accurate_mass_keys},
     {RADIDA_PEAK_MASS_KEYS, Keep, unknown_code},
-    {RADIDA_PRECURSOR_KEYS, Keep, unknown_code},
+    {RADIDA_PRECURSOR_KEYS, Keep, precursor_keys},
 
     // Spectrum search.
     {RADIDA_PRESEARCH, FromRequest, unknown_code, Query},
@@ -111,13 +113,13 @@ constexpr CodeRule kRules[] = {
     {RADIDA_WRITE_JCAMP, Keep, unknown_code, {Query, OutputFile}},
 
     // Work on query or text in place.
-    {RADIDA_NORMALIZE_FORMULA, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_NORMALIZE_FORMULA, Keep, normalize_request_formula, {}, UnlessOk},
     {RADIDA_SCALE_PEAKS, Keep, unknown_code, Query},
-    {RADIDA_CONVERT_GREEK, Keep, unknown_code},
-    {RADIDA_CONVERT_NAMES, Keep, unknown_code, Query},
+    {RADIDA_CONVERT_GREEK, Keep, convert_text_greek},
+    {RADIDA_CONVERT_NAMES, Keep, convert_query_greek, Query},
     {RADIDA_REWRITE_MODS, Keep, unknown_code, Query},
     {RADIDA_PEAKS_FROM_TEXTS, Keep, unknown_code},
-    {RADIDA_COMBINE_RI, Keep, unknown_code, {Query, Spectrum}},
+    {RADIDA_COMBINE_RI, Keep, combine_query_ri, {Query, Spectrum}},
     {RADIDA_RI_TAG_TEXT, Keep, unknown_code, Query},
     {RADIDA_COMPLETE_RECORD, Keep, unknown_code, Query},
     {RADIDA_NORMALIZE_PEAK_TEXTS, Keep, unknown_code, Query},

@@ -76,17 +76,28 @@ class ItemReader {
 
   Status read_item(char letter) {
     switch (letter) {
-      case 'a': return read_tolerance(ToleranceUnit::Mass, 0.001);
-      case 'r': return read_tolerance(ToleranceUnit::Ppm, 1.0);
-      case 'm': return read_mass();
-      case 'f': return read_compound();
-      case 'g': return read_group(items_.gained);
-      case 'l': return read_group(items_.lost);
-      case 'c': return read_charge();
-      case 'p': return read_polarity();
-      case 'i': return read_isotope();
-      case 'e': return read_electrons();
-      default: return Status::UnknownItem;
+      case 'a':
+        return read_tolerance(ToleranceUnit::Mass, 0.001);
+      case 'r':
+        return read_tolerance(ToleranceUnit::Ppm, 1.0);
+      case 'm':
+        return read_mass();
+      case 'f':
+        return read_compound();
+      case 'g':
+        return read_group(items_.gained);
+      case 'l':
+        return read_group(items_.lost);
+      case 'c':
+        return read_charge();
+      case 'p':
+        return read_polarity();
+      case 'i':
+        return read_isotope();
+      case 'e':
+        return read_electrons();
+      default:
+        return Status::UnknownItem;
     }
   }
 
@@ -114,7 +125,8 @@ class ItemReader {
     const double mass = take_double(tail).value_or(0.0);
     if (mass <= 0.0 || !read_divisor(tail)) return Status::BadMass;
     items_.measured_mass = mass;
-    items_.written_precision = relative_precision(mass, value.substr(0, value.size() - tail.size()));
+    items_.written_precision =
+        relative_precision(mass, value.substr(0, value.size() - tail.size()));
     return Status::Ok;
   }
 
@@ -136,7 +148,8 @@ class ItemReader {
     std::string_view rest = rest_;
     const std::string_view formula =
         take_while(rest, [](char c) { return !is_separator(c) && c != '[' && c != '/'; });
-    const std::optional<std::int32_t> offset = is_for_peak() ? take_peak_offset(rest) : std::nullopt;
+    const std::optional<std::int32_t> offset =
+        is_for_peak() ? take_peak_offset(rest) : std::nullopt;
     if (!read_divisor(take_value(rest))) return take_value(rest_);
     if (offset) items_.isotope = *offset;
     rest_ = rest;

@@ -38,7 +38,8 @@ std::string compacted(std::string_view text) {
   return compact;
 }
 
-/// Two small letters are two elements ("co" is CO), and one that follows no capital begins a symbol.
+/// Two small letters are two elements ("co" is CO), and one that follows no capital begins a
+/// symbol.
 void correct_case(std::string& text) {
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (is_lower(text[i - 1]) && is_lower(text[i])) {
