@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "search_api/codes/annotations.h"
+#include "search_api/codes/composition.h"
 #include "search_api/codes/conversions.h"
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
@@ -101,8 +103,8 @@ constexpr CodeRule kRules[] = {
     // Estimates about the query compound.
     {RADIDA_QUERY_WEIGHT, Keep, unknown_code, Query, UnlessOk},
     {RADIDA_ESTIMATE_WEIGHT, Keep, unknown_code},
-    {RADIDA_ESTIMATE_SUBSTRUCTURES, Keep, unknown_code},
-    {RADIDA_ANALYSE_CL_BR, Keep, unknown_code, {Query, ResultBlock}},
+    {RADIDA_ESTIMATE_SUBSTRUCTURES, Keep, estimate_hit_substructures},
+    {RADIDA_ANALYSE_CL_BR, Keep, analyse_cl_br, {Query, ResultBlock}},
 
     // Spectrum files.
     {RADIDA_LIST_FILE_NAMES, Keep, unknown_code, {SpectrumFile, OutputFile}, UnlessOk},
@@ -117,13 +119,13 @@ constexpr CodeRule kRules[] = {
     {RADIDA_SCALE_PEAKS, Keep, unknown_code, Query},
     {RADIDA_CONVERT_GREEK, Keep, convert_text_greek},
     {RADIDA_CONVERT_NAMES, Keep, convert_query_greek, Query},
-    {RADIDA_REWRITE_MODS, Keep, unknown_code, Query},
+    {RADIDA_REWRITE_MODS, Keep, rewrite_query_mods, Query},
     {RADIDA_PEAKS_FROM_TEXTS, Keep, unknown_code},
     {RADIDA_COMBINE_RI, Keep, combine_query_ri, {Query, Spectrum}},
     {RADIDA_RI_TAG_TEXT, Keep, unknown_code, Query},
     {RADIDA_COMPLETE_RECORD, Keep, unknown_code, Query},
     {RADIDA_NORMALIZE_PEAK_TEXTS, Keep, unknown_code, Query},
-    {RADIDA_PRECURSOR_SUMMARY, Keep, unknown_code, Spectrum},
+    {RADIDA_PRECURSOR_SUMMARY, Keep, write_precursor_summary, Spectrum},
     {RADIDA_ANNOTATE_PEPTIDE, Keep, unknown_code, Query},
     {RADIDA_UPDATE_INCHIKEY_TAG, Keep, unknown_code, Query},
 

@@ -1,6 +1,7 @@
 // Everything that lives from one call of the host's to the next.
 #pragma once
 
+#include "chem/substructures/estimator.h"
 #include "isam/instance.h"
 #include "platform/clock.h"
 #include "storage/library/set/library_set.h"
@@ -25,6 +26,7 @@ struct Engine {
   platform::SteadyClock clock;
   isam::Instance isam;
   LibrarySet libraries{isam};
+  chem::SubstructureEstimator substructures{isam};
 
   /// Set for the whole of one search code.
   bool running = false;

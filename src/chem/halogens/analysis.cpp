@@ -96,8 +96,8 @@ class Analyser {
     std::vector<Rated> rated;
     for (const Hypothesis& hypothesis : cluster) {
       const MeanScore support = test_consistency(hypothesis, supports, evidence_).support;
-      rated.push_back(
-          {&hypothesis, hypothesis.score + support.value() + mean_of_losses(hypothesis, 0).value()});
+      rated.push_back({&hypothesis,
+                       hypothesis.score + support.value() + mean_of_losses(hypothesis, 0).value()});
     }
     return *best_of(rated).hypothesis;
   }
@@ -140,7 +140,8 @@ class Analyser {
 
   /// The m/z of the largest peak beyond the pattern and its carbon isotopes, unless that is noise.
   std::optional<int> peak_above(const Hypothesis& hypothesis) const {
-    const int mz = abundances_.largest_from(hypothesis.base_mz + 2 * hypothesis.halogens.count() + 3);
+    const int mz =
+        abundances_.largest_from(hypothesis.base_mz + 2 * hypothesis.halogens.count() + 3);
     return abundances_[mz] > kNoiseLevel ? std::optional(mz) : std::nullopt;
   }
 
@@ -164,8 +165,8 @@ class Analyser {
           "Additional ClBr clusters were not found to confirm solution";
     }
     if (solution.score < kSolutionScore) {
-      result_.messages[ClBrMessage::LowScore] = fmt::format(
-          "Cl/Br Match factor ({}) is too small (<{})", solution.score, kSolutionScore);
+      result_.messages[ClBrMessage::LowScore] =
+          fmt::format("Cl/Br Match factor ({}) is too small (<{})", solution.score, kSolutionScore);
     }
     if (!solution.is_abundant()) report_small_abundance(solution);
   }

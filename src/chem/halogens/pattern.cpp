@@ -26,11 +26,12 @@ constexpr int binomial(int n, int k) {
 
 /// In thousandths. Scores depend on each share being truncated on its own.
 constexpr int share_of(Halogens all, Halogens heavy) {
-  const int ways = binomial(all.chlorines, heavy.chlorines) * binomial(all.bromines, heavy.bromines);
-  return static_cast<int>(
-      ways * power(kBromine79, all.bromines - heavy.bromines) * power(kBromine81, heavy.bromines) *
-      power(kChlorine35, all.chlorines - heavy.chlorines) * power(kChlorine37, heavy.chlorines) *
-      kScale);
+  const int ways =
+      binomial(all.chlorines, heavy.chlorines) * binomial(all.bromines, heavy.bromines);
+  return static_cast<int>(ways * power(kBromine79, all.bromines - heavy.bromines) *
+                          power(kBromine81, heavy.bromines) *
+                          power(kChlorine35, all.chlorines - heavy.chlorines) *
+                          power(kChlorine37, heavy.chlorines) * kScale);
 }
 
 constexpr HalogenPattern compute_pattern(Halogens all) {

@@ -170,7 +170,9 @@ std::vector<RankedCluster> select_supporting_clusters(const Evidence& evidence, 
 
 Consistency test_consistency(const Hypothesis& ion, std::span<const RankedCluster> clusters,
                              const Evidence& evidence) {
-  const auto value_of = [&](const Hypothesis& fragment) { return value_as_fragment(fragment, ion); };
+  const auto value_of = [&](const Hypothesis& fragment) {
+    return value_as_fragment(fragment, ion);
+  };
   Consistency result;
   for (const RankedCluster cluster : clusters) {
     if (!cluster.front().is_abundant()) continue;

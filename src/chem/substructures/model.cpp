@@ -56,7 +56,8 @@ bool read_curve(platform::FileReader& file, SubstructureFit::Curve& curve) {
 /// How many compounds get that many votes. The curve is ten times the logarithm of one more.
 double frequency(const SubstructureFit::Curve& curve, int votes) {
   const double x = votes;
-  const double value = curve[1] * x + curve[0] + curve[2] / (x + 1) + curve[3] / (kAllVotes - x + 1);
+  const double value =
+      curve[1] * x + curve[0] + curve[2] / (x + 1) + curve[3] / (kAllVotes - x + 1);
   return std::exp(std::max(value, 0.0) / 10) - 1;
 }
 
@@ -64,7 +65,8 @@ double frequency(const SubstructureFit::Curve& curve, int votes) {
 
 double SubstructureFit::estimate(int votes) const {
   const double with = votes > 0 ? frequency(presence, votes) : 0;
-  const double probability = with > 0 ? static_cast<float>(with / (frequency(absence, votes) + with)) : 0;
+  const double probability =
+      with > 0 ? static_cast<float>(with / (frequency(absence, votes) + with)) : 0;
   if (odds_without_votes == 0 || probability >= kUnlikely) return probability;
 
   const double odds = probability != 0 ? probability / (1 - probability) : odds_without_votes;

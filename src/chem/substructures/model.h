@@ -21,7 +21,7 @@ struct SubstructureFit {
   using Curve = std::array<float, 4>;
 
   float odds_without_votes = 0;  ///< 0 when absence tells nothing
-  float base_rate = 0;  ///< the share of compounds that have it
+  float base_rate = 0;           ///< the share of compounds that have it
   Curve presence{};
   Curve absence{};
 
