@@ -11,6 +11,7 @@ enum radida_result {
   RADIDA_NOT_DONE = 1, /* nothing to do, or a condition of the operation is not met */
   RADIDA_NOT_READ = 2,
   RADIDA_BAD_TOLERANCE = 3,
+  RADIDA_TEXTS_LEFT_OUT = 3, /* more evaluation texts than fit; those returned are whole */
   RADIDA_MASS_TOO_SMALL = 17,
 
   /* Faults in the text of a mass query. */

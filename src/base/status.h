@@ -16,6 +16,7 @@ enum class [[nodiscard]] Status : std::int32_t {
   NotDone = RADIDA_NOT_DONE,
   NotRead = RADIDA_NOT_READ,
   BadTolerance = RADIDA_BAD_TOLERANCE,
+  TextsLeftOut = RADIDA_TEXTS_LEFT_OUT,
   MassTooSmall = RADIDA_MASS_TOO_SMALL,
 
   // Faults in the text of a mass query.

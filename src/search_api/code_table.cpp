@@ -11,6 +11,8 @@
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
 #include "search_api/codes/mass_keys.h"
+#include "search_api/codes/reading.h"
+#include "search_api/codes/side_records.h"
 
 namespace radida::api {
 namespace {
@@ -41,20 +43,20 @@ constexpr CodeRule kRules[] = {
      UnlessOk},
 
     // Reading.
-    {RADIDA_READ_SPECTRUM, FromLocator, unknown_code, Spectrum},
-    {RADIDA_READ_SPECTRUM_WITH_FALLBACK, FromLocator, unknown_code, Spectrum},
-    {RADIDA_READ_LIGHT, FromLocator, unknown_code, Spectrum},
-    {RADIDA_READ_LIGHT_WITH_COUNTS, FromLocator, unknown_code, Spectrum},
-    {RADIDA_READ_LIGHT_WITH_TAGS, FromLocator, unknown_code, Spectrum},
-    {RADIDA_READ_LIGHT_WITH_SUMMARY, FromLocator, unknown_code, Spectrum},
-    {RADIDA_READ_SYNONYMS, Keep, unknown_code, Spectrum},
-    {RADIDA_READ_SYNONYMS_WITH_FALLBACK, Keep, unknown_code, Spectrum},
-    {RADIDA_READ_SAMPLE_INFO, FromRequest, unknown_code, Spectrum},
-    {RADIDA_MEASURE_SAMPLE_INFO, FromRequest, unknown_code, Spectrum},
-    {RADIDA_READ_EVALUATION, FromRequest, unknown_code},
-    {RADIDA_MEASURE_EVALUATION, FromRequest, unknown_code},
-    {RADIDA_READ_RAW_NAME_SUFFIX, FromRequest, unknown_code},
-    {RADIDA_READ_NAME_SUFFIX, FromRequest, unknown_code},
+    {RADIDA_READ_SPECTRUM, FromLocator, read_spectrum, Spectrum},
+    {RADIDA_READ_SPECTRUM_WITH_FALLBACK, FromLocator, read_spectrum_with_fallback, Spectrum},
+    {RADIDA_READ_LIGHT, FromLocator, read_light, Spectrum},
+    {RADIDA_READ_LIGHT_WITH_COUNTS, FromLocator, read_light_with_counts, Spectrum},
+    {RADIDA_READ_LIGHT_WITH_TAGS, FromLocator, read_light_with_tags, Spectrum},
+    {RADIDA_READ_LIGHT_WITH_SUMMARY, FromLocator, read_light_with_summary, Spectrum},
+    {RADIDA_READ_SYNONYMS, Keep, read_synonyms, Spectrum},
+    {RADIDA_READ_SYNONYMS_WITH_FALLBACK, Keep, read_synonyms_with_fallback, Spectrum},
+    {RADIDA_READ_SAMPLE_INFO, FromRequest, read_sample_info, Spectrum},
+    {RADIDA_MEASURE_SAMPLE_INFO, FromRequest, measure_sample_info, Spectrum},
+    {RADIDA_READ_EVALUATION, FromRequest, read_evaluation},
+    {RADIDA_MEASURE_EVALUATION, FromRequest, measure_evaluation},
+    {RADIDA_READ_RAW_NAME_SUFFIX, FromRequest, read_raw_name_suffix},
+    {RADIDA_READ_NAME_SUFFIX, FromRequest, read_name_suffix},
 
     // Lookups.
     {RADIDA_FIND_BY_ID, FromRequest, unknown_code},
@@ -63,7 +65,7 @@ constexpr CodeRule kRules[] = {
     {RADIDA_FIND_BY_NAME, FromRequest, unknown_code},
     {RADIDA_FIND_BY_FORMULA, FromRequest, unknown_code, {}, UnlessOk},
     {RADIDA_FIND_BY_WEIGHT, FromRequest, unknown_code},
-    {RADIDA_FIND_CAS_LINKED, Keep, unknown_code, {}, UnlessOk},
+    {RADIDA_FIND_CAS_LINKED, Keep, find_cas_linked, {}, UnlessOk},
     {RADIDA_FIND_BY_CATALOGUE_NUMBER, FromRequest, unknown_code},
     {RADIDA_FIND_BY_EXACT_MASS, FromRequest, unknown_code},
     {RADIDA_FIND_BY_SECOND_CAS, FromRequest, unknown_code, {}, UnlessOk},

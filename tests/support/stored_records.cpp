@@ -109,10 +109,12 @@ Bytes mzbin_record_of(const StoredMzbin& spectrum) {
     if (!plain) peaks.u16(peak.annotation);
     peaks.u16(peak.intensity);
   }
+  ByteWriter formula_area;
+  formula_area.c_string(spectrum.formula);
+  if (!spectrum.items.empty()) formula_area.append(spectrum.items).u8(0);
   const Bytes annotation = annotation_block_of(spectrum);
-  auto lengths =
-      static_cast<std::uint32_t>(spectrum.name.size() | spectrum.peptide_length << 10 |
-                                 (spectrum.formula.size() + spectrum.items.size()) << 20);
+  auto lengths = static_cast<std::uint32_t>(spectrum.name.size() | spectrum.peptide_length << 10 |
+                                            (formula_area.size() - 1) << 20);
   if (spectrum.with_unused_fields) lengths |= 0x5C00'0000;
   if (spectrum.charge) lengths |= 0x2000'0000;
   if (!annotation.empty()) lengths |= 0x8000'0000;
@@ -121,7 +123,7 @@ Bytes mzbin_record_of(const StoredMzbin& spectrum) {
   out.write(spectrum.layout).u16(spectrum.replicates).u32(spectrum.id).i32(spectrum.cas);
   out.u32(spectrum.library_number).u32(spectrum.precursor_mz).u32(spectrum.mass).u32(lengths);
   out.u32(static_cast<std::uint32_t>(peaks.size())).u32(0).append(peaks.view());
-  out.c_string(spectrum.name).c_string(spectrum.formula).append(spectrum.items);
+  out.c_string(spectrum.name).append(formula_area.view());
   if (spectrum.with_unused_fields) out.text("8 unused");
   if (spectrum.charge) out.i8(*spectrum.charge);
   if (spectrum.with_unused_fields) out.text("xyz");

@@ -63,8 +63,12 @@ TextList status_texts_of(const SpectrumRecord& record) {
   return possibly_cut_list(record.status_texts, record.status_size, record.status_count);
 }
 
+void clear_text_list(std::span<char> buffer) {
+  std::ranges::fill(buffer.first(std::min<std::size_t>(buffer.size(), 2)), '\0');
+}
+
 TextListWriter::TextListWriter(std::span<char> buffer) : buffer_(buffer) {
-  if (!buffer_.empty()) buffer_.front() = '\0';
+  clear_text_list(buffer_);
 }
 
 bool TextListWriter::append(std::string_view text) {

@@ -70,6 +70,9 @@ TextList references_of(const SpectrumRecord& record);
 TextList ridata_of(const SpectrumRecord& record);
 TextList status_texts_of(const SpectrumRecord& record);
 
+/// Makes the buffer an empty list, which is two NULs.
+void clear_text_list(std::span<char> buffer);
+
 /// Fills a buffer, which must outlive it, from its start. The list is closed at all times.
 class TextListWriter {
  public:

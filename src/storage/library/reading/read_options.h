@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "base/flags.h"
+#include "storage/spectrum/names/compound_name.h"
 
 namespace radida {
 
@@ -19,6 +20,7 @@ enum class ReadFlag : std::uint16_t {
   NoExactMass = 0x010,  ///< do not compute one from the formula
   NoRetentionIndexes = 0x020,
   ShortMzbinName = 0x040,  ///< do not inflate the full name of an mzbin record
+  NoPeakTexts = 0x080,
 
   /// No peaks, no computed mass and no side texts but the evaluation texts. Each of the flags
   /// below adds to a light read, and needs those above it.
@@ -34,6 +36,11 @@ enum class NameForm : std::uint8_t {
   Expanded,  ///< fragments spelled out
   Display,   ///< also capitalised, and with Greek words as single letters
 };
+
+constexpr NameOptions name_options(NameForm form, LibraryKind library) {
+  if (form == NameForm::Stored) return NameOption::Unchanged;
+  return form == NameForm::Display ? readable_name_options(library) : NameOptions();
+}
 
 struct ReadOptions {
   ReadFlags flags{};

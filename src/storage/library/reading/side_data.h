@@ -11,18 +11,18 @@
 #include "storage/library/records/data_record.h"
 #include "storage/library/set/library_set.h"
 #include "storage/spectrum/record.h"
+#include "storage/spectrum/ri/retention_index.h"
 
 namespace radida {
 
 /// Reads no more of a data record than its identifiers.
 Result<FixedPart> read_fixed_part(LibrarySet& libraries, Locator locator);
 
-struct StoredRi {
-  RiBlock block{};
-  std::uint32_t estimated = 0;  ///< packed
-};
+/// Makes `record` the record that an index keyed by spectrum ID has for that ID, if it has one.
+bool read_side_record(LibrarySet& libraries, int library, FileKind index, std::uint32_t id,
+                      Bytes& record);
 
-StoredRi read_ri_values(LibrarySet& libraries, int library, std::uint32_t id);
+PackedRiSet read_ri_values(LibrarySet& libraries, int library, std::uint32_t id);
 
 /// Fills the ridata buffer of a user library's spectrum and sets its count and size.
 void read_ridata(LibrarySet& libraries, const Library& library, SpectrumRecord& spectrum);

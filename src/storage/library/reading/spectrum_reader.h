@@ -51,8 +51,8 @@ class SpectrumReader {
 
  private:
   Status load_mzbin(Locator locator);
-  void add_light_side_data(const Library& library, SpectrumRecord& spectrum, ReadFlags flags);
-  void add_side_data(const Library& library, SpectrumRecord& spectrum, const ReadOptions& options);
+  void finish_full_read(const Library& library, const ReadOptions& options,
+                        SpectrumRecord& spectrum);
 
   LibrarySet* libraries_;
   Bytes data_bytes_;
@@ -68,8 +68,9 @@ inline Status read_library_spectrum(LibrarySet& libraries, Locator locator,
   return SpectrumReader(libraries).read(locator, spectrum, options);
 }
 
-/// Makes a spectrum that only reads have written ready for the next, at a hundredth of the cost of
-/// clear_spectrum_record(). Texts and lists become empty, but the bytes behind their ends stay.
+/// Makes a spectrum that only reads have written ready for the next, without the 17 KB that
+/// clear_spectrum_record() writes. Texts and lists become empty, but the bytes behind their ends
+/// stay.
 void reset_for_reading(SpectrumRecord& spectrum);
 
 }  // namespace radida

@@ -108,7 +108,6 @@ RecordTail read_record_tail(ByteReader& reader) {
   // A record may end anywhere after its peaks, so nothing here fails the caller's reader.
   ByteReader rest(reader.take(reader.remaining()));
   RecordTail tail;
-  tail.has_comment = !rest.at_end();
   const std::string_view text = text_of(rest.rest());
   tail.comment = text.substr(0, text.find('\0'));
   rest.skip(tail.comment.size() + 1);

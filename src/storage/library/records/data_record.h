@@ -66,7 +66,6 @@ enum class TrailingField : std::uint8_t {
 /// All that comes after the peaks. A field that is absent or out of its range is 0.
 struct RecordTail {
   std::string_view comment;
-  bool has_comment = false;                ///< whether the record goes on after the peaks at all
   std::uint32_t precursor_hundredths = 0;  ///< from either precursor field
   std::uint32_t packed_precursor = 0;
   std::uint32_t exact_mass = 0;

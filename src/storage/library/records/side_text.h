@@ -18,6 +18,8 @@ struct SideText {
   bool too_long = false;   ///< there is one, but it does not fit
 
   bool absent() const { return length == 0 && !too_long; }
+  /// Hosts are told so by a count of -1. A single byte is no whole text.
+  bool is_unusable() const { return too_long || length == 1; }
 };
 
 SideText decode_side_text(ByteView record, std::span<char> out);

@@ -47,6 +47,13 @@ LibraryKind settled_kind(LibraryKind given, const isam::Index& ids) {
   return given == LibraryKind::User && wide ? LibraryKind::WideUser : given;
 }
 
+bool is_corrected_edition(const NameCorrections& corrections, LibraryKind kind, isam::Index& ids) {
+  if (is_user_library(kind)) return false;
+  const std::vector<std::uint32_t>& editions =
+      kind == LibraryKind::Main ? corrections.main_editions : corrections.cas_linked_editions;
+  return std::ranges::find(editions, ids.size().value_or(0)) != editions.end();
+}
+
 }  // namespace
 
 Status LibrarySet::open(std::span<const LibraryFolder> folders) {
@@ -59,9 +66,10 @@ Status LibrarySet::open(std::span<const LibraryFolder> folders) {
 
   for (Library& library : libraries_) {
     const ScopeExit close_probed_files([this] { close_files(); });
-    const std::optional<isam::Index> ids = index(library.number, FileKind::IdIndex);
+    std::optional<isam::Index> ids = index(library.number, FileKind::IdIndex);
     if (!ids || !data_file(library.number, FileKind::SpectrumData)) return Status::LibraryUnusable;
     library.kind = settled_kind(library.kind, *ids);
+    if (is_corrected_edition(corrections_, library.kind, *ids)) corrected_kinds_.set(library.kind);
     library.features = probe_features(*this, library);
   }
   return Status::Ok;
@@ -70,6 +78,7 @@ Status LibrarySet::open(std::span<const LibraryFolder> folders) {
 void LibrarySet::close() {
   close_files();
   libraries_.clear();
+  corrected_kinds_ = {};
 }
 
 LibraryKind LibrarySet::kind_of(int number) const {

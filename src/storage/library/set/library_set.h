@@ -6,11 +6,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/bytes.h"
 #include "base/result.h"
 #include "isam/instance.h"
+#include "storage/library/records/name_table.h"
 #include "storage/library/set/library.h"
 #include "storage/library/set/open_files.h"
 
@@ -47,7 +49,8 @@ struct LibraryFolder {
 class LibrarySet {
  public:
   /// `isam` must outlive the set.
-  explicit LibrarySet(isam::Instance& isam) : isam_(isam) {}
+  explicit LibrarySet(isam::Instance& isam, NameCorrections corrections = {})
+      : isam_(isam), corrections_(std::move(corrections)) {}
 
   isam::Instance& isam() { return isam_; }
   Settings& settings() { return settings_; }
@@ -72,6 +75,11 @@ class LibrarySet {
   const Library* find_by_folder(std::string_view folder) const;
   /// The last library in a ".cmpnd.eval" folder.
   const Library* compound_evaluation_library() const;
+
+  /// Null unless a library of that kind is of an edition whose names are corrected.
+  const NameTable* name_corrections(LibraryKind kind) const {
+    return corrected_kinds_.has_any(kind) ? &corrections_.table : nullptr;
+  }
 
   /// The libraries that searches work on, in the host's order. The selection outlasts open() and
   /// close(), so it may name libraries that are no longer open.
@@ -99,6 +107,8 @@ class LibrarySet {
   const OpenFile* open_file(int library, FileKind file);
 
   isam::Instance& isam_;
+  NameCorrections corrections_;
+  Flags<LibraryKind> corrected_kinds_;
   Settings settings_;
   std::vector<Library> libraries_;
   std::vector<int> selection_;
