@@ -98,9 +98,9 @@ enum radida_search_code {
   RADIDA_CONVERT_GREEK = 66,
   RADIDA_CONVERT_NAMES = 67,
   RADIDA_REWRITE_MODS = 83,
-  RADIDA_PEAKS_FROM_TEXTS = 89,
+  RADIDA_PEAKS_FROM_TEXTS = 89, /* option_word nonzero: sum the peaks at one nominal m/z */
   RADIDA_COMBINE_RI = 93,
-  RADIDA_RI_TAG_TEXT = 96,
+  RADIDA_RI_TAG_TEXT = 96, /* low byte of option_word nonzero: short column names */
   RADIDA_COMPLETE_RECORD = 97,
   RADIDA_NORMALIZE_PEAK_TEXTS = 98,
   RADIDA_PRECURSOR_SUMMARY = 100, /* of spectrum, into text */

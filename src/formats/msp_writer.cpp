@@ -150,7 +150,8 @@ class MspText {
       numbers = "CAS#: " + format_cas_number(static_cast<std::uint32_t>(record_.cas));
     }
     if (record_.library_number != 0) {
-      numbers += (numbers.empty() ? "ZIRK#: " : ";  ZIRK#: ") + std::to_string(record_.library_number);
+      numbers +=
+          (numbers.empty() ? "ZIRK#: " : ";  ZIRK#: ") + std::to_string(record_.library_number);
     }
     if (!numbers.empty()) text_.append(numbers).append("\n");
 

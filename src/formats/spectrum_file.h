@@ -13,7 +13,17 @@
 namespace radida::formats {
 
 /// In the order in which they are tried.
-enum class TextFormat : std::uint8_t { Msp, Card, Jcamp, ScanBlock, Pkl, Dta, Mgf, Mzxml, MassList };
+enum class TextFormat : std::uint8_t {
+  Msp,
+  Card,
+  Jcamp,
+  ScanBlock,
+  Pkl,
+  Dta,
+  Mgf,
+  Mzxml,
+  MassList
+};
 
 /// An open file of spectra. Its format is detected by the first read that finds an entry.
 /// Every read clears the record first.

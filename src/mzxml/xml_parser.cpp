@@ -34,7 +34,8 @@ void deliver(void* user_data, Event event) {
 }
 
 void on_start(void* parse, const char* name, const char** pairs) {
-  deliver(parse, [&](XmlHandler& handler) { return handler.start_element(name, Attributes(pairs)); });
+  deliver(parse,
+          [&](XmlHandler& handler) { return handler.start_element(name, Attributes(pairs)); });
 }
 
 void on_end(void* parse, const char* name) {

@@ -11,8 +11,10 @@
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
 #include "search_api/codes/mass_keys.h"
+#include "search_api/codes/query_peaks.h"
 #include "search_api/codes/reading.h"
 #include "search_api/codes/side_records.h"
+#include "search_api/codes/spectrum_files.h"
 
 namespace radida::api {
 namespace {
@@ -109,26 +111,26 @@ constexpr CodeRule kRules[] = {
     {RADIDA_ANALYSE_CL_BR, Keep, analyse_cl_br, {Query, ResultBlock}},
 
     // Spectrum files.
-    {RADIDA_LIST_FILE_NAMES, Keep, unknown_code, {SpectrumFile, OutputFile}, UnlessOk},
-    {RADIDA_INDEX_FILE, Keep, unknown_code, {SpectrumFile, OutputFile}, UnlessOk},
-    {RADIDA_READ_NTH_SPECTRUM, Keep, unknown_code, {Query, SpectrumFile}},
-    {RADIDA_READ_SPECTRUM_AT, Keep, unknown_code, {Query, SpectrumFile}},
-    {RADIDA_WRITE_MSP, Keep, unknown_code, {Query, OutputFile}},
-    {RADIDA_WRITE_JCAMP, Keep, unknown_code, {Query, OutputFile}},
+    {RADIDA_LIST_FILE_NAMES, Keep, list_file_names, {SpectrumFile, OutputFile}, UnlessOk},
+    {RADIDA_INDEX_FILE, Keep, index_file, {SpectrumFile, OutputFile}, UnlessOk},
+    {RADIDA_READ_NTH_SPECTRUM, Keep, read_numbered_spectrum, {Query, SpectrumFile}},
+    {RADIDA_READ_SPECTRUM_AT, Keep, read_spectrum_at, {Query, SpectrumFile}},
+    {RADIDA_WRITE_MSP, Keep, write_query_msp, {Query, OutputFile}},
+    {RADIDA_WRITE_JCAMP, Keep, write_query_jcamp, {Query, OutputFile}},
 
     // Work on query or text in place.
     {RADIDA_NORMALIZE_FORMULA, Keep, normalize_request_formula, {}, UnlessOk},
-    {RADIDA_SCALE_PEAKS, Keep, unknown_code, Query},
+    {RADIDA_SCALE_PEAKS, Keep, scale_query_peaks, Query},
     {RADIDA_CONVERT_GREEK, Keep, convert_text_greek},
     {RADIDA_CONVERT_NAMES, Keep, convert_query_greek, Query},
     {RADIDA_REWRITE_MODS, Keep, rewrite_query_mods, Query},
-    {RADIDA_PEAKS_FROM_TEXTS, Keep, unknown_code},
+    {RADIDA_PEAKS_FROM_TEXTS, Keep, query_peaks_from_texts},
     {RADIDA_COMBINE_RI, Keep, combine_query_ri, {Query, Spectrum}},
-    {RADIDA_RI_TAG_TEXT, Keep, unknown_code, Query},
+    {RADIDA_RI_TAG_TEXT, Keep, make_ri_tag_text, Query},
     {RADIDA_COMPLETE_RECORD, Keep, unknown_code, Query},
-    {RADIDA_NORMALIZE_PEAK_TEXTS, Keep, unknown_code, Query},
+    {RADIDA_NORMALIZE_PEAK_TEXTS, Keep, normalize_query_texts, Query},
     {RADIDA_PRECURSOR_SUMMARY, Keep, write_precursor_summary, Spectrum},
-    {RADIDA_ANNOTATE_PEPTIDE, Keep, unknown_code, Query},
+    {RADIDA_ANNOTATE_PEPTIDE, Keep, annotate_query_peptide, Query},
     {RADIDA_UPDATE_INCHIKEY_TAG, Keep, unknown_code, Query},
 
     // Structures.

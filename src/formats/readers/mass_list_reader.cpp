@@ -31,7 +31,8 @@ struct Keywords {
 
   std::string spectrum_name() const {
     std::string place = scan.empty() ? "" : "Scan " + scan;
-    if (!retention_time.empty()) place += (place.empty() ? "RetTime = " : " RetTime = ") + retention_time;
+    if (!retention_time.empty())
+      place += (place.empty() ? "RetTime = " : " RetTime = ") + retention_time;
     return upper_case(file_name) + (file_name.empty() || place.empty() ? "" : " - ") + place;
   }
 };

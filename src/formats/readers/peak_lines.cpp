@@ -135,7 +135,8 @@ Entry read_nominal_table(LineReader& lines, std::int32_t declared, double x_fact
   NominalCollector peaks(calibration);
   PairReader reader(lines, PeakSyntax::Jcamp);
   TextPair pair;
-  for (std::int32_t count = 0; count < declared && reader.read(pair) && !pair.lacks_intensity; ++count) {
+  for (std::int32_t count = 0; count < declared && reader.read(pair) && !pair.lacks_intensity;
+       ++count) {
     const std::uint32_t mz = calibration.nominal_mz(pair.mz, x_factor);
     if (declared == 1 && pair.mz == 0.0 && mz == 0) {
       store_zero_peak(record);

@@ -106,7 +106,8 @@ std::optional<std::string_view> LineReader::take_plain_line(std::size_t limit) {
   take_while(rest, is_line_end);
   const char* start = rest.data();
   if (take_while(rest, is_printable).empty()) return std::nullopt;
-  const bool has_tabs = !take_while(rest, [](char c) { return c == '\t' || is_printable(c); }).empty();
+  const bool has_tabs =
+      !take_while(rest, [](char c) { return c == '\t' || is_printable(c); }).empty();
   const std::string_view text(start, rest.data());
   if (rest.size() < 2 || !is_line_end(rest[0]) || byte_value(rest[1]) <= kLastUtf16HighByte ||
       text.size() >= limit) {
