@@ -86,6 +86,14 @@ enum radida_option_flag {
   RADIDA_FLAG_SECOND_PASS = 0x40000
 };
 
+/* Further bits of radida_option_block and radida_record_block. */
+enum {
+  RADIDA_RI_COLUMN_WANTED = 0x100,     /* ri_options */
+  RADIDA_ANNOTATION_LEVEL_MASK = 0x3,  /* annotation */
+  RADIDA_ANNOTATION_KEEPS_ORDER = 0x4, /* annotation: hits stay in the order of the candidates */
+  RADIDA_RECORD_KEEPS_ID = 0x8         /* peptide_flags, level 240: add the spectrum under its id */
+};
+
 /* A bound of the legacy entry's constraints that is not set. */
 enum { RADIDA_BOUND_NOT_SET = 999999999 };
 
@@ -108,7 +116,7 @@ typedef struct RADIDA_PACKED radida_hit_list {
   uint32_t name_length;
   radida_structure_ref* locators2;
   uint32_t* numbers;
-  float* column_arrays[RADIDA_MAX_COLUMNS]; /* level 211 */
+  float* column_arrays[RADIDA_MAX_COLUMNS]; /* level 211, as all that follows */
   char column_names[RADIDA_MAX_COLUMNS][12];
   uint8_t reserved[12];
   uint32_t compared_count;
@@ -149,7 +157,7 @@ typedef struct RADIDA_PACKED radida_option_block {
   uint32_t unused;
   uint8_t col_matched_peaks; /* level 230 */
   uint8_t col_delta_mass;    /* level 230 */
-  uint16_t ri_options;       /* level 220: radida_ri_option; 0x100 asks for the RI column */
+  uint16_t ri_options;       /* level 220: radida_ri_option */
   uint8_t reserved1[2];
   uint16_t ri_window; /* level 220 */
   uint8_t reserved2[2];
@@ -159,7 +167,7 @@ typedef struct RADIDA_PACKED radida_option_block {
   char inchikey[28];        /* level 230 */
   uint8_t inchikey_level;   /* level 230 */
   uint8_t charge_match;     /* level 230 */
-  uint8_t annotation;       /* level 240: bits 0-1 the level, bit 2 keeps the candidate order */
+  uint8_t annotation;       /* level 240 */
   uint8_t annotation_flags; /* level 300 */
 } radida_option_block;
 
