@@ -51,8 +51,8 @@ enum radida_search_code {
 
   /* The sorted name list of one library. */
   RADIDA_LIST_NAMES = 5,
-  RADIDA_SCROLL_NAMES = 6,
-  RADIDA_NEXT_NAMES = 7,
+  RADIDA_NEXT_NAMES = 6,
+  RADIDA_PREVIOUS_NAMES = 7,
   RADIDA_LOCATE_NAME = 60,
   RADIDA_MAKE_NAME_KEY = 59,
 

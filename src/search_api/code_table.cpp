@@ -10,8 +10,11 @@
 #include "search_api/codes/conversions.h"
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
+#include "search_api/codes/lookups.h"
 #include "search_api/codes/mass_keys.h"
+#include "search_api/codes/name_list.h"
 #include "search_api/codes/query_peaks.h"
+#include "search_api/codes/range_searches.h"
 #include "search_api/codes/reading.h"
 #include "search_api/codes/side_records.h"
 #include "search_api/codes/spectrum_files.h"
@@ -61,31 +64,31 @@ constexpr CodeRule kRules[] = {
     {RADIDA_READ_NAME_SUFFIX, FromRequest, read_name_suffix},
 
     // Lookups.
-    {RADIDA_FIND_BY_ID, FromRequest, unknown_code},
-    {RADIDA_WALK_IDS, FromRequest, unknown_code, {}, UnlessOk},
-    {RADIDA_FIND_BY_CAS, FromRequest, unknown_code, {}, UnlessOk},
-    {RADIDA_FIND_BY_NAME, FromRequest, unknown_code},
+    {RADIDA_FIND_BY_ID, FromRequest, find_by_id},
+    {RADIDA_WALK_IDS, FromRequest, walk_ids, {}, UnlessOk},
+    {RADIDA_FIND_BY_CAS, FromRequest, list_by_key, {}, UnlessOk},
+    {RADIDA_FIND_BY_NAME, FromRequest, find_by_name},
     {RADIDA_FIND_BY_FORMULA, FromRequest, unknown_code, {}, UnlessOk},
-    {RADIDA_FIND_BY_WEIGHT, FromRequest, unknown_code},
+    {RADIDA_FIND_BY_WEIGHT, FromRequest, search_weight_index},
     {RADIDA_FIND_CAS_LINKED, Keep, find_cas_linked, {}, UnlessOk},
-    {RADIDA_FIND_BY_CATALOGUE_NUMBER, FromRequest, unknown_code},
-    {RADIDA_FIND_BY_EXACT_MASS, FromRequest, unknown_code},
-    {RADIDA_FIND_BY_SECOND_CAS, FromRequest, unknown_code, {}, UnlessOk},
-    {RADIDA_FIND_BY_PRECURSOR, FromRequest, unknown_code},
-    {RADIDA_FIND_BY_COMPOUND_ID, FromRequest, unknown_code},
-    {RADIDA_FIND_EVALUATED_COMPOUNDS, FromRequest, unknown_code},
+    {RADIDA_FIND_BY_CATALOGUE_NUMBER, FromRequest, find_by_catalogue_number},
+    {RADIDA_FIND_BY_EXACT_MASS, FromRequest, search_mass_index},
+    {RADIDA_FIND_BY_SECOND_CAS, FromRequest, list_by_key, {}, UnlessOk},
+    {RADIDA_FIND_BY_PRECURSOR, FromRequest, search_precursor_index},
+    {RADIDA_FIND_BY_COMPOUND_ID, FromRequest, find_by_compound_id},
+    {RADIDA_FIND_EVALUATED_COMPOUNDS, FromRequest, find_evaluated_compounds},
 
     // The sorted name list of one library.
-    {RADIDA_LIST_NAMES, FromRequest, unknown_code},
-    {RADIDA_SCROLL_NAMES, FromRequest, unknown_code},
-    {RADIDA_NEXT_NAMES, FromRequest, unknown_code},
-    {RADIDA_LOCATE_NAME, FromRequest, unknown_code},
-    {RADIDA_MAKE_NAME_KEY, Keep, unknown_code, OutText},
+    {RADIDA_LIST_NAMES, FromRequest, list_names},
+    {RADIDA_NEXT_NAMES, FromRequest, list_next_names},
+    {RADIDA_PREVIOUS_NAMES, FromRequest, list_previous_names},
+    {RADIDA_LOCATE_NAME, FromRequest, locate_name},
+    {RADIDA_MAKE_NAME_KEY, Keep, make_name_key, OutText},
 
     // Mass queries.
     {RADIDA_EXACT_MASS_KEYS, Keep, exact_mass_keys},
     {RADIDA_ACCURATE_MASS_KEYS, Keep, accurate_mass_keys},
-    {RADIDA_PEAK_MASS_KEYS, Keep, unknown_code},
+    {RADIDA_PEAK_MASS_KEYS, Keep, peak_mass_keys},
     {RADIDA_PRECURSOR_KEYS, Keep, precursor_keys},
 
     // Spectrum search.
@@ -136,9 +139,9 @@ constexpr CodeRule kRules[] = {
     // Structures.
     {RADIDA_READ_STRUCTURE, Keep, unknown_code, Structure},
     {RADIDA_READ_STRUCTURE_PAIR, Keep, unknown_code, Structure},
-    {RADIDA_RESOLVE_MAIN_STRUCTURE, Keep, unknown_code},
+    {RADIDA_RESOLVE_MAIN_STRUCTURE, Keep, resolve_main_structure},
     {RADIDA_FIND_STRUCTURE_BY_CAS, Keep, unknown_code},
-    {RADIDA_FIND_STRUCTURE_BY_ID, Keep, unknown_code},
+    {RADIDA_FIND_STRUCTURE_BY_ID, Keep, find_structure_by_id},
     {RADIDA_FIND_SPECTRUM_STRUCTURE, Keep, unknown_code},
     {RADIDA_TRANSFER_STRUCTURE, Keep, unknown_code},
     {RADIDA_OPEN_STRUCTURE_FILE, Keep, unknown_code, {}, UnlessOk},

@@ -13,12 +13,14 @@ Status Engine::open_libraries(std::span<const LibraryFolder> folders) {
   close_files();
   const Status status = libraries.open(folders);
   close_files();
+  names.renew(libraries);
   return status;
 }
 
 void Engine::close_libraries() {
   close_files();
   libraries.close();
+  names.free_caches();
 }
 
 Engine& process_engine() {

@@ -3,7 +3,10 @@
 
 #include "chem/substructures/estimator.h"
 #include "isam/instance.h"
+#include "lookup/key_lookup.h"
+#include "lookup/names/name_search.h"
 #include "platform/clock.h"
+#include "search_api/legacy/state.h"
 #include "storage/library/set/library_set.h"
 
 namespace radida::api {
@@ -26,6 +29,9 @@ struct Engine {
   platform::SteadyClock clock;
   isam::Instance isam;
   LibrarySet libraries{isam};
+  lookup::IdWalk id_walk;
+  lookup::NameSearch names;
+  legacy::State legacy;
   chem::SubstructureEstimator substructures{isam};
 
   /// Set for the whole of one search code.

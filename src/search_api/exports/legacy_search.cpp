@@ -9,8 +9,8 @@ namespace {
 
 void run_operation(std::uint32_t operation, radida_search_io& io, legacy::Listener listener) {
   Engine& engine = process_engine();
-  io.result = result_code(
-      run_contained(engine, [&] { return legacy::oldsearch_run(engine, operation, io, listener); }));
+  io.result = result_code(run_contained(
+      engine, [&] { return legacy::oldsearch_run(engine, operation, io, listener); }));
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ Status check_opening(const Call& call) {
                  text_or_empty(io.library_kinds).size() == io.library_count);
 }
 
-Status check_version(const Call& call) { return require(level_of_version(call.text()).has_value()); }
+Status check_version(const Call& call) {
+  return require(level_of_version(call.text()).has_value());
+}
 
 Status check_feature_number(const Call& call) {
   const std::int32_t number = leading_int(call.text());
@@ -118,10 +120,9 @@ Status check_name_suffix(const Call& call) {
       char_at(text_or_empty(call.io.library_kinds), byte_value(call.selection().front()) - 1);
   const bool kind_fits = call.io.library_kinds == nullptr || stated_kind == RADIDA_MAIN_LIBRARY ||
                          stated_kind == RADIDA_USER_LIBRARY;
-  const bool buffer_fits =
-      names.names != nullptr
-          ? is_positive(names.names_size)
-          : call.operation == RADIDA_OP_READ_NAME_SUFFIX && names.names_size == 0;
+  const bool buffer_fits = names.names != nullptr ? is_positive(names.names_size)
+                                                  : call.operation == RADIDA_OP_READ_NAME_SUFFIX &&
+                                                        names.names_size == 0;
   return require(kind_fits && buffer_fits && (names.options & RADIDA_NAMES_LONG_KEYS) != 0 &&
                  is_positive(names.number));
 }
@@ -153,9 +154,13 @@ Status check_key_request(const Call& call) {
   return require(is_sound_key_request(*call.io.range, call.state.level));
 }
 
-Status check_threshold(const Call& call) { return require(is_positive(call.io.range->min_requests)); }
+Status check_threshold(const Call& call) {
+  return require(is_positive(call.io.range->min_requests));
+}
 
-Status check_hit_locators(const Call& call) { return require(call.io.hit_list->locators != nullptr); }
+Status check_hit_locators(const Call& call) {
+  return require(call.io.hit_list->locators != nullptr);
+}
 
 Status check_hit_numbers(const Call& call) { return require(call.io.hit_list->numbers != nullptr); }
 
@@ -197,7 +202,8 @@ Status check_optional_handle(const Call& call) {
 }
 
 Status check_structure_listing(const Call& call) {
-  if (call.io.structure_search == nullptr || leading_int(call.text()) < 1) return Status::BadArgument;
+  if (call.io.structure_search == nullptr || leading_int(call.text()) < 1)
+    return Status::BadArgument;
   if (call.io.file_handle != 0) return check_open_handle(call);
   return call.selection().empty() ? Status::BadArgument : require_user_library(call);
 }

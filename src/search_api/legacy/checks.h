@@ -26,7 +26,8 @@ enum class Block : std::uint16_t {
 
 bool blocks_given(const Call& call, Flags<Block> blocks);
 
-/// What remains to be checked once the blocks that the operation's rule lists are known to be there.
+/// What remains to be checked once the blocks that the operation's rule lists are known to be
+/// there.
 using Check = Status (*)(const Call& call);
 
 Status check_opening(const Call& call);

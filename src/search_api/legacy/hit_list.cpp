@@ -54,7 +54,8 @@ void copy_candidates_in(Call& call) {
 
 std::uint32_t copy_locators_out(const Call& call) {
   const radida_hit_list& hits = *call.io.hit_list;
-  const std::uint32_t count = std::min({saturate<std::uint32_t>(call.request.count), hits.capacity});
+  const std::uint32_t count =
+      std::min({saturate<std::uint32_t>(call.request.count), hits.capacity});
   if (hits.locators != nullptr) std::copy_n(call.request.locators, count, hits.locators);
   return count;
 }

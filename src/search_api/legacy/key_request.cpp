@@ -23,8 +23,8 @@ struct Kind {
   Level level = Level::Base;
 };
 
-constexpr std::uint32_t kPolarityA = 0x20000;
-constexpr std::uint32_t kPolarityB = 0x10000;
+constexpr std::uint32_t kPositiveOnly = 0x20000;
+constexpr std::uint32_t kNegativeOnly = 0x10000;
 
 constexpr std::array<Kind, 12> kKinds{{
     {'N', Shape::Abundances},
@@ -34,11 +34,11 @@ constexpr std::array<Kind, 12> kKinds{{
     {'R', Shape::Ranks},
     {'E', Shape::AccurateMz},
     {'A', Shape::AccurateMz, Level::V230},
-    {'A' + kPolarityA, Shape::AccurateMz, Level::V230},
-    {'A' + kPolarityB, Shape::AccurateMz, Level::V230},
+    {'A' + kPositiveOnly, Shape::AccurateMz, Level::V230},
+    {'A' + kNegativeOnly, Shape::AccurateMz, Level::V230},
     {'D', Shape::AccurateLoss, Level::V230},
-    {'D' + kPolarityA, Shape::AccurateLoss, Level::V230},
-    {'D' + kPolarityB, Shape::AccurateLoss, Level::V230},
+    {'D' + kPositiveOnly, Shape::AccurateLoss, Level::V230},
+    {'D' + kNegativeOnly, Shape::AccurateLoss, Level::V230},
 }};
 
 bool is_nominal(const Kind& kind) {

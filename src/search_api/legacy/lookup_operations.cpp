@@ -89,7 +89,8 @@ Status make_name_key(Call& call) {
   const radida_name_search_block& block = *call.io.name_search;
   const std::uint32_t long_keys = block.options & RADIDA_NAMES_LONG_KEYS;
   // Option 1 asks for the key of the alphabetic index, which differs with the key length.
-  const std::array forms = {Alphanumeric, long_keys != 0 ? Letters : LettersThenAlphanumeric, Letters};
+  const std::array forms = {Alphanumeric, long_keys != 0 ? Letters : LettersThenAlphanumeric,
+                            Letters};
   const auto form = forms.at(block.options & RADIDA_KEY_FORM_MASK);
   call.request.option_word = long_keys | static_cast<std::uint32_t>(form);
   call.request.out_text = block.key_text;
@@ -118,7 +119,8 @@ Status read_name_suffix(Call& call) {
 
 Status convert_mass_query(Call& call) {
   const Status status = run_with_text(call);
-  const radida_key_request keys = status == Status::Ok ? call.request.key_request : radida_key_request{};
+  const radida_key_request keys =
+      status == Status::Ok ? call.request.key_request : radida_key_request{};
   call.io.range->low = keys.key_low;
   call.io.range->high = keys.key_high;
   if (call.operation == RADIDA_OP_PEAK_MASS_KEYS) call.io.range->single = keys.key_single;

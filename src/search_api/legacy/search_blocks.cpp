@@ -82,7 +82,8 @@ void set_msms_matching(const Call& call, radida_search_options& options) {
       options.pass_options = bit_if(block, RADIDA_FLAG_SECOND_PASS, RADIDA_SECOND_PASS);
     }
   }
-  const bool any_precursor = (block.flags & (RADIDA_FLAG_ANY_PRECURSOR | RADIDA_FLAG_SECOND_PASS)) != 0;
+  const bool any_precursor =
+      (block.flags & (RADIDA_FLAG_ANY_PRECURSOR | RADIDA_FLAG_SECOND_PASS)) != 0;
   if (block.precursor_mz != 0 && static_cast<char>(block.flags) == 'E' && !any_precursor) {
     options.precursor_mz = block.precursor_mz;
     options.precursor_mode = RADIDA_PRECURSOR_WINDOW;
@@ -110,7 +111,8 @@ void set_msms_search(Call& call, SpectrumRecord& query) {
   options.prefilter_code = block.prefilter_code;
   if (call.at_least(Level::V230)) copy_pair_columns_in(block, options);
   if (call.at_least(Level::V240)) {
-    options.annotation_level = static_cast<std::int8_t>(block.annotation & RADIDA_ANNOTATION_LEVEL_MASK);
+    options.annotation_level =
+        static_cast<std::int8_t>(block.annotation & RADIDA_ANNOTATION_LEVEL_MASK);
     if ((block.annotation & RADIDA_ANNOTATION_KEEPS_ORDER) != 0) {
       call.request.option_word |= RADIDA_CANDIDATE_ORDER;
     }
@@ -154,8 +156,8 @@ bool columns_are_wanted(const Call& call, char letter) {
   if (!call.at_least(Level::V220)) return false;
   constexpr int kColumnTypes = RADIDA_RI_SEMI_STANDARD | RADIDA_RI_NON_POLAR | RADIDA_RI_POLAR;
   const int ri_options = call.io.options->ri_options;
-  const bool for_ri =
-      (ri_options & kColumnTypes) != 0 && (ri_options & (int{RADIDA_RI_PENALTY} | RADIDA_RI_COLUMN_WANTED)) != 0;
+  const bool for_ri = (ri_options & kColumnTypes) != 0 &&
+                      (ri_options & (int{RADIDA_RI_PENALTY} | RADIDA_RI_COLUMN_WANTED)) != 0;
   return for_ri || letter == 'M' || (contains("HL", letter) && call.at_least(Level::V230)) ||
          (contains("NSQ", letter) && call.at_least(Level::V240));
 }
@@ -184,7 +186,8 @@ void oldsearch_set_spectrum_search(Call& call) {
   options.min_abundance = block.min_abundance;
   options.min_mz = min_mz_of(block.min_mz);
   options.max_mz = max_mz_of(block.max_mz);
-  if (call.at_least(Level::V211)) options.short_presearch = bit_if(block, RADIDA_FLAG_SHORT_PRESEARCH);
+  if (call.at_least(Level::V211))
+    options.short_presearch = bit_if(block, RADIDA_FLAG_SHORT_PRESEARCH);
   if (!contains("EFM", letter)) copy_ri_options_in(call);
   if (call.at_least(Level::V230)) {
     if (letter == 'E' && call.io.record != nullptr) copy_charge_in(*call.io.record, query);

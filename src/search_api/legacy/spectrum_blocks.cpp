@@ -73,7 +73,8 @@ void close_references(const SpectrumRecord& spectrum, radida_record_block& recor
 void copy_description_out(const Call& call, const SpectrumRecord& spectrum,
                           radida_record_block& record) {
   record.locator = spectrum.locator;
-  record.structure_ref = spectrum.structure_ref.number != 0 ? spectrum.structure_ref : StructureRef{};
+  record.structure_ref =
+      spectrum.structure_ref.number != 0 ? spectrum.structure_ref : StructureRef{};
   record.id = spectrum_record_id(spectrum, call.engine.libraries);
   record.cas = static_cast<std::uint32_t>(spectrum.cas);
   record.library_number = spectrum.library_number;

@@ -65,7 +65,8 @@ Status read_spectrum(Call& call) {
 
   if (wants_structure_ref(call)) std::ignore = call.run(RADIDA_FIND_SPECTRUM_STRUCTURE);
   spectrum.references_count = 0;
-  if (spectrum.precursor_mz != 0 && spectrum.references != nullptr && spectrum.references_size != 0) {
+  if (spectrum.precursor_mz != 0 && spectrum.references != nullptr &&
+      spectrum.references_size != 0) {
     status = call.run(RADIDA_READ_SAMPLE_INFO);
   }
   oldsearch_copy_record_out(call, spectrum);

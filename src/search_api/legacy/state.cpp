@@ -8,9 +8,8 @@ namespace radida::api::legacy {
 
 std::optional<Level> level_of_version(std::string_view version) {
   constexpr std::pair<std::string_view, Level> kVersions[] = {
-      {"2.0", Level::Base},   {"2.1.1", Level::V211}, {"2.1.4", Level::V214},
-      {"2.1.5", Level::V215}, {"2.2", Level::V220},   {"2.3", Level::V230},
-      {"2.4", Level::V300},   {"3.0", Level::V300},
+      {"2.0", Level::Base}, {"2.1.1", Level::V211}, {"2.1.4", Level::V214}, {"2.1.5", Level::V215},
+      {"2.2", Level::V220}, {"2.3", Level::V230},   {"2.4", Level::V300},   {"3.0", Level::V300},
   };
   for (const auto& [text, level] : kVersions) {
     if (text == version) return level;

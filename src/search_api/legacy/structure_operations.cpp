@@ -101,15 +101,16 @@ Status read_structure_by_id(Call& call) {
     describe_spectrum(call);
   }
   Status status = call.run(RADIDA_FIND_STRUCTURE_BY_ID);
-  if (status == Status::Ok && request.ref_locator.number > 0) status = oldsearch_get_structure(call);
+  if (status == Status::Ok && request.ref_locator.number > 0)
+    status = oldsearch_get_structure(call);
   if (status != Status::Ok) *call.io.structure = {};
   return status;
 }
 
 Status open_structure_file(Call& call) {
   auto& slots = call.state.slots;
-  auto* const slot =
-      std::ranges::find_if(slots, [](const radida_file_slot& each) { return each.file == nullptr; });
+  auto* const slot = std::ranges::find_if(
+      slots, [](const radida_file_slot& each) { return each.file == nullptr; });
   if (slot == slots.end()) return Status::OpenFailed;
   call.request.numbers = &*slot;
   if (run_with_text(call) != Status::Ok) return Status::OpenFailed;
@@ -152,7 +153,8 @@ Status transfer_structure(Call& call) {
   Request& request = call.request;
   constexpr std::size_t kMaxNameLength = sizeof request.text - sizeof "\"\"";
   const std::string_view text = call.text();
-  call.set_text(text.starts_with('"') ? text : '"' + std::string(text.substr(0, kMaxNameLength)) + '"');
+  call.set_text(text.starts_with('"') ? text
+                                      : '"' + std::string(text.substr(0, kMaxNameLength)) + '"');
 
   if (call.io.structure != nullptr) {
     request.ref_locator.kind = RADIDA_STORE_REQUEST;

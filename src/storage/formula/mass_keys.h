@@ -10,7 +10,8 @@ namespace radida {
 
 enum class KeyRounding : std::uint8_t {
   Nearest,
-  Up,  ///< one key higher unless the lower 32 bits of the double are all zero
+  Up,       ///< one key higher unless the lower 32 bits of the double are all zero
+  Ceiling,  ///< the least key that is not below the mass
 };
 
 /// A packed f32. A mass beyond the range of keys gives the first or the last key.
@@ -20,6 +21,11 @@ std::uint32_t mass_key(double mass, KeyRounding rounding);
 struct MassKeyRange {
   std::uint32_t low = 0;
   std::uint32_t high = 0;
+};
+
+struct PrecursorWindow {
+  MassKeyRange keys;
+  QueryPolarity polarity = QueryPolarity::Either;
 };
 
 /// For a tolerance in mass units. The mass is first rounded to its precision, and the window does
