@@ -98,7 +98,7 @@ Result<std::uint32_t> RecordFile::length(std::uint32_t position) const {
 
 Status RecordFile::read(std::uint32_t position, Bytes& record, std::size_t max_length) const {
   record.clear();
-  std::array<std::byte, kFirstReadSize> first;  // NOLINT(*-member-init): filled by the read
+  std::array<std::byte, kFirstReadSize> first;
   const std::optional<std::size_t> count = file_.read_at(position, first);
   const Result<Header> header = Header::of_record(first, count);
   if (!header) return header.error();
