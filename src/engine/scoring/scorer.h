@@ -1,0 +1,51 @@
+// Scores library spectra against the query of one search, whatever its kind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "engine/scoring/hit_values.h"
+#include "engine/scoring/match_factors.h"
+#include "engine/scoring/query_ri.h"
+#include "msms/matcher.h"
+
+namespace radida::engine {
+
+/// The molecular weight that the search gives the query; 0 when it has none.
+std::uint32_t query_weight(const SpectrumRecord& query, const SearchOptions& options);
+
+/// What the MS/MS engine is told about a library spectrum beyond its record.
+struct MsmsExtras {
+  const MzbinRecord* mzbin = nullptr;
+  msms::Binning binning = msms::Binning::Exact;
+  msms::MatchedPeakList* shifted_peaks = nullptr;
+};
+
+class Scorer {
+ public:
+  /// `options` must outlive the scorer. The MS/MS engine may give the query its charge.
+  /// A hybrid search applies the retention-index penalty only if `columns` show the score without it.
+  Scorer(SpectrumRecord& query, const SearchOptions& options, QueryRi ri, std::span<const Column> columns);
+
+  bool needs_retention_indexes() const { return ri_.needs_library_values(); }
+
+  /// All zero when either spectrum has no peak.
+  HitValues score_library_spectrum(SpectrumRecord& library, const MsmsExtras& extras = {});
+
+ private:
+  HitValues compare_peaks(const SpectrumRecord& library, int used_peaks);
+  HitValues compare_hybrid(SpectrumRecord& library, const MsmsExtras& extras);
+  HitValues compare_msms(SpectrumRecord& library, const MsmsExtras& extras);
+  std::int64_t weight_difference(const SpectrumRecord& library) const;
+
+  const SearchOptions& options_;
+  QueryRi ri_;
+  std::uint32_t query_weight_;
+  bool shows_match_without_ri_;
+  // At most one of the two; neither for a query without peaks.
+  std::optional<PeakComparison> peaks_;
+  std::optional<msms::Matcher> matcher_;
+};
+
+}  // namespace radida::engine
