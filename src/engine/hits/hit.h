@@ -22,20 +22,16 @@ struct Hit {
   Locator locator{};
   HitValues values;
   HitName name;
-  std::int32_t id_word = 0;  ///< see id_word_of()
+  std::int32_t id_word = 0;  ///< the CAS number, or without one minus the catalogue number
   std::int8_t charge = 0;    ///< only in an MS/MS search
   bool from_main = false;    ///< from a main or CAS-linked library
   StructureRef structure{};
 
   // Set when the list is completed.
+  std::uint32_t id = 0;  ///< only of a spectrum that was read from an mzbin record alone
   std::int32_t probability = 0;  ///< in hundredths of a percent
   /// The place, from 1, of the first hit of the same compound; 0 when the list has no other.
   std::uint16_t mark = 0;
 };
-
-/// The CAS number, or without one minus the catalogue number.
-inline std::int32_t id_word_of(const SpectrumRecord& spectrum) {
-  return spectrum.cas != 0 ? spectrum.cas : static_cast<std::int32_t>(0U - spectrum.library_number);
-}
 
 }  // namespace radida::engine

@@ -1,0 +1,198 @@
+// The comparison loop.
+#include "engine/comparison/comparison.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "base/text.h"
+#include "engine/comparison/scoped_name.h"
+#include "engine/hits/hit_names.h"
+#include "engine/scoring/subset_penalty.h"
+#include "lookup/structure_reference.h"
+#include "storage/spectrum/tags.h"
+
+namespace radida::engine {
+namespace {
+
+bool is_msms(const Search& search) { return search.options.letter == SearchLetter::Msms; }
+
+bool heeds_peptide_constraints(const Search& search) {
+  const SearchOptions& options = search.options;
+  const bool by_precursor = options.msms.precursor_window || options.msms.precursor_one_pass;
+  if (!is_msms(search)) return false;
+  if (options.msms.any_precursor) return !by_precursor;
+  return options.one_pass && (!by_precursor || options.inchikey_level != 0);
+}
+
+/// Spectra that the host has asked for by list or by InChIKey are wanted whatever they score.
+Unscored treatment_of_unscored(const Search& search) {
+  const bool key_in_name = search.constraints != nullptr &&
+                           parse_tag_code(field_text(search.constraints->name)) == Tag::InchiKey;
+  const bool by_key = search.options.one_pass && (key_in_name || search.options.inchikey_level != 0);
+  return search.list.candidate_order || by_key ? Unscored::Kept : Unscored::Cut;
+}
+
+HitOrder hit_order(const Search& search) {
+  if (search.list.candidate_order) return HitOrder::Candidates;
+  if (search.options.rank_by_reverse) return HitOrder::Reverse;
+  return search.options.rank_by_pss ? HitOrder::Partial : HitOrder::Match;
+}
+
+CandidateNeeds candidate_needs(const Search& search, const Scorer& scorer) {
+  CandidateNeeds needs{.retention_indexes = scorer.needs_retention_indexes()};
+  if (is_msms(search)) {
+    const EngineSizes& sizes = search.libraries.settings().sizes;
+    needs.peak_text_size = std::max(sizes.peak_text, saturate<std::size_t>(search.query.peak_text_size));
+    needs.peak_lines = std::max(sizes.peak_lines, saturate<std::size_t>(search.query.peak_lines_capacity));
+  }
+  return needs;
+}
+
+bool charges_agree(ChargeMatch match, const SpectrumRecord& query, const SpectrumRecord& library) {
+  const auto is_negative = [](const SpectrumRecord& s) { return s.charge < 0 || s.polarity == 'N'; };
+  const auto charge = [](const SpectrumRecord& s) { return s.charge == 0 ? 1 : s.charge; };
+  if (match == ChargeMatch::Polarity) return is_negative(query) == is_negative(library);
+  return match != ChargeMatch::Charge || charge(query) == charge(library);
+}
+
+std::size_t hit_limit(const Search& search) {
+  const MsmsOptions& msms = search.options.msms;
+  const bool annotated = is_msms(search) && !msms.annotation_off && msms.annotation_level != 0;
+  return annotated && search.list.candidate_order ? kLongHitList : kShortHitList;
+}
+
+}  // namespace
+
+SearchOutcome compare_candidate_list(const Search& search, std::span<Locator> candidates) {
+  Result<std::optional<Constraints>> constraints = constraints_of(search);
+  if (!constraints || candidates.empty()) return {constraints.error()};
+  std::size_t capacity = hit_limit(search);
+  if (search.list.candidate_order) {
+    capacity = std::min(capacity, candidates.size());
+  } else {
+    std::ranges::stable_sort(candidates, {}, [](Locator locator) {
+      return std::uint64_t{static_cast<std::uint8_t>(locator.library)} << 32 | locator.position;
+    });
+  }
+  Comparison comparison(search, *std::move(constraints), capacity, candidates.size());
+  for (const Locator candidate : candidates) {
+    if (!comparison.compare(candidate)) break;
+  }
+  return comparison.finish();
+}
+
+Result<std::optional<Constraints>> constraints_of(const Search& search) {
+  if (search.constraints == nullptr) return std::nullopt;
+  const SearchOptions& options = search.options;
+  Waivers waivers;
+  waivers.set(Waive::PrecursorWindow, has_precursor_window(options, search_precursor(search.query, options.msms)));
+  waivers.set(Waive::Polarity, options.charge_match == ChargeMatch::Polarity);
+  waivers.set(Waive::Peptide, !heeds_peptide_constraints(search));
+  if (search.list.candidate_order) waivers.set({Waive::Peptide, Waive::Fields, Waive::NameOperators});
+
+  Result<Constraints> constraints = Constraints::setup_search_constraints(*search.constraints, waivers);
+  if (!constraints) return constraints.error();
+  return *std::move(constraints);
+}
+
+Comparison::Comparison(const Search& search, std::optional<Constraints> constraints, std::size_t capacity,
+                       std::uint64_t candidate_count)
+    : search_(search),
+      precursor_(search_precursor(search.query, search.options.msms)),
+      unscored_(treatment_of_unscored(search)),
+      structure_steps_(search.list.with_structures ? capacity / 10 : 0),
+      constraints_(std::move(constraints)),
+      scorer_(search.query, search.options, setup_query_ri(search.query.ri, search.options), search.list.columns),
+      reader_(search.libraries, constraints_ ? &*constraints_ : nullptr, candidate_needs(search, scorer_)),
+      store_(capacity, hit_order(search)),
+      tracker_(search.progress,
+               fmt::format("Comparing {} library spectra with submitted spectrum. %d%% done.", candidate_count),
+               static_cast<double>(candidate_count + structure_steps_ + 2)) {
+  if (is_msms(search) && search.options.msms.precursor_window) {
+    window_ = precursor_window(precursor_, search.options.msms.precursor_tolerance);
+  }
+  tracker_.step(Report::OnRise);
+}
+
+bool Comparison::compare(Locator candidate) {
+  const bool in_candidate_order = search_.list.candidate_order;
+  const Status read = names_mzbin_record(candidate) ? reader_.read_mzbin(candidate) : reader_.read(candidate);
+  if (read != Status::Ok) {
+    outcome_.status = Status::CandidateUnreadable;
+    return false;
+  }
+  const bool comparable = is_comparable(reader_.spectrum());
+  if (!comparable && in_candidate_order) {
+    outcome_.status = Status::HitLost;
+    return false;
+  }
+  if (comparable && reader_.meets_constraints()) score_and_keep(candidate);
+  return !tracker_.step() && !(in_candidate_order && store_.full());
+}
+
+SearchOutcome Comparison::finish() {
+  const bool failed = outcome_.status == Status::CandidateUnreadable;
+  if (failed || tracker_.cancelled() || outcome_.compared == 0) return outcome_;
+  if (!search_.list.candidate_order) tracker_.step(Report::Now);
+
+  std::vector<Hit> hits = std::move(store_).take_ranked(search_.list.max_hits);
+  if (structure_steps_ > 0) tracker_.set_step_size(static_cast<double>(structure_steps_) / static_cast<double>(hits.size()));
+  HitList list = complete_hit_list(search_.libraries, std::move(hits), search_.options, search_.list, unscored_, tracker_);
+  tracker_.finish();
+  if (tracker_.cancelled()) return outcome_;
+  return {list.lost_hit ? Status::HitLost : outcome_.status, std::move(list), outcome_.compared};
+}
+
+bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {
+  const SearchOptions& options = search_.options;
+  if (options.letter == SearchLetter::Hybrid && (query_weight(search_.query, options) == 0 || spectrum.mw <= 1)) {
+    return false;
+  }
+  return charges_agree(options.charge_match, search_.query, spectrum) &&
+         (!window_ || window_->contains(spectrum.precursor_mz));
+}
+
+void Comparison::score_and_keep(Locator locator) {
+  SpectrumRecord& spectrum = reader_.spectrum();
+  const bool from_main = !is_user_library(search_.libraries.kind_of(locator.library));
+  const std::int8_t stored_charge = spectrum.charge;
+  HitValues values = score(spectrum, locator.library);
+  ++outcome_.compared;
+  const Scores& scores = values.scores;
+  const bool scored = scores.match > 0 || scores.ranking_reverse > 0 || scores.partial > 0;
+  if (search_.options.subset_penalty && from_main) apply_subset_penalty(values.scores, spectrum.subset_mask);
+
+  Hit* hit = store_.admit(locator, values);
+  if (hit == nullptr) return;
+  hit->from_main = from_main;
+  hit->id_word = lookup::cas_or_catalogue_key(spectrum.cas, spectrum.library_number);
+  hit->structure.number = spectrum.structure_ref.number;
+  if (is_msms(search_)) {
+    hit->charge = stored_charge;
+    hit->name = scored || unscored_ == Unscored::Kept ? msms_name() : HitName{};
+  } else {
+    hit->name.text = field_text(spectrum.name);
+  }
+}
+
+HitValues Comparison::score(SpectrumRecord& spectrum, int library) {
+  if (!is_msms(search_)) return scorer_.score_library_spectrum(spectrum, {.mzbin = reader_.mzbin()});
+
+  // To annotate a peptide's peaks, the MS/MS engine must find its sequence in the name.
+  std::optional<ScopedName> renamed;
+  if (!search_.options.msms.annotation_off) {
+    if (const auto peptide = tagged_peptide_name(spectrum, reader_.stored_names())) renamed.emplace(spectrum, *peptide);
+  }
+  const msms::Binning binning = binning_for(search_.libraries.features_of(library), search_.options, precursor_);
+  return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning});
+}
+
+HitName Comparison::msms_name() {
+  return reader_.has_data_record() ? msms_hit_name(reader_.spectrum(), reader_.stored_names())
+                                   : msms_hit_name(reader_.spectrum(), *reader_.mzbin());
+}
+
+}  // namespace radida::engine

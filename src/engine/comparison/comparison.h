@@ -1,0 +1,65 @@
+// The comparison loop: each candidate is read, filtered, scored and, if it is good enough, kept.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "engine/comparison/precursor_window.h"
+#include "engine/comparison/search.h"
+#include "engine/constraints/candidate_reader.h"
+#include "engine/hits/hit_store.h"
+#include "engine/scoring/scorer.h"
+
+namespace radida::engine {
+
+// How many hits a search keeps.
+inline constexpr std::size_t kShortHitList = 100;
+inline constexpr std::size_t kLongHitList = 400;
+
+/// Compares the candidates that a presearch has found. Unless the list is to be in their order, they
+/// are first sorted in place, so that each library is read from front to back.
+SearchOutcome compare_candidate_list(const Search& search, std::span<Locator> candidates);
+
+/// The search's constraints without those that do not apply to it. Nothing when it has none.
+Result<std::optional<Constraints>> constraints_of(const Search& search);
+
+/// One run of the loop.
+class Comparison {
+ public:
+  /// `search` must outlive it. `candidate_count` is for the progress reports, which begin here.
+  Comparison(const Search& search, std::optional<Constraints> constraints, std::size_t capacity,
+             std::uint64_t candidate_count);
+  Comparison(const Comparison&) = delete;
+  Comparison& operator=(const Comparison&) = delete;
+
+  /// False when no further candidate is wanted.
+  bool compare(Locator candidate);
+
+  /// Completes the list. To be called once.
+  SearchOutcome finish();
+
+  ProgressTracker& tracker() { return tracker_; }
+
+ private:
+  bool is_comparable(const SpectrumRecord& spectrum) const;
+  void score_and_keep(Locator locator);
+  HitValues score(SpectrumRecord& spectrum, int library);
+  HitName msms_name();
+
+  const Search& search_;
+  std::uint32_t precursor_;
+  std::optional<MzWindow> window_;
+  Unscored unscored_;
+  std::size_t structure_steps_;  ///< what finding all structures counts for in the progress
+
+  std::optional<Constraints> constraints_;
+  Scorer scorer_;
+  CandidateReader reader_;
+  HitStore store_;
+  ProgressTracker tracker_;
+  SearchOutcome outcome_;
+};
+
+}  // namespace radida::engine

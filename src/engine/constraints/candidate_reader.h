@@ -1,0 +1,55 @@
+// Reads the candidates of a search with just what its scoring and its constraints look at.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "engine/constraints/constraints.h"
+#include "storage/library/reading/spectrum_reader.h"
+
+namespace radida::engine {
+
+/// What scoring needs beyond the data record.
+struct CandidateNeeds {
+  bool retention_indexes = false;
+  /// Room for accurate peaks; with 0 they are not read.
+  std::size_t peak_text_size = 0;
+  std::size_t peak_lines = 0;
+};
+
+/// All reads go into one spectrum, whose name stays as it is stored.
+class CandidateReader {
+ public:
+  /// The set and the constraints, which may be null, must outlive the reader.
+  CandidateReader(LibrarySet& libraries, Constraints* constraints, const CandidateNeeds& needs = {});
+
+  /// Reads a data record.
+  Status read(Locator locator);
+
+  /// Reads an mzbin record, and with constraints its data record too. The locator becomes that of
+  /// the data record, or else one that holds the spectrum's ID.
+  Status read_mzbin(Locator& locator);
+
+  // Of the last read.
+  SpectrumRecord& spectrum() { return *spectrum_; }
+  /// Null unless it was read_mzbin().
+  const MzbinRecord* mzbin() const { return from_mzbin_ ? &reader_.mzbin_record() : nullptr; }
+  bool has_data_record() const { return !from_mzbin_ || constraints_ != nullptr; }
+  /// The name, synonyms and tagged fields of the data record.
+  std::string_view stored_names() const { return has_data_record() ? reader_.data_record().head.names : ""; }
+
+  /// Whether the spectrum meets the constraints, with no more missed peaks than their block allows.
+  bool meets_constraints() { return constraints_ == nullptr || meets_constraints(constraints_->allowed_misses()); }
+  /// The same with a further limit.
+  bool meets_constraints(int allowed_misses);
+
+ private:
+  LibrarySet& libraries_;
+  Constraints* constraints_;
+  ReadFlags flags_;
+  SpectrumReader reader_;
+  OwnedSpectrum spectrum_;
+  bool from_mzbin_ = false;
+};
+
+}  // namespace radida::engine

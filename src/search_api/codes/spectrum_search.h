@@ -1,0 +1,20 @@
+// The search codes that score library spectra against a query.
+#pragma once
+
+#include "search_api/request.h"
+
+namespace radida::api {
+
+/// Replaces a search letter that the host gave as a number, and clears a search mass that such a
+/// search has no use for. Hosts see both changes.
+void normalize_search_letter(Request& request);
+
+/// RADIDA_PRESEARCH for a request with one_pass, whose query must be there.
+Status run_one_pass_search(Engine& engine, Request& request);
+
+Status compare_candidates(Engine& engine, Request& request);
+Status compare_two_spectra(Engine& engine, Request& request);
+Status choose_hit_columns(Engine& engine, Request& request);
+Status report_query_ri(Engine& engine, Request& request);
+
+}  // namespace radida::api
