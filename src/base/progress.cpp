@@ -63,6 +63,11 @@ bool ProgressTracker::step(Flags<Report> flags) {
   return report(std::nullopt, flags);
 }
 
+void ProgressTracker::finish() {
+  done_ = total_ - step_size_;
+  step(Report::Now);
+}
+
 bool ProgressTracker::say(std::string_view text, Flags<Report> flags) {
   return active() && report(text, flags);
 }

@@ -49,6 +49,9 @@ class ProgressTracker {
   /// Counts one step. True when the host asked to stop in this call.
   bool step(Flags<Report> flags = kEachItem);
 
+  /// Reports the end of the span, however many steps were counted.
+  void finish();
+
   /// Reports a text at the current percent, without counting.
   bool say(std::string_view text, Flags<Report> flags = Report::Now);
 

@@ -7,13 +7,16 @@
 
 #include "search_api/codes/annotations.h"
 #include "search_api/codes/composition.h"
+#include "search_api/codes/constraints.h"
 #include "search_api/codes/conversions.h"
+#include "search_api/codes/hit_columns.h"
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
 #include "search_api/codes/lookups.h"
 #include "search_api/codes/mass_keys.h"
 #include "search_api/codes/name_list.h"
 #include "search_api/codes/query_peaks.h"
+#include "search_api/codes/query_weight.h"
 #include "search_api/codes/range_searches.h"
 #include "search_api/codes/reading.h"
 #include "search_api/codes/side_records.h"
@@ -68,7 +71,7 @@ constexpr CodeRule kRules[] = {
     {RADIDA_WALK_IDS, FromRequest, walk_ids, {}, UnlessOk},
     {RADIDA_FIND_BY_CAS, FromRequest, list_by_key, {}, UnlessOk},
     {RADIDA_FIND_BY_NAME, FromRequest, find_by_name},
-    {RADIDA_FIND_BY_FORMULA, FromRequest, unknown_code, {}, UnlessOk},
+    {RADIDA_FIND_BY_FORMULA, FromRequest, find_by_formula, {}, UnlessOk},
     {RADIDA_FIND_BY_WEIGHT, FromRequest, search_weight_index},
     {RADIDA_FIND_CAS_LINKED, Keep, find_cas_linked, {}, UnlessOk},
     {RADIDA_FIND_BY_CATALOGUE_NUMBER, FromRequest, find_by_catalogue_number},
@@ -94,12 +97,12 @@ constexpr CodeRule kRules[] = {
     // Spectrum search.
     {RADIDA_PRESEARCH, FromRequest, unknown_code, Query},
     {RADIDA_COMPARE, Keep, unknown_code},
-    {RADIDA_FILTER_HITS, Keep, unknown_code},
+    {RADIDA_FILTER_HITS, Keep, filter_hits},
     {RADIDA_COMPARE_TWO, Keep, unknown_code, {Query, Spectrum}},
-    {RADIDA_CHOOSE_COLUMNS, Keep, unknown_code, Query},
-    {RADIDA_QUERY_RI, Keep, unknown_code, Query},
-    {RADIDA_CHECK_FIELD_CONSTRAINTS, FromRequest, unknown_code},
-    {RADIDA_CHECK_PEPTIDE_PATTERN, FromRequest, unknown_code},
+    {RADIDA_CHOOSE_COLUMNS, Keep, choose_hit_columns, Query},
+    {RADIDA_QUERY_RI, Keep, report_query_ri, Query},
+    {RADIDA_CHECK_FIELD_CONSTRAINTS, FromRequest, check_field_constraints},
+    {RADIDA_CHECK_PEPTIDE_PATTERN, FromRequest, check_peptide_pattern},
 
     // A presearch whose key requests the host makes itself.
     {RADIDA_BEGIN_KEY_REQUESTS, FromRequest, unknown_code},
@@ -108,8 +111,8 @@ constexpr CodeRule kRules[] = {
     {RADIDA_END_KEY_REQUESTS, Keep, unknown_code},
 
     // Estimates about the query compound.
-    {RADIDA_QUERY_WEIGHT, Keep, unknown_code, Query, UnlessOk},
-    {RADIDA_ESTIMATE_WEIGHT, Keep, unknown_code},
+    {RADIDA_QUERY_WEIGHT, Keep, report_query_weight, Query, UnlessOk},
+    {RADIDA_ESTIMATE_WEIGHT, Keep, estimate_query_weight},
     {RADIDA_ESTIMATE_SUBSTRUCTURES, Keep, estimate_hit_substructures},
     {RADIDA_ANALYSE_CL_BR, Keep, analyse_cl_br, {Query, ResultBlock}},
 

@@ -3,14 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace radida::api {
 namespace {
 
-std::size_t entry_size_of(const Request& request) { return saturate<std::size_t>(request.entry_size); }
+std::size_t entry_size_of(const Request& request) {
+  return saturate<std::size_t>(request.entry_size);
+}
 
-bool is_chosen(const Request& request, std::size_t column) { return request.column_set[column][0] != '\0'; }
+bool is_chosen(const Request& request, std::size_t column) {
+  return request.column_set[column][0] != '\0';
+}
 
 engine::Column column_at(const Request& request, std::size_t column) {
   return engine::column_named(field_text(request.column_set[column]));
@@ -29,12 +32,14 @@ void write_columns(const engine::HitList& list, Request& request) {
   }
 }
 
-void write_names(std::span<const engine::Hit> hits, const SearchOptions& options, const Request& request) {
+void write_names(std::span<const engine::Hit> hits, const SearchOptions& options,
+                 const Request& request) {
   if (request.names == nullptr || request.out_size == 0) return;
   request.names[0] = '\0';
   const std::size_t room = request.entry_size > 0 ? request.out_size / entry_size_of(request) : 0;
   for (std::size_t i = 0; i < std::min(room, hits.size()); ++i) {
-    put_hit_name(request, i, options.letter == SearchLetter::Msms ? hits[i].name.shown : hits[i].name.text);
+    put_hit_name(request, i,
+                 options.letter == SearchLetter::Msms ? hits[i].name.shown : hits[i].name.text);
   }
 }
 
@@ -43,7 +48,8 @@ class CoverageWriter {
  public:
   CoverageWriter(const SearchOptions& options, const Request& request) {
     const MsmsOptions& msms = options.msms;
-    if (options.letter != SearchLetter::Msms || msms.annotation_off || msms.annotation_level == 0) return;
+    if (options.letter != SearchLetter::Msms || msms.annotation_off || msms.annotation_level == 0)
+      return;
     list_ = static_cast<radida_coverage_list*>(request.result_block);
     if (list_ == nullptr) return;
     list_->count = 0;
@@ -51,8 +57,11 @@ class CoverageWriter {
   }
 
   void add(const engine::HitValues& values) {
-    if (list_ == nullptr || static_cast<std::int32_t>(list_->capacity) <= std::int64_t{list_->count}) return;
-    radida_coverage_entry& entry = reinterpret_cast<radida_coverage_entry*>(list_ + 1)[list_->count];
+    if (list_ == nullptr ||
+        static_cast<std::int32_t>(list_->capacity) <= std::int64_t{list_->count})
+      return;
+    radida_coverage_entry& entry =
+        reinterpret_cast<radida_coverage_entry*>(list_ + 1)[list_->count];
     for (std::size_t i = 0; i < values.coverage.size(); ++i) {
       entry.first_pass[i] = values.coverage[i];
       if (list_->has_second_pass != 0) entry.second_pass[i] = values.unshifted_coverage[i];
@@ -85,14 +94,6 @@ engine::ListOptions list_options_of(const Request& request) {
   return options;
 }
 
-void write_column_set(std::span<const engine::Column> columns, Request& request) {
-  std::memset(request.column_set, 0, sizeof request.column_set);
-  for (std::size_t slot = 0; slot < columns.size(); ++slot) {
-    copy_bounded(request.column_set[slot], engine::column_name(columns[slot]));
-    request.column_info[slot] = static_cast<std::uint8_t>(columns[slot]);
-  }
-}
-
 void write_hit_list(const engine::HitList& list, const SearchOptions& options, Request& request) {
   request.count = static_cast<std::int32_t>(list.hits.size());
   request.top_probability = static_cast<std::uint32_t>(list.top_probability);
@@ -111,12 +112,14 @@ void write_hit_list(const engine::HitList& list, const SearchOptions& options, R
   write_columns(list, request);
 }
 
-void write_single_comparison(const engine::HitValues& values, const SearchOptions& options, Request& request) {
+void write_single_comparison(const engine::HitValues& values, const SearchOptions& options,
+                             Request& request) {
   constexpr double kHalfRoundsDown = 0.4999;
   put_scores(request, 0, values.scores);
   put(request.probabilities, 0, saturate<std::int32_t>(std::floor(values.odds + kHalfRoundsDown)));
   for (std::size_t slot = 0; slot < RADIDA_MAX_COLUMNS; ++slot) {
-    if (is_chosen(request, slot)) put(request.column_arrays[slot], 0, values.columns[column_at(request, slot)]);
+    if (is_chosen(request, slot))
+      put(request.column_arrays[slot], 0, values.columns[column_at(request, slot)]);
   }
   CoverageWriter(options, request).add(values);
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 #include "engine/hits/hit_list.h"
@@ -11,20 +10,21 @@
 namespace radida::api {
 
 /// SIZE_MAX when the host sets no limit.
-inline std::size_t hit_limit_of(const Request& request) { return request.max_hits == 0 ? SIZE_MAX : request.max_hits; }
+inline std::size_t hit_limit_of(const Request& request) {
+  return request.max_hits == 0 ? SIZE_MAX : request.max_hits;
+}
 
 engine::ListOptions list_options_of(const Request& request);
-
-void write_column_set(std::span<const engine::Column> columns, Request& request);
 
 /// Sets count and fills every array that is given. Columns without values or array are struck out.
 void write_hit_list(const engine::HitList& list, const SearchOptions& options, Request& request);
 
 /// Fills the first entry of the arrays for scores, columns and coverage.
-void write_single_comparison(const engine::HitValues& values, const SearchOptions& options, Request& request);
+void write_single_comparison(const engine::HitValues& values, const SearchOptions& options,
+                             Request& request);
 
-/// Fills entry `index` of the names buffer, which must have room for it. A name that takes the whole
-/// entry has no NUL.
+/// Fills entry `index` of the names buffer, which must have room for it. A name that takes the
+/// whole entry has no NUL.
 void put_hit_name(const Request& request, std::size_t index, std::string_view name);
 
 /// Sets an element of one of the host's arrays, if it has given that array.

@@ -12,13 +12,6 @@ namespace {
 
 constexpr bool has(unsigned bits, unsigned flag) { return (bits & flag) != 0; }
 
-SearchLetter decode_letter(std::uint32_t letter) {
-  using enum SearchLetter;
-  constexpr std::array kByNumber = {QuickIdentity, Identity, Similarity, Hybrid,
-                                    NeutralLoss,   MsmsInEi, Msms};
-  return letter < kByNumber.size() ? kByNumber[letter] : static_cast<SearchLetter>(letter);
-}
-
 /// The small integers are the bit patterns of denormals and NaNs, which no host means as floats.
 OptionNumber decode_number(std::int32_t word) {
   constexpr std::int32_t kLargestInteger = 8'388'607;
@@ -75,9 +68,16 @@ MsmsOptions decode_msms(const radida_search_options& packed) {
 
 }  // namespace
 
+SearchLetter decode_search_letter(std::uint32_t letter) {
+  using enum SearchLetter;
+  constexpr std::array kByNumber = {QuickIdentity, Identity, Similarity, Hybrid,
+                                    NeutralLoss,   MsmsInEi, Msms};
+  return letter < kByNumber.size() ? kByNumber[letter] : static_cast<SearchLetter>(letter);
+}
+
 SearchOptions decode_search_options(const radida_search_options& packed) {
   return {
-      .letter = decode_letter(packed.search_letter),
+      .letter = decode_search_letter(packed.search_letter),
       .rank_by_reverse = has(packed.search_flags, RADIDA_RANK_BY_REVERSE),
       .rank_by_pss = has(packed.search_flags, RADIDA_RANK_BY_PSS),
       .relative_floor = has(packed.search_flags, RADIDA_RELATIVE_FLOOR),

@@ -31,7 +31,8 @@ bool heeds_peptide_constraints(const Search& search) {
 Unscored treatment_of_unscored(const Search& search) {
   const bool key_in_name = search.constraints != nullptr &&
                            parse_tag_code(field_text(search.constraints->name)) == Tag::InchiKey;
-  const bool by_key = search.options.one_pass && (key_in_name || search.options.inchikey_level != 0);
+  const bool by_key =
+      search.options.one_pass && (key_in_name || search.options.inchikey_level != 0);
   return search.list.candidate_order || by_key ? Unscored::Kept : Unscored::Cut;
 }
 
@@ -45,14 +46,18 @@ CandidateNeeds candidate_needs(const Search& search, const Scorer& scorer) {
   CandidateNeeds needs{.retention_indexes = scorer.needs_retention_indexes()};
   if (is_msms(search)) {
     const EngineSizes& sizes = search.libraries.settings().sizes;
-    needs.peak_text_size = std::max(sizes.peak_text, saturate<std::size_t>(search.query.peak_text_size));
-    needs.peak_lines = std::max(sizes.peak_lines, saturate<std::size_t>(search.query.peak_lines_capacity));
+    needs.peak_text_size =
+        std::max(sizes.peak_text, saturate<std::size_t>(search.query.peak_text_size));
+    needs.peak_lines =
+        std::max(sizes.peak_lines, saturate<std::size_t>(search.query.peak_lines_capacity));
   }
   return needs;
 }
 
 bool charges_agree(ChargeMatch match, const SpectrumRecord& query, const SpectrumRecord& library) {
-  const auto is_negative = [](const SpectrumRecord& s) { return s.charge < 0 || s.polarity == 'N'; };
+  const auto is_negative = [](const SpectrumRecord& s) {
+    return s.charge < 0 || s.polarity == 'N';
+  };
   const auto charge = [](const SpectrumRecord& s) { return s.charge == 0 ? 1 : s.charge; };
   if (match == ChargeMatch::Polarity) return is_negative(query) == is_negative(library);
   return match != ChargeMatch::Charge || charge(query) == charge(library);
@@ -85,31 +90,30 @@ SearchOutcome compare_candidate_list(const Search& search, std::span<Locator> ca
 }
 
 Result<std::optional<Constraints>> constraints_of(const Search& search) {
-  if (search.constraints == nullptr) return std::nullopt;
   const SearchOptions& options = search.options;
   Waivers waivers;
-  waivers.set(Waive::PrecursorWindow, has_precursor_window(options, search_precursor(search.query, options.msms)));
+  waivers.set(Waive::PrecursorWindow,
+              has_precursor_window(options, search_precursor(search.query, options.msms)));
   waivers.set(Waive::Polarity, options.charge_match == ChargeMatch::Polarity);
   waivers.set(Waive::Peptide, !heeds_peptide_constraints(search));
-  if (search.list.candidate_order) waivers.set({Waive::Peptide, Waive::Fields, Waive::NameOperators});
-
-  Result<Constraints> constraints = Constraints::setup_search_constraints(*search.constraints, waivers);
-  if (!constraints) return constraints.error();
-  return *std::move(constraints);
+  if (search.list.candidate_order)
+    waivers.set({Waive::Peptide, Waive::Fields, Waive::NameOperators});
+  return setup_search_constraints(search.constraints, waivers);
 }
 
-Comparison::Comparison(const Search& search, std::optional<Constraints> constraints, std::size_t capacity,
-                       std::uint64_t candidate_count)
+Comparison::Comparison(const Search& search, std::optional<Constraints> constraints,
+                       std::size_t capacity, std::uint64_t candidate_count)
     : search_(search),
       precursor_(search_precursor(search.query, search.options.msms)),
       unscored_(treatment_of_unscored(search)),
       structure_steps_(search.list.with_structures ? capacity / 10 : 0),
-      constraints_(std::move(constraints)),
-      scorer_(search.query, search.options, setup_query_ri(search.query.ri, search.options), search.list.columns),
-      reader_(search.libraries, constraints_ ? &*constraints_ : nullptr, candidate_needs(search, scorer_)),
+      scorer_(search.query, search.options, setup_query_ri(search.query.ri, search.options),
+              search.list.columns),
+      reader_(search.libraries, std::move(constraints), candidate_needs(search, scorer_)),
       store_(capacity, hit_order(search)),
       tracker_(search.progress,
-               fmt::format("Comparing {} library spectra with submitted spectrum. %d%% done.", candidate_count),
+               fmt::format("Comparing {} library spectra with submitted spectrum. %d%% done.",
+                           candidate_count),
                static_cast<double>(candidate_count + structure_steps_ + 2)) {
   if (is_msms(search) && search.options.msms.precursor_window) {
     window_ = precursor_window(precursor_, search.options.msms.precursor_tolerance);
@@ -119,7 +123,8 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
 
 bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
-  const Status read = names_mzbin_record(candidate) ? reader_.read_mzbin(candidate) : reader_.read(candidate);
+  const Status read =
+      names_mzbin_record(candidate) ? reader_.read_mzbin(candidate) : reader_.read(candidate);
   if (read != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
     return false;
@@ -139,8 +144,11 @@ SearchOutcome Comparison::finish() {
   if (!search_.list.candidate_order) tracker_.step(Report::Now);
 
   std::vector<Hit> hits = std::move(store_).take_ranked(search_.list.max_hits);
-  if (structure_steps_ > 0) tracker_.set_step_size(static_cast<double>(structure_steps_) / static_cast<double>(hits.size()));
-  HitList list = complete_hit_list(search_.libraries, std::move(hits), search_.options, search_.list, unscored_, tracker_);
+  if (structure_steps_ > 0)
+    tracker_.set_step_size(static_cast<double>(structure_steps_) /
+                           static_cast<double>(hits.size()));
+  HitList list = complete_hit_list(search_.libraries, std::move(hits), search_.options,
+                                   search_.list, unscored_, tracker_);
   tracker_.finish();
   if (tracker_.cancelled()) return outcome_;
   return {list.lost_hit ? Status::HitLost : outcome_.status, std::move(list), outcome_.compared};
@@ -148,7 +156,8 @@ SearchOutcome Comparison::finish() {
 
 bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {
   const SearchOptions& options = search_.options;
-  if (options.letter == SearchLetter::Hybrid && (query_weight(search_.query, options) == 0 || spectrum.mw <= 1)) {
+  if (options.letter == SearchLetter::Hybrid &&
+      (query_weight(search_.query, options) == 0 || spectrum.mw <= 1)) {
     return false;
   }
   return charges_agree(options.charge_match, search_.query, spectrum) &&
@@ -163,7 +172,8 @@ void Comparison::score_and_keep(Locator locator) {
   ++outcome_.compared;
   const Scores& scores = values.scores;
   const bool scored = scores.match > 0 || scores.ranking_reverse > 0 || scores.partial > 0;
-  if (search_.options.subset_penalty && from_main) apply_subset_penalty(values.scores, spectrum.subset_mask);
+  if (search_.options.subset_penalty && from_main)
+    apply_subset_penalty(values.scores, spectrum.subset_mask);
 
   Hit* hit = store_.admit(locator, values);
   if (hit == nullptr) return;
@@ -179,14 +189,17 @@ void Comparison::score_and_keep(Locator locator) {
 }
 
 HitValues Comparison::score(SpectrumRecord& spectrum, int library) {
-  if (!is_msms(search_)) return scorer_.score_library_spectrum(spectrum, {.mzbin = reader_.mzbin()});
+  if (!is_msms(search_))
+    return scorer_.score_library_spectrum(spectrum, {.mzbin = reader_.mzbin()});
 
   // To annotate a peptide's peaks, the MS/MS engine must find its sequence in the name.
   std::optional<ScopedName> renamed;
   if (!search_.options.msms.annotation_off) {
-    if (const auto peptide = tagged_peptide_name(spectrum, reader_.stored_names())) renamed.emplace(spectrum, *peptide);
+    if (const auto peptide = tagged_peptide_name(spectrum, reader_.stored_names()))
+      renamed.emplace(spectrum, *peptide);
   }
-  const msms::Binning binning = binning_for(search_.libraries.features_of(library), search_.options, precursor_);
+  const msms::Binning binning =
+      binning_for(search_.libraries.features_of(library), search_.options, precursor_);
   return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning});
 }
 

@@ -18,8 +18,8 @@ namespace radida::engine {
 inline constexpr std::size_t kShortHitList = 100;
 inline constexpr std::size_t kLongHitList = 400;
 
-/// Compares the candidates that a presearch has found. Unless the list is to be in their order, they
-/// are first sorted in place, so that each library is read from front to back.
+/// Compares the candidates that a presearch has found. Unless the list is to be in their order,
+/// they are first sorted in place, so that each library is read from front to back.
 SearchOutcome compare_candidate_list(const Search& search, std::span<Locator> candidates);
 
 /// The search's constraints without those that do not apply to it. Nothing when it has none.
@@ -54,7 +54,6 @@ class Comparison {
   Unscored unscored_;
   std::size_t structure_steps_;  ///< what finding all structures counts for in the progress
 
-  std::optional<Constraints> constraints_;
   Scorer scorer_;
   CandidateReader reader_;
   HitStore store_;

@@ -18,19 +18,22 @@ constexpr std::uint32_t kBelowUnstatedPrecursors = 74;
 constexpr std::uint32_t kBelowStatedPrecursors = 99;
 
 bool needs_stated_precursor(const SearchOptions& options) {
-  return options.letter == SearchLetter::Msms && (options.msms.precursor_one_pass || options.msms.shifted_peaks);
+  return options.letter == SearchLetter::Msms &&
+         (options.msms.precursor_one_pass || options.msms.shifted_peaks);
 }
 
 bool precursor_will_do(const Search& search) {
   const MsmsOptions& msms = search.options.msms;
-  const std::uint32_t precursor = msms.precursor_mz != 0 ? msms.precursor_mz : search.query.precursor_mz;
+  const std::uint32_t precursor =
+      msms.precursor_mz != 0 ? msms.precursor_mz : search.query.precursor_mz;
   if (needs_stated_precursor(search.options)) return is_at_least_one(precursor);
   return precursor == 0 ? msms.any_precursor : precursor > kBelowUnstatedPrecursors;
 }
 
 KeyRange precursor_range(const Search& search, FileKind index) {
   const MsmsOptions& msms = search.options.msms;
-  KeyWindow window{msms.shifted_peaks ? kBelowStatedPrecursors : kBelowUnstatedPrecursors, UINT32_MAX};
+  KeyWindow window{msms.shifted_peaks ? kBelowStatedPrecursors : kBelowUnstatedPrecursors,
+                   UINT32_MAX};
   if (msms.precursor_one_pass) {
     window = precursor_key_window(search_precursor(search.query, msms), msms.precursor_tolerance);
   }
@@ -39,7 +42,8 @@ KeyRange precursor_range(const Search& search, FileKind index) {
 
 std::vector<KeyWalk> precursor_walks(const Search& search) {
   KeyWalk texts{FileKind::PrecursorIndex, precursor_range(search, FileKind::PrecursorIndex)};
-  KeyWalk mzbins{FileKind::MzbinPrecursorIndex, precursor_range(search, FileKind::MzbinPrecursorIndex)};
+  KeyWalk mzbins{FileKind::MzbinPrecursorIndex,
+                 precursor_range(search, FileKind::MzbinPrecursorIndex)};
   for (const int library : search.libraries.selection()) {
     const Features features = search.libraries.features_of(library);
     if (features.has({Feature::MzbinPrecursors, Feature::Mzbin})) {
@@ -62,7 +66,8 @@ std::vector<KeyWalk> inchikey_walks(const Search& search, chem::StructureStores&
   const SearchOptions& options = search.options;
   const bool key_given = !options.inchikey.empty();
   const std::string key = key_given ? options.inchikey
-                                    : chem::compute_spectrum_inchikey(stores, search.query).value_or(std::string(kNoInchikey));
+                                    : chem::compute_spectrum_inchikey(stores, search.query)
+                                          .value_or(std::string(kNoInchikey));
   const std::string hash(field_text(search.query.compound_hash));
   const bool by_hash = !key_given && has_inchikey_shape(hash);
 
@@ -71,7 +76,8 @@ std::vector<KeyWalk> inchikey_walks(const Search& search, chem::StructureStores&
   for (const int library : search.libraries.selection()) {
     const Features features = search.libraries.features_of(library);
     if (needs_stated_precursor(options) && !features.has(Feature::Precursors)) continue;
-    if (by_hash && features.has(Feature::CompoundHashes) && !features.has(Feature::UnhashedCompounds)) {
+    if (by_hash && features.has(Feature::CompoundHashes) &&
+        !features.has(Feature::UnhashedCompounds)) {
       hashes.libraries.push_back(library);
     } else if (features.has(Feature::Inchikeys)) {
       keys.libraries.push_back(library);

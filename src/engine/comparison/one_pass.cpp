@@ -10,7 +10,8 @@
 namespace radida::engine {
 namespace {
 
-/// Hands out the candidates of one walk after another. A walk that fails ends, but the next is tried.
+/// Hands out the candidates of one walk after another. A walk that fails ends, but the next is
+/// tried.
 class Candidates {
  public:
   Candidates(LibrarySet& libraries, const std::vector<KeyWalk>& walks) {

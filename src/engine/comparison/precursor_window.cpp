@@ -35,7 +35,8 @@ bool has_precursor_window(const SearchOptions& options, std::uint32_t precursor)
 
 msms::Binning binning_for(Features library, const SearchOptions& options, std::uint32_t precursor) {
   const bool any_precursor = options.letter == SearchLetter::Msms && options.msms.any_precursor;
-  const bool mixed = library.has(Feature::LowResolution) && (any_precursor || has_precursor_window(options, precursor));
+  const bool mixed = library.has(Feature::LowResolution) &&
+                     (any_precursor || has_precursor_window(options, precursor));
   return mixed ? msms::Binning::Mixed : msms::Binning::Exact;
 }
 
@@ -58,7 +59,8 @@ MzWindow precursor_window(std::uint32_t precursor, Tolerance tolerance) {
 
 KeyWindow precursor_key_window(std::uint32_t precursor, Tolerance tolerance) {
   if (is_hundredths(precursor)) {
-    const double width = std::floor((tolerance.in_ppm ? half_width(tolerance, precursor) : tolerance.hundredths) + 0.5);
+    const double width = std::floor(
+        (tolerance.in_ppm ? half_width(tolerance, precursor) : tolerance.hundredths) + 0.5);
     return key_window(precursor - width, precursor + width);
   }
   const MzWindow window = precursor_window(precursor, tolerance);

@@ -12,7 +12,8 @@ namespace radida::engine {
 class ScopedName {
  public:
   /// Whatever name the spectrum is given from now on, it gets its present one back.
-  explicit ScopedName(SpectrumRecord& spectrum) : spectrum_(spectrum), own_name_(field_text(spectrum.name)) {}
+  explicit ScopedName(SpectrumRecord& spectrum)
+      : spectrum_(spectrum), own_name_(field_text(spectrum.name)) {}
   ScopedName(SpectrumRecord& spectrum, std::string_view name) : ScopedName(spectrum) {
     copy_bounded(spectrum.name, name);
   }

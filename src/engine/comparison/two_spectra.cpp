@@ -25,17 +25,21 @@ void name_after_peptide(SpectrumRecord& spectrum) {
 
 }  // namespace
 
-HitValues compare_two_spectra(const Search& search, SpectrumRecord& library, msms::MatchedPeakList* shifted_peaks) {
+HitValues compare_two_spectra(const Search& search, SpectrumRecord& library,
+                              msms::MatchedPeakList* shifted_peaks) {
   const SearchOptions& options = search.options;
   const ScopedName own_name(library);
-  if (options.letter == SearchLetter::Msms && !options.msms.annotation_off) name_after_peptide(library);
+  if (options.letter == SearchLetter::Msms && !options.msms.annotation_off)
+    name_after_peptide(library);
 
   const bool shifts_peaks = options.letter == SearchLetter::Hybrid || options.msms.second_pass();
   const MsmsExtras extras{
-      .binning = binning_for(search.libraries.features_of(library.locator.library), options, search.query.precursor_mz),
+      .binning = binning_for(search.libraries.features_of(library.locator.library), options,
+                             search.query.precursor_mz),
       .shifted_peaks = shifts_peaks ? shifted_peaks : nullptr,
   };
-  Scorer scorer(search.query, options, setup_query_ri(search.query.ri, options, LoneUnspecifiedRi::Counts),
+  Scorer scorer(search.query, options,
+                setup_query_ri(search.query.ri, options, LoneUnspecifiedRi::Counts),
                 search.list.columns);
   return scorer.score_library_spectrum(library, extras);
 }

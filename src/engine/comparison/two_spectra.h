@@ -8,6 +8,7 @@ namespace radida::engine {
 
 /// Of `search`, the constraints and the progress play no part. An annotated MS/MS comparison may
 /// settle the charge and the peptide flags of `library`. `shifted_peaks` may be null.
-HitValues compare_two_spectra(const Search& search, SpectrumRecord& library, msms::MatchedPeakList* shifted_peaks);
+HitValues compare_two_spectra(const Search& search, SpectrumRecord& library,
+                              msms::MatchedPeakList* shifted_peaks);
 
 }  // namespace radida::engine

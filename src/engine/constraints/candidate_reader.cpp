@@ -1,25 +1,28 @@
 // Reads the candidates of a search.
 #include "engine/constraints/candidate_reader.h"
 
+#include <utility>
+
 #include "storage/library/reading/side_data.h"
 
 namespace radida::engine {
 namespace {
 
-ReadFlags read_flags(const Constraints* constraints, const CandidateNeeds& needs) {
+ReadFlags read_flags(const std::optional<Constraints>& constraints, const CandidateNeeds& needs) {
   ReadFlags flags = ReadFlag::ShortMzbinName;
-  flags.set(ReadFlag::Synonyms, constraints != nullptr && constraints->needs_synonyms());
-  flags.set(ReadFlag::NoExactMass, constraints == nullptr || !constraints->needs_exact_mass());
+  flags.set(ReadFlag::Synonyms, constraints && constraints->needs_synonyms());
+  flags.set(ReadFlag::NoExactMass, !constraints || !constraints->needs_exact_mass());
   flags.set(ReadFlag::NoRetentionIndexes, !needs.retention_indexes);
   return flags;
 }
 
 }  // namespace
 
-CandidateReader::CandidateReader(LibrarySet& libraries, Constraints* constraints, const CandidateNeeds& needs)
+CandidateReader::CandidateReader(LibrarySet& libraries, std::optional<Constraints> constraints,
+                                 const CandidateNeeds& needs)
     : libraries_(libraries),
-      constraints_(constraints),
-      flags_(read_flags(constraints, needs)),
+      constraints_(std::move(constraints)),
+      flags_(read_flags(constraints_, needs)),
       reader_(libraries),
       spectrum_({.tags = flags_.has(ReadFlag::Synonyms) ? libraries.settings().sizes.text : 0,
                  .peak_text = needs.peak_text_size,
@@ -39,11 +42,12 @@ Status CandidateReader::read_mzbin(Locator& locator) {
 }
 
 bool CandidateReader::meets_constraints(int allowed_misses) {
-  if (constraints_ == nullptr) return true;
-  if (spectrum_->from_main != 0 && constraints_->needs_comment()) read_contributor_text(libraries_, *spectrum_);
+  if (!constraints_) return true;
+  if (spectrum_->from_main != 0 && constraints_->needs_comment())
+    read_contributor_text(libraries_, *spectrum_);
   const Library* library = libraries_.find(spectrum_->locator.library);
-  const std::optional<int> misses =
-      constraints_->check_search_constraints(*spectrum_, library != nullptr && library_has_precursor_text(*library));
+  const std::optional<int> misses = constraints_->check_search_constraints(
+      *spectrum_, library != nullptr && library_has_precursor_text(*library));
   return misses && *misses <= allowed_misses;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "engine/constraints/constraints.h"
@@ -20,8 +21,11 @@ struct CandidateNeeds {
 /// All reads go into one spectrum, whose name stays as it is stored.
 class CandidateReader {
  public:
-  /// The set and the constraints, which may be null, must outlive the reader.
-  CandidateReader(LibrarySet& libraries, Constraints* constraints, const CandidateNeeds& needs = {});
+  /// The set must outlive the reader.
+  CandidateReader(LibrarySet& libraries, std::optional<Constraints> constraints,
+                  const CandidateNeeds& needs = {});
+
+  bool has_constraints() const { return constraints_.has_value(); }
 
   /// Reads a data record.
   Status read(Locator locator);
@@ -34,18 +38,22 @@ class CandidateReader {
   SpectrumRecord& spectrum() { return *spectrum_; }
   /// Null unless it was read_mzbin().
   const MzbinRecord* mzbin() const { return from_mzbin_ ? &reader_.mzbin_record() : nullptr; }
-  bool has_data_record() const { return !from_mzbin_ || constraints_ != nullptr; }
+  bool has_data_record() const { return !from_mzbin_ || has_constraints(); }
   /// The name, synonyms and tagged fields of the data record.
-  std::string_view stored_names() const { return has_data_record() ? reader_.data_record().head.names : ""; }
+  std::string_view stored_names() const {
+    return has_data_record() ? reader_.data_record().head.names : "";
+  }
 
   /// Whether the spectrum meets the constraints, with no more missed peaks than their block allows.
-  bool meets_constraints() { return constraints_ == nullptr || meets_constraints(constraints_->allowed_misses()); }
+  bool meets_constraints() {
+    return !constraints_ || meets_constraints(constraints_->allowed_misses());
+  }
   /// The same with a further limit.
   bool meets_constraints(int allowed_misses);
 
  private:
   LibrarySet& libraries_;
-  Constraints* constraints_;
+  std::optional<Constraints> constraints_;
   ReadFlags flags_;
   SpectrumReader reader_;
   OwnedSpectrum spectrum_;

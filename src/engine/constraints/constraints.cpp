@@ -35,8 +35,7 @@ bool meets_polarity(char polarity, int charge) {
 
 }  // namespace
 
-Result<Constraints> Constraints::setup_search_constraints(const ConstraintBlock& block,
-                                                          Waivers waivers) {
+Result<Constraints> Constraints::compile(const ConstraintBlock& block, Waivers waivers) {
   if (!lists_fit(block)) return Status::BadArgument;
   Constraints constraints(block, waivers);
 
@@ -64,6 +63,14 @@ Result<Constraints> Constraints::setup_search_constraints(const ConstraintBlock&
         IsotopeRange(block.isotope_peaks, block.min_exact_mass, block.max_exact_mass);
   }
   return constraints;
+}
+
+Result<std::optional<Constraints>> setup_search_constraints(const ConstraintBlock* block,
+                                                            Waivers waivers) {
+  if (block == nullptr) return std::nullopt;
+  Result<Constraints> constraints = Constraints::compile(*block, waivers);
+  if (!constraints) return constraints.error();
+  return *std::move(constraints);
 }
 
 bool Constraints::needs_synonyms() const {

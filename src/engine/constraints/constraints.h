@@ -37,8 +37,7 @@ class Constraints {
   /// BadArgument for a list of more than RADIDA_MAX_CONSTRAINTS entries, and BadConstraint for a
   /// name expression or peptide pattern that is too large. A field text or pattern with a syntax
   /// error is not in force: hosts check those beforehand.
-  static Result<Constraints> setup_search_constraints(const ConstraintBlock& block,
-                                                      Waivers waivers = {});
+  static Result<Constraints> compile(const ConstraintBlock& block, Waivers waivers = {});
 
   // What a spectrum must be read with before it is checked.
   bool needs_synonyms() const;
@@ -69,5 +68,9 @@ class Constraints {
   FieldConstraints fields_;
   std::optional<IsotopeRange> isotopes_;
 };
+
+/// Constraints::compile() for a block that may be null, in which case there are none.
+Result<std::optional<Constraints>> setup_search_constraints(const ConstraintBlock* block,
+                                                            Waivers waivers);
 
 }  // namespace radida::engine

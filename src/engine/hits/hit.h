@@ -28,7 +28,7 @@ struct Hit {
   StructureRef structure{};
 
   // Set when the list is completed.
-  std::uint32_t id = 0;  ///< only of a spectrum that was read from an mzbin record alone
+  std::uint32_t id = 0;          ///< only of a spectrum that was read from an mzbin record alone
   std::int32_t probability = 0;  ///< in hundredths of a percent
   /// The place, from 1, of the first hit of the same compound; 0 when the list has no other.
   std::uint16_t mark = 0;

@@ -2,6 +2,7 @@
 #include "engine/hits/hit_filter.h"
 
 #include <tuple>
+#include <utility>
 
 #include "base/text.h"
 #include "engine/constraints/candidate_reader.h"
@@ -15,22 +16,26 @@ ListedSpectrum listed(LibrarySet& libraries, const SpectrumRecord& spectrum, boo
   const lookup::SpectrumClues clues = lookup::clues_of(spectrum, libraries);
   ListedSpectrum entry{
       .locator = spectrum.locator,
-      .name = expanded_name(field_text(spectrum.name), readable_name_options(libraries.kind_of(clues.library))),
+      .name = expanded_name(field_text(spectrum.name),
+                            readable_name_options(libraries.kind_of(clues.library))),
       .id_word = clues.cas,
       .structure = spectrum.structure_ref,
   };
-  if (with_structure) std::ignore = lookup::resolve_structure_reference(libraries, clues, entry.structure);
+  if (with_structure)
+    std::ignore = lookup::resolve_structure_reference(libraries, clues, entry.structure);
   return entry;
 }
 
 }  // namespace
 
-Filtered<std::vector<ListedSpectrum>> filter_hit_list(LibrarySet& libraries, std::span<const Locator> locators,
-                                                      Constraints* constraints, const FilterOptions& options,
+Filtered<std::vector<ListedSpectrum>> filter_hit_list(LibrarySet& libraries,
+                                                      std::span<const Locator> locators,
+                                                      std::optional<Constraints> constraints,
+                                                      const FilterOptions& options,
                                                       const ProgressChannel& progress) {
   Filtered<std::vector<ListedSpectrum>> result;
   if (locators.empty()) return result;
-  CandidateReader reader(libraries, constraints);
+  CandidateReader reader(libraries, std::move(constraints));
   ProgressTracker tracker(progress, "", static_cast<double>(locators.size() + 1));
   for (const Locator locator : locators) {
     if (result.kept.size() == options.max_hits) break;
@@ -51,7 +56,7 @@ Filtered<std::vector<ListedSpectrum>> filter_hit_list(LibrarySet& libraries, std
 Filtered<std::size_t> filter_by_formula(LibrarySet& libraries, std::span<Locator> locators,
                                         std::string_view formula, HeavyHydrogen order) {
   Filtered<std::size_t> result;
-  CandidateReader reader(libraries, nullptr);
+  CandidateReader reader(libraries, std::nullopt);
   for (const Locator locator : locators) {
     result.read_status = reader.read(locator);
     if (result.read_status != Status::Ok) break;

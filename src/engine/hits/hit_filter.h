@@ -36,9 +36,11 @@ struct Filtered {
   Status read_status = Status::Ok;
 };
 
-/// The spectra that meet `constraints`, which may be null, in the order of `locators`.
-Filtered<std::vector<ListedSpectrum>> filter_hit_list(LibrarySet& libraries, std::span<const Locator> locators,
-                                                      Constraints* constraints, const FilterOptions& options,
+/// The spectra that meet the constraints, if there are any, in the order of `locators`.
+Filtered<std::vector<ListedSpectrum>> filter_hit_list(LibrarySet& libraries,
+                                                      std::span<const Locator> locators,
+                                                      std::optional<Constraints> constraints,
+                                                      const FilterOptions& options,
                                                       const ProgressChannel& progress);
 
 /// Moves the spectra that have `formula` to the front of `locators` and counts them. The formula

@@ -35,11 +35,13 @@ void cut_from_first(std::vector<Hit>& hits, bool (*worthless)(const Hit&)) {
 bool locate_data_record(LibrarySet& libraries, Hit& hit) {
   const std::uint32_t position = hit.locator.position;
   if ((position & kIdMark) == 0) return true;
-  const std::optional<Locator> found = find_spectrum(libraries, hit.locator.library, position & ~kIdMark);
+  const std::optional<Locator> found =
+      find_spectrum(libraries, hit.locator.library, position & ~kIdMark);
   if (!found) return false;
   hit.locator = *found;
   hit.id = position & ~kIdMark;
-  if (hit.structure.number == 0 && hit.from_main) hit.structure.number = static_cast<std::int32_t>(position);
+  if (hit.structure.number == 0 && hit.from_main)
+    hit.structure.number = static_cast<std::int32_t>(position);
   return true;
 }
 
@@ -95,8 +97,9 @@ void resolve_structures(LibrarySet& libraries, std::span<Hit> hits, ProgressTrac
 
 }  // namespace
 
-HitList complete_hit_list(LibrarySet& libraries, std::vector<Hit> hits, const SearchOptions& options,
-                          const ListOptions& list_options, Unscored unscored, ProgressTracker& tracker) {
+HitList complete_hit_list(LibrarySet& libraries, std::vector<Hit> hits,
+                          const SearchOptions& options, const ListOptions& list_options,
+                          Unscored unscored, ProgressTracker& tracker) {
   const bool msms = options.letter == SearchLetter::Msms;
   const bool by_match = ranked_by_match(options, list_options);
   if (unscored == Unscored::Cut && msms && by_match) {

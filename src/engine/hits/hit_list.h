@@ -37,7 +37,8 @@ enum class Unscored : std::uint8_t { Cut, Kept };
 
 /// Expands the names and adds probabilities, marks and structures. `hits` are in their final order.
 /// Each structure is a step of `tracker`; after a cancel the list is of no use.
-HitList complete_hit_list(LibrarySet& libraries, std::vector<Hit> hits, const SearchOptions& options,
-                          const ListOptions& list_options, Unscored unscored, ProgressTracker& tracker);
+HitList complete_hit_list(LibrarySet& libraries, std::vector<Hit> hits,
+                          const SearchOptions& options, const ListOptions& list_options,
+                          Unscored unscored, ProgressTracker& tracker);
 
 }  // namespace radida::engine

@@ -15,7 +15,9 @@ namespace {
 constexpr char kModsSeparator = '\n';
 constexpr std::string_view kNoMods = "0";
 
-std::string_view before_mods(std::string_view name) { return name.substr(0, name.find(kModsSeparator)); }
+std::string_view before_mods(std::string_view name) {
+  return name.substr(0, name.find(kModsSeparator));
+}
 
 HitName peptide_with_mods(std::string_view peptide, std::string_view mods) {
   HitName name{.text = std::string(peptide), .has_named_mods = !mods.empty() && mods != kNoMods};
@@ -30,7 +32,8 @@ std::string_view tagged_mods(std::string_view stored_names) {
 /// From "PEPTIDE/2_1(3,T,Phospho) and more".
 HitName split_at_underscore(std::string_view name) {
   const std::size_t mark = name.find('_');
-  if (mark == kNotFound || mark == 0 || !is_digit(name[mark - 1]) || !is_digit(char_at(name, mark + 1))) {
+  if (mark == kNotFound || mark == 0 || !is_digit(name[mark - 1]) ||
+      !is_digit(char_at(name, mark + 1))) {
     return {.text = std::string(name)};
   }
   const std::string_view rest = name.substr(mark + 1);
@@ -42,14 +45,17 @@ HitName comparable_name(const SpectrumRecord& spectrum, std::string_view stored_
     return peptide_with_mods(*peptide, tagged_mods(stored_names));
   }
   const std::string_view name = field_text(spectrum.name);
-  if (peptide_evidence(spectrum.peptide_flags) != PeptideEvidence::Name) return {.text = std::string(name)};
+  if (peptide_evidence(spectrum.peptide_flags) != PeptideEvidence::Name)
+    return {.text = std::string(name)};
   if (is_peptide_confirmed(spectrum.peptide_flags)) return split_at_underscore(name);
-  return peptide_with_mods(name, find_comment_value(field_text(spectrum.comment), kModsKey).value_or(""));
+  return peptide_with_mods(name,
+                           find_comment_value(field_text(spectrum.comment), kModsKey).value_or(""));
 }
 
 }  // namespace
 
-std::optional<std::string> tagged_peptide_name(const SpectrumRecord& spectrum, std::string_view stored_names) {
+std::optional<std::string> tagged_peptide_name(const SpectrumRecord& spectrum,
+                                               std::string_view stored_names) {
   if (peptide_evidence(spectrum.peptide_flags) != PeptideEvidence::Tags) return std::nullopt;
   return peptide_from_tags(stored_names, spectrum.charge);
 }

@@ -13,7 +13,8 @@ namespace radida::engine {
 
 /// "SEQUENCE/charge" for a spectrum whose peptide is in the tagged fields of `stored_names`, the
 /// names text of its data record.
-std::optional<std::string> tagged_peptide_name(const SpectrumRecord& spectrum, std::string_view stored_names);
+std::optional<std::string> tagged_peptide_name(const SpectrumRecord& spectrum,
+                                               std::string_view stored_names);
 
 /// Of a spectrum that was read from a data record. The modifications come from the tagged fields,
 /// the name or the comment, whichever showed it to be a peptide.

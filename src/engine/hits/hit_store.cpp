@@ -8,7 +8,9 @@ namespace {
 
 /// One number that falls as the scores rise, the first of them mattering most.
 std::uint64_t falling_key(std::int16_t first, std::int16_t second, std::int16_t third = 0) {
-  const auto falling = [](std::int16_t score) { return static_cast<std::uint64_t>(INT16_MAX - score); };
+  const auto falling = [](std::int16_t score) {
+    return static_cast<std::uint64_t>(INT16_MAX - score);
+  };
   return falling(first) << 32 | falling(second) << 16 | falling(third);
 }
 

@@ -72,11 +72,13 @@ int largest_drop(std::span<const Hit> hits, const FirstHits& firsts) {
 }
 
 /// Divides `total` among the compounds. `weights` are 0 for all but the first hit of each.
-void share_out(double total, std::span<const double> weights, std::span<Hit> hits, const FirstHits& firsts) {
+void share_out(double total, std::span<const double> weights, std::span<Hit> hits,
+               const FirstHits& firsts) {
   double sum = 0.0;
   for (const double weight : weights) sum += weight;
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    hits[i].probability = firsts[i] == i ? saturate<std::int32_t>(total * weights[i] / sum) : hits[firsts[i]].probability;
+    hits[i].probability = firsts[i] == i ? saturate<std::int32_t>(total * weights[i] / sum)
+                                         : hits[firsts[i]].probability;
   }
 }
 

@@ -45,13 +45,16 @@ FirstHits first_hits(std::span<const Hit> hits, Same same) {
 
 }  // namespace
 
-FirstHits first_hits_of_compounds(std::span<const Hit> hits) { return first_hits(hits, is_same_compound); }
+FirstHits first_hits_of_compounds(std::span<const Hit> hits) {
+  return first_hits(hits, is_same_compound);
+}
 
 FirstHits group_hits(std::span<Hit> hits) {
   normalize_hit_names(hits);
   FirstHits firsts = first_hits(hits, is_same_group);
   for (std::size_t i = 0; i < hits.size(); ++i) {
-    if (firsts[i] != i) hits[i].mark = hits[firsts[i]].mark = static_cast<std::uint16_t>(firsts[i] + 1);
+    if (firsts[i] != i)
+      hits[i].mark = hits[firsts[i]].mark = static_cast<std::uint16_t>(firsts[i] + 1);
   }
   return firsts;
 }

@@ -12,9 +12,10 @@ namespace radida::engine {
 /// In tenths of a percent, 0 to 1000. The subset penalty can take some below 0.
 struct Scores {
   std::int16_t match = 0;
-  std::int16_t reverse = 0;          ///< without the peaks that only the query has
-  std::int16_t ranking_reverse = 0;  ///< breaks ties between match factors; hosts are given this one
-  std::int16_t partial = 0;          ///< "PSS": without the peaks that only the library has
+  std::int16_t reverse = 0;  ///< without the peaks that only the query has
+  std::int16_t ranking_reverse =
+      0;                     ///< breaks ties between match factors; hosts are given this one
+  std::int16_t partial = 0;  ///< "PSS": without the peaks that only the library has
 
   bool operator==(const Scores&) const = default;
 };

@@ -91,7 +91,8 @@ PeakComparison::PeakComparison(const SpectrumRecord& query, const SearchOptions&
     const double abundance = left_out ? 0 : query.abundance[peak];
     query_.push_back({mz, abundance, root(abundance), norm_term(mz, abundance)});
   }
-  index_by_mz_.assign(std::min(query_.back().mz + 1, kTabledMzEnd), static_cast<std::uint16_t>(used_peaks));
+  index_by_mz_.assign(std::min(query_.back().mz + 1, kTabledMzEnd),
+                      static_cast<std::uint16_t>(used_peaks));
   for (int peak = used_peaks - 1; peak >= 0; --peak) {
     const std::int64_t mz = query_[peak].mz;
     if (mz < std::ssize(index_by_mz_)) index_by_mz_[mz] = static_cast<std::uint16_t>(peak);
@@ -127,21 +128,24 @@ std::optional<PeakComparison::Alignment> PeakComparison::align(const SpectrumRec
 
   const std::int64_t library_mass = library.mw;
   const std::int64_t widest_loss =
-      min_mz_.value == 0.0 ? std::min(library_mass - library_first, search_mass_ - query_.front().mz)
-                           : std::min(search_mass_, library_mass) - start_mz(library_first);
+      min_mz_.value == 0.0
+          ? std::min(library_mass - library_first, search_mass_ - query_.front().mz)
+          : std::min(search_mass_, library_mass) - start_mz(library_first);
   const Alignment alignment{library_mass - widest_loss, library_mass - search_mass_};
 
   // Both spectra must show a loss, not just their molecular ion.
   const int first = first_peak_from(library, used_peaks, alignment.start);
   if (first == used_peaks || library.mz[first] >= library_mass) return std::nullopt;
-  if (query_[first_query_peak_from(search_mass_ - widest_loss)].mz >= search_mass_) return std::nullopt;
+  if (query_[first_query_peak_from(search_mass_ - widest_loss)].mz >= search_mass_)
+    return std::nullopt;
   return alignment;
 }
 
 std::int64_t PeakComparison::start_mz(std::int64_t library_first) const {
   if (min_mz_.value > 0.0) return std::max(min_mz_.rounded(), 1);
   const auto [earlier, later] = std::minmax(library_first, query_.front().mz);
-  return min_mz_.value == 0.0 ? later : std::clamp(-std::int64_t{min_mz_.rounded()}, earlier, later);
+  return min_mz_.value == 0.0 ? later
+                              : std::clamp(-std::int64_t{min_mz_.rounded()}, earlier, later);
 }
 
 std::size_t PeakComparison::first_query_peak_from(std::int64_t mz) const {
@@ -162,7 +166,8 @@ void PeakComparison::sum_library_peaks(const SpectrumRecord& library, int used_p
   std::int64_t highest_mz = -1;
   int place = 0;
   for (QueryPeak& peak : query_) peak.library_abundance = 0.0;
-  for (int peak = first_peak_from(library, used_peaks, alignment.start); peak < used_peaks; ++peak) {
+  for (int peak = first_peak_from(library, used_peaks, alignment.start); peak < used_peaks;
+       ++peak) {
     const std::int64_t mz = library.mz[peak];
     // No query peak is matched twice, even if a host repeats an m/z.
     const std::size_t index = mz > highest_mz ? query_index(mz - alignment.query_shift) : none;
@@ -189,7 +194,8 @@ void PeakComparison::sum_library_peaks(const SpectrumRecord& library, int used_p
 
 void PeakComparison::sum_query_peaks(Alignment alignment, Sums& sums) {
   int place = 0;
-  for (QueryPeak& peak : std::span(query_).subspan(first_query_peak_from(alignment.start - alignment.query_shift))) {
+  for (QueryPeak& peak :
+       std::span(query_).subspan(first_query_peak_from(alignment.start - alignment.query_shift))) {
     const int counted = counts(peak.abundance, peak.library_abundance);
     sums.query += counted * peak.norm_term;
     peak.place = place;
@@ -215,7 +221,8 @@ void PeakComparison::sum_shared_peaks(Sums& sums) const {
     // A peak of either spectrum between two shared ones keeps them from being neighbours.
     if (is_identity(letter_) && peak.place == previous.query_place + 1 &&
         shared.library_place == previous.library_place + 1) {
-      const double ratio = (library_root / previous.library_root) / (peak.root / previous.query_root);
+      const double ratio =
+          (library_root / previous.library_root) / (peak.root / previous.query_root);
       sums.ratio += std::min(ratio, 1.0 / ratio) * weight;
       sums.ratio_weight += weight;
       ++sums.ratio_count;

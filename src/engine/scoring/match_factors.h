@@ -61,7 +61,8 @@ class PeakComparison {
   std::size_t first_query_peak_from(std::int64_t mz) const;
   std::size_t query_index(std::int64_t mz) const;
 
-  void sum_library_peaks(const SpectrumRecord& library, int used_peaks, Alignment alignment, Sums& sums);
+  void sum_library_peaks(const SpectrumRecord& library, int used_peaks, Alignment alignment,
+                         Sums& sums);
   void sum_query_peaks(Alignment alignment, Sums& sums);
   void sum_shared_peaks(Sums& sums) const;
 

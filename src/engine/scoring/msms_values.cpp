@@ -27,7 +27,8 @@ double ranking_reverse(const msms::PassScores& scores, const SearchOptions& opti
 
 double shown_score(double percent) { return std::min(in_tenths(percent), kHighestShownScore); }
 
-ColumnValues columns_of(const msms::MatchResult& result, double odds, const SearchOptions& options) {
+ColumnValues columns_of(const msms::MatchResult& result, double odds,
+                        const SearchOptions& options) {
   const bool hybrid = options.letter == SearchLetter::Hybrid;
   const bool second_pass = options.msms.second_pass();
   const msms::PassScores& primary = result.primary;
@@ -44,7 +45,8 @@ ColumnValues columns_of(const msms::MatchResult& result, double odds, const Sear
   columns.set(Column::DeltaMass, result.delta_mass);
   if (!second_pass && odds > 0.0) columns.set(Column::TrueFalseQuery, std::log10(odds));
   if (!options.columns_chosen) columns.set(Column::PartialScore, in_tenths(result.partial_score));
-  if (second_pass || hybrid) columns.set(Column::UnshiftedPartialMatch, in_tenths(unshifted.partial));
+  if (second_pass || hybrid)
+    columns.set(Column::UnshiftedPartialMatch, in_tenths(unshifted.partial));
   if (options.msms.annotation_off || hybrid) {
     columns.set(Column::UnshiftedMatch, shown_score(unshifted.score));
     columns.set(Column::UnshiftedReverseMatch, shown_score(unshifted.reverse));

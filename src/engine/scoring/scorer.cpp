@@ -26,7 +26,8 @@ std::uint32_t query_weight(const SpectrumRecord& query, const SearchOptions& opt
   return query.mw > 1 ? query.mw : 0;
 }
 
-Scorer::Scorer(SpectrumRecord& query, const SearchOptions& options, QueryRi ri, std::span<const Column> columns)
+Scorer::Scorer(SpectrumRecord& query, const SearchOptions& options, QueryRi ri,
+               std::span<const Column> columns)
     : options_(options),
       ri_(std::move(ri)),
       query_weight_(query_weight(query, options)),
@@ -75,10 +76,12 @@ HitValues Scorer::compare_peaks(const SpectrumRecord& library, int used_peaks) {
 
 HitValues Scorer::compare_hybrid(SpectrumRecord& library, const MsmsExtras& extras) {
   HitValues values = compare_msms(library, extras);
-  const auto shift = round_half_up<std::int64_t>(static_cast<double>(weight_difference(library)) * kRiPerMassUnit);
+  const auto shift =
+      round_half_up<std::int64_t>(static_cast<double>(weight_difference(library)) * kRiPerMassUnit);
   const std::optional<RiMatch> ri = ri_penalty(library, ri_, shift);
   values.columns.set(Column::Ri, ri_column_value(library, ri_, ri));
-  if (ri) values.columns.set(Column::EstimatedQueryRi, static_cast<double>(ri->index.value + shift));
+  if (ri)
+    values.columns.set(Column::EstimatedQueryRi, static_cast<double>(ri->index.value + shift));
 
   if (ri_.penalised && shows_match_without_ri_) {
     std::int16_t& match = values.scores.match;
@@ -89,7 +92,8 @@ HitValues Scorer::compare_hybrid(SpectrumRecord& library, const MsmsExtras& extr
 }
 
 HitValues Scorer::compare_msms(SpectrumRecord& library, const MsmsExtras& extras) {
-  return msms_hit_values(matcher_->match(library, extras.mzbin, extras.binning, extras.shifted_peaks), options_);
+  return msms_hit_values(
+      matcher_->match(library, extras.mzbin, extras.binning, extras.shifted_peaks), options_);
 }
 
 std::int64_t Scorer::weight_difference(const SpectrumRecord& library) const {

@@ -25,8 +25,10 @@ struct MsmsExtras {
 class Scorer {
  public:
   /// `options` must outlive the scorer. The MS/MS engine may give the query its charge.
-  /// A hybrid search applies the retention-index penalty only if `columns` show the score without it.
-  Scorer(SpectrumRecord& query, const SearchOptions& options, QueryRi ri, std::span<const Column> columns);
+  /// A hybrid search applies the retention-index penalty only if `columns` show the score without
+  /// it.
+  Scorer(SpectrumRecord& query, const SearchOptions& options, QueryRi ri,
+         std::span<const Column> columns);
 
   bool needs_retention_indexes() const { return ri_.needs_library_values(); }
 

@@ -14,7 +14,8 @@ namespace radida::engine {
 constexpr int subset_bit_penalty(std::uint32_t subset_mask) {
   constexpr std::uint32_t kCollections = 0xFFF;
   constexpr std::array kByCount = {-50, -30, -20, -15, 0, -10, -5, 0};
-  return kByCount.at(std::min<std::size_t>(std::popcount(subset_mask & kCollections), kByCount.size() - 1));
+  return kByCount.at(
+      std::min<std::size_t>(std::popcount(subset_mask & kCollections), kByCount.size() - 1));
 }
 
 /// The plain reverse match stays as it is.

@@ -18,7 +18,8 @@ int count_used_peaks(const SearchOptions& options, const SpectrumRecord& spectru
   const auto highest_mz = limit.is_float ? UINT32_MAX : static_cast<std::uint32_t>(limit.rounded());
   const auto least_abundance = static_cast<std::uint32_t>(minimum_abundance(options));
   for (int used = all; used > 0; --used) {
-    if (spectrum.mz[used - 1] <= highest_mz && spectrum.abundance[used - 1] >= least_abundance) return used;
+    if (spectrum.mz[used - 1] <= highest_mz && spectrum.abundance[used - 1] >= least_abundance)
+      return used;
   }
   return all;
 }

@@ -20,7 +20,8 @@ bool towers_over(const SpectrumRecord& spectrum, int peak, int lighter) {
 
 /// Whether carbon 13 in the peak below can account for this one.
 bool is_isotope_peak(const SpectrumRecord& spectrum, int peak) {
-  const double expected = spectrum.abundance[peak - 1] * kCarbon13Share * spectrum.mz[peak - 1] / kMassPerCarbon;
+  const double expected =
+      spectrum.abundance[peak - 1] * kCarbon13Share * spectrum.mz[peak - 1] / kMassPerCarbon;
   const double abundance = spectrum.abundance[peak];
   return abundance < std::trunc(3.0 * expected) || abundance - std::trunc(expected) <= kNoise;
 }

@@ -57,7 +57,8 @@ Profile profile_of(const SpectrumRecord& spectrum) {
 
 /// Peaks count the less, the further they lie below the molecular ion.
 float distance_weight(std::int64_t distance) {
-  return static_cast<float>(std::sqrt(std::sqrt(1.0 / static_cast<double>(std::max<std::int64_t>(distance, 0) + 2))));
+  return static_cast<float>(
+      std::sqrt(std::sqrt(1.0 / static_cast<double>(std::max<std::int64_t>(distance, 0) + 2))));
 }
 
 /// A spectrum and the m/z from which its losses are counted.
@@ -72,7 +73,8 @@ int shift_correlation(const Anchored& hit, const Anchored& query, int shift, std
   double query_sum = 0.0;
   double product_sum = 0.0;
   std::int64_t hit_mz = hit.weight + kHeadroom;
-  for (std::int64_t mz = query.weight + shift + kHeadroom; mz > query.weight - depth && mz > 0 && hit_mz > 0; --mz, --hit_mz) {
+  for (std::int64_t mz = query.weight + shift + kHeadroom;
+       mz > query.weight - depth && mz > 0 && hit_mz > 0; --mz, --hit_mz) {
     if (mz >= kMzEnd || hit_mz >= kMzEnd) continue;
     const std::uint32_t in_query = query.profile[mz];
     const std::uint32_t in_hit = hit.profile[hit_mz];
@@ -94,7 +96,8 @@ int shift_correlation(const Anchored& hit, const Anchored& query, int shift, std
 std::vector<double> hit_weights(std::span<const std::int32_t> match_factors) {
   constexpr double kHalvingDrop = 75.0;
   std::vector<double> weights;
-  for (const double match : match_factors) weights.push_back(std::exp2((match - match_factors.front()) / kHalvingDrop));
+  for (const double match : match_factors)
+    weights.push_back(std::exp2((match - match_factors.front()) / kHalvingDrop));
   return weights;
 }
 
@@ -102,14 +105,15 @@ void add_shift_scores(LibrarySet& libraries, const Anchored& query, std::span<co
                       std::span<const double> weights, Trials& trials) {
   const double total_weight = std::accumulate(weights.begin(), weights.end(), 0.0);
   if (!std::isfinite(total_weight)) return;
-  CandidateReader reader(libraries, nullptr);
+  CandidateReader reader(libraries, std::nullopt);
   for (std::size_t i = 0; i < weights.size(); ++i) {
     if (reader.read(hits[i]) != Status::Ok || reader.spectrum().mw == 0) continue;
     const Anchored hit{profile_of(reader.spectrum()), reader.spectrum().mw};
     const std::int64_t depth = std::min<std::int64_t>(hit.weight / 2, kDepth);
     for (Trial& trial : trials) {
       if (trial.shift >= depth) break;
-      const double share = shift_correlation(hit, query, trial.shift, depth) * weights[i] / total_weight;
+      const double share =
+          shift_correlation(hit, query, trial.shift, depth) * weights[i] / total_weight;
       trial.score = static_cast<float>(trial.score + share);
     }
   }
@@ -126,28 +130,34 @@ WeightCandidates mw_candidates(Trials trials, std::int64_t guess) {
   std::ranges::stable_sort(trials, std::greater{}, &Trial::score);
   WeightCandidates candidates;
   for (std::size_t i = 0; i < candidates.size(); ++i) {
-    candidates[i].weight = saturate<std::int32_t>(std::max<std::int64_t>(guess + trials[i].shift, 0));
+    candidates[i].weight =
+        saturate<std::int32_t>(std::max<std::int64_t>(guess + trials[i].shift, 0));
     candidates[i].score = saturate<std::int32_t>(trials[i].score * 10.0);
   }
   const int best_score = candidates.front().score;
-  const auto likelihood = [&](const WeightCandidate& candidate) { return std::exp((candidate.score - best_score) / 50.0); };
+  const auto likelihood = [&](const WeightCandidate& candidate) {
+    return std::exp((candidate.score - best_score) / 50.0);
+  };
   double total = 0.0;
   for (const WeightCandidate& candidate : candidates) total += likelihood(candidate);
   for (WeightCandidate& candidate : candidates) {
-    candidate.confidence = saturate<std::int32_t>(likelihood(candidate) * confidence_percent(best_score) / total * 10.0);
+    candidate.confidence = saturate<std::int32_t>(likelihood(candidate) *
+                                                  confidence_percent(best_score) / total * 10.0);
   }
   return candidates;
 }
 
 }  // namespace
 
-WeightCandidates estimate_mw(LibrarySet& libraries, const SpectrumRecord& query, std::span<const Locator> hits,
+WeightCandidates estimate_mw(LibrarySet& libraries, const SpectrumRecord& query,
+                             std::span<const Locator> hits,
                              std::span<const std::int32_t> match_factors) {
   Trials trials;
   for (int i = 0; i < kTrials; ++i) trials[i].shift = kFirstShift + i;
   const std::int64_t guess = guess_molecular_ion(query);
   if (guess != 0) {
-    const std::vector<double> weights = hit_weights(match_factors.first(std::min(hits.size(), kMostHits)));
+    const std::vector<double> weights =
+        hit_weights(match_factors.first(std::min(hits.size(), kMostHits)));
     add_shift_scores(libraries, {profile_of(query), guess}, hits, weights, trials);
   }
   return mw_candidates(trials, guess);

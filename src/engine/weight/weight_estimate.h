@@ -22,9 +22,10 @@ struct WeightCandidate {
 /// The best first.
 using WeightCandidates = std::array<WeightCandidate, 5>;
 
-/// `hits` are ranked and have one match factor each. Those that cannot be read, or have no molecular
-/// weight, add nothing. The query's peak count must be valid.
-WeightCandidates estimate_mw(LibrarySet& libraries, const SpectrumRecord& query, std::span<const Locator> hits,
+/// `hits` are ranked and have one match factor each. Those that cannot be read, or have no
+/// molecular weight, add nothing. The query's peak count must be valid.
+WeightCandidates estimate_mw(LibrarySet& libraries, const SpectrumRecord& query,
+                             std::span<const Locator> hits,
                              std::span<const std::int32_t> match_factors);
 
 }  // namespace radida::engine

@@ -3,7 +3,7 @@
 
 #include <radida/codes.h>
 
-#include <optional>
+#include <utility>
 
 #include "engine/hits/hit_filter.h"
 #include "search_api/hit_output.h"
@@ -41,31 +41,31 @@ engine::Waivers waivers_of_lookup(std::uint32_t code) {
 
 Status filter_hits(Engine& engine, Request& request) {
   if (request.count > 0 && request.locators == nullptr) return Status::BadArgument;
-  std::optional<engine::Constraints> constraints;
-  if (request.constraints != nullptr) {
-    auto compiled = engine::Constraints::setup_search_constraints(*request.constraints, waivers_of_lookup(request.request_code));
-    if (!compiled) return compiled.error();
-    constraints = *std::move(compiled);
-  }
+  auto constraints = engine::setup_search_constraints(request.constraints,
+                                                      waivers_of_lookup(request.request_code));
+  if (!constraints) return constraints.error();
   const engine::FilterOptions options{
       .allowed_misses = request.key_request.allowed_misses,
       .max_hits = hit_limit_of(request),
       .with_structures = request.locators2 != nullptr,
   };
-  const auto filtered = engine::filter_hit_list(engine.libraries, buffer_of(request.locators, request.count),
-                                                constraints ? &*constraints : nullptr, options, progress_channel(engine, request));
+  const auto filtered =
+      engine::filter_hit_list(engine.libraries, buffer_of(request.locators, request.count),
+                              *std::move(constraints), options, progress_channel(engine, request));
   write_listed_spectra(filtered.kept, request);
   return filtered.read_status;
 }
 
 Status check_field_constraints(Engine& /*engine*/, Request& request) {
-  const bool valid = request.constraints == nullptr || engine::parse_field_constraints(field_text(request.constraints->field_text));
+  const bool valid = request.constraints == nullptr ||
+                     engine::parse_field_constraints(field_text(request.constraints->field_text));
   return valid ? Status::Ok : Status::BadConstraint;
 }
 
 Status check_peptide_pattern(Engine& /*engine*/, Request& request) {
-  const bool valid = request.constraints == nullptr ||
-                     engine::PeptidePattern::compile_peptide_pattern(field_text(request.constraints->peptide_pattern));
+  const bool valid =
+      request.constraints == nullptr || engine::PeptidePattern::compile_peptide_pattern(
+                                            field_text(request.constraints->peptide_pattern));
   return valid ? Status::Ok : Status::BadConstraint;
 }
 

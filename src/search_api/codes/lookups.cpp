@@ -4,8 +4,10 @@
 #include <radida/codes.h>
 
 #include <algorithm>
+#include <string>
 
 #include "base/numbers.h"
+#include "engine/hits/hit_filter.h"
 #include "lookup/key_lookup.h"
 #include "lookup/number_search.h"
 #include "lookup/structure_reference.h"
@@ -49,6 +51,23 @@ std::optional<FileKind> index_of_request_code(std::uint32_t code) {
   }
 }
 
+std::size_t list_by_request_code(Engine& engine, const Request& request, std::span<Locator> room) {
+  if (request.request_code == RADIDA_WALK_IDS) {
+    return engine.id_walk.next_batch(engine.libraries, request_text(request), room);
+  }
+  const std::optional<FileKind> index = index_of_request_code(request.request_code);
+  return index ? lookup::id_list_search(engine.libraries, *index, request_text(request), room) : 0;
+}
+
+Status append_spectra_with_formula(Engine& engine, Request& request, HeavyHydrogen order) {
+  const std::span<Locator> room = locator_room(request).subspan(request.count);
+  const std::span<Locator> candidates = room.first(list_by_request_code(engine, request, room));
+  const auto filtered =
+      engine::filter_by_formula(engine.libraries, candidates, request_text(request), order);
+  request.count += static_cast<std::int32_t>(filtered.kept);
+  return filtered.read_status;
+}
+
 }  // namespace
 
 Status find_by_id(Engine& engine, Request& request) {
@@ -89,12 +108,15 @@ Status walk_ids(Engine& engine, Request& request) {
   return request.library_count == 1 ? list_by_key(engine, request) : Status::BadArgument;
 }
 
-std::size_t list_by_request_code(Engine& engine, const Request& request, std::span<Locator> room) {
-  if (request.request_code == RADIDA_WALK_IDS) {
-    return engine.id_walk.next_batch(engine.libraries, request_text(request), room);
-  }
-  const std::optional<FileKind> index = index_of_request_code(request.request_code);
-  return index ? lookup::id_list_search(engine.libraries, *index, request_text(request), room) : 0;
+Status find_by_formula(Engine& engine, Request& request) {
+  // Libraries differ in where they put D and T, and the index holds only hashes.
+  normalize_formula(request.text, HeavyHydrogen::Alphabetical);
+  const std::string first_form(request_text(request));
+  request.count = 0;
+  const Status status = append_spectra_with_formula(engine, request, HeavyHydrogen::Alphabetical);
+  normalize_formula(request.text, HeavyHydrogen::AfterHydrogen);
+  if (status != Status::Ok || request_text(request) == first_form) return status;
+  return append_spectra_with_formula(engine, request, HeavyHydrogen::AfterHydrogen);
 }
 
 Status resolve_main_structure(Engine& engine, Request& request) {

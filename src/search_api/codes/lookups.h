@@ -15,8 +15,8 @@ Status find_by_name(Engine& engine, Request& request);
 Status list_by_key(Engine& engine, Request& request);
 Status walk_ids(Engine& engine, Request& request);
 
-/// What list_by_key() does, for any part of the locator list. Gives the number of entries.
-std::size_t list_by_request_code(Engine& engine, const Request& request, std::span<Locator> room);
+/// Leaves in text the normal form of the formula that it looked for last.
+Status find_by_formula(Engine& engine, Request& request);
 
 Status resolve_main_structure(Engine& engine, Request& request);
 Status find_structure_by_id(Engine& engine, Request& request);

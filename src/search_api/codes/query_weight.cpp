@@ -14,12 +14,15 @@ Status report_query_weight(Engine& /*engine*/, Request& request) {
 }
 
 Status estimate_query_weight(Engine& engine, Request& request) {
-  if (request.locators == nullptr || request.scores == nullptr || request.count == 0) return Status::MissingInput;
+  if (request.locators == nullptr || request.scores == nullptr || request.count == 0)
+    return Status::MissingInput;
   auto* block = static_cast<radida_result_block*>(request.result_block);
-  if (block == nullptr || request.query == nullptr || !has_valid_peak_count(*request.query)) return Status::BadArgument;
+  if (block == nullptr || request.query == nullptr || !has_valid_peak_count(*request.query))
+    return Status::BadArgument;
 
   const engine::WeightCandidates candidates = engine::estimate_mw(
-      engine.libraries, *request.query, buffer_of(request.locators, request.count), buffer_of(request.scores, request.count));
+      engine.libraries, *request.query, buffer_of(request.locators, request.count),
+      buffer_of(request.scores, request.count));
   for (std::size_t i = 0; i < candidates.size(); ++i) {
     block->weights[i] = candidates[i].weight;
     block->weight_confidences[i] = candidates[i].confidence;

@@ -1,11 +1,14 @@
 // Search codes that find spectra by a range of masses.
 #include "search_api/codes/range_searches.h"
 
+#include <radida/codes.h>
+
 #include <algorithm>
 #include <utility>
 
 #include "base/numbers.h"
 #include "lookup/number_ranges.h"
+#include "search_api/codes/constraints.h"
 #include "search_api/codes/mass_keys.h"
 #include "search_api/ranges/range_search.h"
 #include "storage/spectrum/stored_number.h"
@@ -13,11 +16,9 @@
 namespace radida::api {
 namespace {
 
-using engine::Waive;
-
 struct Plan {
+  std::uint32_t code;
   FileKind index;
-  engine::Waivers waivers;  ///< the tests that the search itself stands for
   std::optional<PrecursorWindow> precursor{};
   std::uint64_t range_count = 1;
   bool reports_full_list = true;
@@ -26,17 +27,13 @@ struct Plan {
 /// `walk` hands the ranges to the search that it is given.
 template <typename Walk>
 Status run_search(Engine& engine, Request& request, const Plan& plan, Walk walk) {
-  std::optional<engine::Constraints> constraints;
-  if (request.constraints != nullptr) {
-    auto compiled =
-        engine::Constraints::setup_search_constraints(*request.constraints, plan.waivers);
-    if (!compiled) return compiled.error();
-    constraints.emplace(*std::move(compiled));
-  }
+  auto constraints =
+      engine::setup_search_constraints(request.constraints, waivers_of_lookup(plan.code));
+  if (!constraints) return constraints.error();
   const std::span<Locator> room = locator_room(request);
   const std::size_t before = std::min(saturate<std::size_t>(request.count), room.size());
   RangeSearch search(engine.libraries, plan.index,
-                     {engine.libraries, std::move(constraints), plan.precursor},
+                     {engine.libraries, *std::move(constraints), plan.precursor},
                      room.subspan(before), progress_channel(engine, request), plan.range_count);
   walk(search);
   request.count = static_cast<std::int32_t>(before + search.count());
@@ -50,7 +47,7 @@ Status run_search(Engine& engine, Request& request, const Plan& plan, Walk walk)
 Status search_weight_index(Engine& engine, Request& request) {
   std::optional<lookup::NumberList> weights = lookup::parse_number_ranges(request_text(request));
   if (!weights) return Status::NotDone;
-  Plan plan{.index = FileKind::WeightIndex, .waivers = Waive::Mass, .range_count = 0};
+  Plan plan{.code = RADIDA_FIND_BY_WEIGHT, .index = FileKind::WeightIndex, .range_count = 0};
   for (lookup::NumberRange& range : weights->ranges) {
     range.high = std::min<std::uint32_t>(range.high, UINT16_MAX);
     if (range.low <= range.high) plan.range_count += range.high - range.low + 1;
@@ -75,7 +72,7 @@ Status search_mass_index(Engine& engine, Request& request) {
     if (request.option_word != 0 || query->i_value > kHighestRank) return Status::NotDone;
     request.option_word = query->i_value;
   }
-  const Plan plan{.index = FileKind::ExactMassIndex, .waivers = Waive::Mass};
+  const Plan plan{.code = RADIDA_FIND_BY_EXACT_MASS, .index = FileKind::ExactMassIndex};
   return run_search(engine, request, plan, [&](RangeSearch& search) {
     search.set_rank_limit(request.option_word);
     search.search(number_range(plan.index, keys->low, keys->high));
@@ -85,8 +82,8 @@ Status search_mass_index(Engine& engine, Request& request) {
 Status search_precursor_index(Engine& engine, Request& request) {
   const Result<PrecursorWindow> test = store_precursor_window(request, KeyRounding::Ceiling);
   if (!test) return test.error();
-  const Plan plan{.index = FileKind::PrecursorIndex,
-                  .waivers = {Waive::PrecursorWindow, Waive::Polarity},
+  const Plan plan{.code = RADIDA_FIND_BY_PRECURSOR,
+                  .index = FileKind::PrecursorIndex,
                   .precursor = *test,
                   .reports_full_list = false};
   // A little wider than rounding, so that no key at an edge is missed.

@@ -14,7 +14,5 @@ Status run_one_pass_search(Engine& engine, Request& request);
 
 Status compare_candidates(Engine& engine, Request& request);
 Status compare_two_spectra(Engine& engine, Request& request);
-Status choose_hit_columns(Engine& engine, Request& request);
-Status report_query_ri(Engine& engine, Request& request);
 
 }  // namespace radida::api

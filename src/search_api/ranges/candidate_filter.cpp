@@ -3,7 +3,6 @@
 
 #include <utility>
 
-#include "storage/library/reading/side_data.h"
 #include "storage/spectrum/stored_number.h"
 
 namespace radida::api {
@@ -31,34 +30,12 @@ bool passes(const SpectrumRecord& spectrum, const PrecursorWindow& test) {
 CandidateFilter::CandidateFilter(LibrarySet& libraries,
                                  std::optional<engine::Constraints> constraints,
                                  std::optional<PrecursorWindow> precursor)
-    : libraries_(libraries),
-      constraints_(std::move(constraints)),
-      precursor_(precursor),
-      reader_(libraries),
-      read_options_{.flags = ReadFlag::NoRetentionIndexes} {
-  read_options_.flags.set(ReadFlag::NoExactMass,
-                          !constraints_ || !constraints_->needs_exact_mass());
-  if (constraints_ && constraints_->needs_synonyms()) {
-    read_options_.flags.set(ReadFlag::Synonyms);
-    spectrum_ = OwnedSpectrum({.tags = libraries.settings().sizes.text});
-  }
-}
+    : reader_(libraries, std::move(constraints)), precursor_(precursor) {}
 
 Result<bool> CandidateFilter::filter_range_candidate(Locator locator) {
-  if (!constraints_ && !precursor_) return true;
-  reset_for_reading(*spectrum_);
-  const Library* library = libraries_.find(locator.library);
-  if (library == nullptr || reader_.read(locator, *spectrum_, read_options_) != Status::Ok) {
-    return Status::CandidateUnreadable;
-  }
-  if (precursor_ && !passes(*spectrum_, *precursor_)) return false;
-  if (!constraints_) return true;
-
-  if (constraints_->needs_comment() && !is_user_library(library->kind)) {
-    read_contributor_text(libraries_, *spectrum_);
-  }
-  return constraints_->check_search_constraints(*spectrum_, library_has_precursor_text(*library))
-      .has_value();
+  if (!reader_.has_constraints() && !precursor_) return true;
+  if (reader_.read(locator) != Status::Ok) return Status::CandidateUnreadable;
+  return (!precursor_ || passes(reader_.spectrum(), *precursor_)) && reader_.meets_constraints();
 }
 
 }  // namespace radida::api

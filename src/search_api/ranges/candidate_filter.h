@@ -3,9 +3,8 @@
 
 #include <optional>
 
-#include "engine/constraints/constraints.h"
+#include "engine/constraints/candidate_reader.h"
 #include "storage/formula/mass_keys.h"
-#include "storage/library/reading/spectrum_reader.h"
 
 namespace radida::api {
 
@@ -20,12 +19,8 @@ class CandidateFilter {
   Result<bool> filter_range_candidate(Locator locator);
 
  private:
-  LibrarySet& libraries_;
-  std::optional<engine::Constraints> constraints_;
+  engine::CandidateReader reader_;
   std::optional<PrecursorWindow> precursor_;
-  SpectrumReader reader_;
-  ReadOptions read_options_;
-  OwnedSpectrum spectrum_;
 };
 
 }  // namespace radida::api
