@@ -101,6 +101,55 @@ enum radida_result {
   /* User libraries and index builds. */
   RADIDA_E_NOT_ONE_LIBRARY = -16,
   RADIDA_E_WRONG_LIBRARY = -17,
+  RADIDA_E_NOT_EDITABLE = -2, /* it has an index that editing does not keep up */
+  RADIDA_E_NO_USER_LIBRARY = -5,
+  RADIDA_E_TOO_MANY_PEAKS = -6,
+  RADIDA_E_FILES_NOT_REMOVED = -5,
+  RADIDA_E_FILES_NOT_OPENED = -7,
+  RADIDA_E_FILES_NOT_FLUSHED = -8,
+  RADIDA_E_FILES_NOT_CREATED = -9,
+  RADIDA_E_DATA_FILE_MISSING = -10,
+  RADIDA_E_USER_LOG_FAILED = -34, /* userid.num cannot be written */
+
+  /* Adding a spectrum. After any of these the library is as it was. */
+  RADIDA_E_SPECTRUM_REFUSED = -21, /* no ID is left, or its peaks cannot be stored */
+  RADIDA_E_ID_IN_USE = -24,
+  RADIDA_E_NO_ROOM_FOR_RECORD = -24,
+  RADIDA_E_KEY_NOT_ADDED = -25,
+  RADIDA_E_RECORD_NOT_WRITTEN = -26,
+  RADIDA_E_SPECTRUM_TOO_LONG = -36, /* for the record size that the libraries were opened with */
+  RADIDA_E_ENTRY_LIMIT_REACHED = -38,
+
+  /* Deleting a spectrum. */
+  RADIDA_E_DELETE_REFUSED = -22, /* the record and the indexes disagree */
+  RADIDA_E_NO_SUCH_ID = -25,
+  RADIDA_E_RECORD_OF_OTHER_ID = -4,
+  RADIDA_E_KEY_NOT_REMOVED = -28,
+  RADIDA_E_CAS_KEY_NOT_REMOVED = -29,
+  RADIDA_E_FORMULA_KEY_NOT_REMOVED = -30,
+  RADIDA_E_MW_KEY_NOT_REMOVED = -32,
+  RADIDA_E_RECORD_NOT_RELEASED = -33,
+  RADIDA_E_NUMBER_KEY_NOT_REMOVED = -39, /* of the compound or catalogue number */
+  RADIDA_E_STORED_RECORD_UNREADABLE = -108,
+
+  /* Keeping up the peak indexes and the name sort. */
+  RADIDA_E_ID_LIST_UNREADABLE = -2,
+  RADIDA_E_PEAK_KEY_NOT_ADDED = -3,
+  RADIDA_E_PEAK_INDEX_UNUSABLE = -5,
+  RADIDA_E_PEAK_KEY_NOT_REMOVED = -37,
+  RADIDA_E_BAD_ID_WIDTH = -2,
+  RADIDA_E_NAME_KEY_NOT_ADDED = -21,
+
+  /* Replacing a spectrum. */
+  RADIDA_E_BAD_REPLACED_LOCATOR = -19,    /* unreadable, or of a spectrum with another ID */
+  RADIDA_E_REPLACED_WITHOUT_STATUS = -21, /* stored, but not its status texts */
+  RADIDA_E_REPLACED_UNREADABLE = -22,
+  RADIDA_E_SAVED_AS_TEXT = -23, /* not stored; both versions are in a file in the user folder */
+
+  /* CreateUserLibrary. */
+  RADIDA_E_FOLDER_NOT_CREATED = -105,
+  RADIDA_E_LIBRARY_EXISTS = -106,
+  RADIDA_E_LIBRARY_NOT_CREATED = -107,
 
   /* The legacy entry. */
   RADIDA_E_BAD_FOLDER_LIST = -103,

@@ -100,6 +100,55 @@ enum class [[nodiscard]] Status : std::int32_t {
   // User libraries and index builds.
   NotOneLibrary = RADIDA_E_NOT_ONE_LIBRARY,
   WrongLibrary = RADIDA_E_WRONG_LIBRARY,
+  NotEditable = RADIDA_E_NOT_EDITABLE,
+  NoUserLibrary = RADIDA_E_NO_USER_LIBRARY,
+  TooManyPeaks = RADIDA_E_TOO_MANY_PEAKS,
+  FilesNotRemoved = RADIDA_E_FILES_NOT_REMOVED,
+  FilesNotOpened = RADIDA_E_FILES_NOT_OPENED,
+  FilesNotFlushed = RADIDA_E_FILES_NOT_FLUSHED,
+  FilesNotCreated = RADIDA_E_FILES_NOT_CREATED,
+  DataFileMissing = RADIDA_E_DATA_FILE_MISSING,
+  UserLogFailed = RADIDA_E_USER_LOG_FAILED,
+
+  // Adding a spectrum.
+  SpectrumRefused = RADIDA_E_SPECTRUM_REFUSED,
+  IdInUse = RADIDA_E_ID_IN_USE,
+  NoRoomForRecord = RADIDA_E_NO_ROOM_FOR_RECORD,
+  KeyNotAdded = RADIDA_E_KEY_NOT_ADDED,
+  RecordNotWritten = RADIDA_E_RECORD_NOT_WRITTEN,
+  SpectrumTooLong = RADIDA_E_SPECTRUM_TOO_LONG,
+  EntryLimitReached = RADIDA_E_ENTRY_LIMIT_REACHED,
+
+  // Deleting a spectrum.
+  DeleteRefused = RADIDA_E_DELETE_REFUSED,
+  NoSuchId = RADIDA_E_NO_SUCH_ID,
+  RecordOfOtherId = RADIDA_E_RECORD_OF_OTHER_ID,
+  KeyNotRemoved = RADIDA_E_KEY_NOT_REMOVED,
+  CasKeyNotRemoved = RADIDA_E_CAS_KEY_NOT_REMOVED,
+  FormulaKeyNotRemoved = RADIDA_E_FORMULA_KEY_NOT_REMOVED,
+  MwKeyNotRemoved = RADIDA_E_MW_KEY_NOT_REMOVED,
+  RecordNotReleased = RADIDA_E_RECORD_NOT_RELEASED,
+  NumberKeyNotRemoved = RADIDA_E_NUMBER_KEY_NOT_REMOVED,
+  StoredRecordUnreadable = RADIDA_E_STORED_RECORD_UNREADABLE,
+
+  // Keeping up the peak indexes and the name sort.
+  IdListUnreadable = RADIDA_E_ID_LIST_UNREADABLE,
+  PeakKeyNotAdded = RADIDA_E_PEAK_KEY_NOT_ADDED,
+  PeakIndexUnusable = RADIDA_E_PEAK_INDEX_UNUSABLE,
+  PeakKeyNotRemoved = RADIDA_E_PEAK_KEY_NOT_REMOVED,
+  BadIdWidth = RADIDA_E_BAD_ID_WIDTH,
+  NameKeyNotAdded = RADIDA_E_NAME_KEY_NOT_ADDED,
+
+  // Replacing a spectrum.
+  BadReplacedLocator = RADIDA_E_BAD_REPLACED_LOCATOR,
+  ReplacedWithoutStatus = RADIDA_E_REPLACED_WITHOUT_STATUS,
+  ReplacedUnreadable = RADIDA_E_REPLACED_UNREADABLE,
+  SavedAsText = RADIDA_E_SAVED_AS_TEXT,
+
+  // CreateUserLibrary.
+  FolderNotCreated = RADIDA_E_FOLDER_NOT_CREATED,
+  LibraryExists = RADIDA_E_LIBRARY_EXISTS,
+  LibraryNotCreated = RADIDA_E_LIBRARY_NOT_CREATED,
 
   // The legacy entry.
   BadFolderList = RADIDA_E_BAD_FOLDER_LIST,

@@ -23,4 +23,10 @@ std::string time_text() {
                      time.tm_hour, time.tm_min, time.tm_sec, 1900 + time.tm_year);
 }
 
+std::string numeric_time_text() {
+  const std::tm time = os::local_time();
+  return fmt::format("{:04}-{:02}-{:02}-{:02}:{:02}:{:02}", 1900 + time.tm_year, time.tm_mon + 1,
+                     time.tm_mday, time.tm_hour, time.tm_min, time.tm_sec);
+}
+
 }  // namespace radida::platform

@@ -15,4 +15,7 @@ class SteadyClock final : public Clock {
 /// The local time as the logs have it: "Mar  7 09:05:00 2026".
 std::string time_text();
 
+/// The local time as the edit log has it: "2026-03-07-09:05:00".
+std::string numeric_time_text();
+
 }  // namespace radida::platform

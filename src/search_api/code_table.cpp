@@ -9,6 +9,7 @@
 #include "search_api/codes/composition.h"
 #include "search_api/codes/constraints.h"
 #include "search_api/codes/conversions.h"
+#include "search_api/codes/editing.h"
 #include "search_api/codes/hit_columns.h"
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
@@ -159,17 +160,17 @@ constexpr CodeRule kRules[] = {
     {RADIDA_STRUCTURE_INCHIKEY, Keep, unknown_code, Query},
 
     // User libraries.
-    {RADIDA_CREATE_LIBRARY, Keep, unknown_code},
-    {RADIDA_DELETE_LIBRARY, FromRequest, unknown_code},
-    {RADIDA_ADD_SPECTRUM, FromRequest, unknown_code, Query},
-    {RADIDA_DELETE_SPECTRUM, FromRequest, unknown_code, Query},
-    {RADIDA_REPLACE_SPECTRUM, FromRequest, unknown_code, Query},
+    {RADIDA_CREATE_LIBRARY, Keep, create_user_library_folder},
+    {RADIDA_DELETE_LIBRARY, FromRequest, delete_user_library},
+    {RADIDA_ADD_SPECTRUM, FromRequest, add_user_spectrum, Query},
+    {RADIDA_DELETE_SPECTRUM, FromRequest, delete_user_spectrum, Query},
+    {RADIDA_REPLACE_SPECTRUM, FromRequest, unknown_code},
     {RADIDA_WRITE_EDIT_LOG, FromRequest, unknown_code},
-    {RADIDA_SET_ENTRY_LIMIT, Keep, unknown_code},
+    {RADIDA_SET_ENTRY_LIMIT, Keep, set_entry_limit},
 
     // Index builds.
     {RADIDA_BUILD_STRUCTURE_INDEXES, FromRequest, unknown_code},
-    {RADIDA_BUILD_NAME_SORT, FromRequest, unknown_code},
+    {RADIDA_BUILD_NAME_SORT, FromRequest, sort_user_names},
     {RADIDA_BUILD_EXACT_MASS_INDEX, FromRequest, unknown_code},
     {RADIDA_BUILD_RI_INDEX, FromRequest, unknown_code},
     {RADIDA_BUILD_ACCURATE_MZ_INDEX, FromRequest, unknown_code},

@@ -1,6 +1,7 @@
 // Everything that lives from one call of the host's to the next.
 #pragma once
 
+#include "chem/stores/structure_stores.h"
 #include "chem/substructures/estimator.h"
 #include "isam/instance.h"
 #include "lookup/key_lookup.h"
@@ -32,6 +33,7 @@ struct Engine {
   lookup::IdWalk id_walk;
   lookup::NameSearch names;
   legacy::State legacy;
+  chem::StructureStores structures{libraries};
   chem::SubstructureEstimator substructures{isam};
 
   /// Set for the whole of one search code.

@@ -25,4 +25,13 @@ std::optional<NominalKey> NominalLayout::decode_key(ByteView key) const {
   return decoded;
 }
 
+Bytes NominalLayout::encode_chunk(std::span<const IdSlot> slots) const {
+  // A slot is stored as the start of an IdSlot.
+  Bytes chunk(slots.size() * slot_width());
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    std::ranges::copy(bytes_of_block(slots[i]).first(slot_width()), &chunk[i * slot_width()]);
+  }
+  return chunk;
+}
+
 }  // namespace radida

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "base/bytes.h"
 #include "isam/index.h"
@@ -61,10 +62,7 @@ struct NominalLayout {
     return {reader.u16(), reader.u16()};
   }
 
-  void append_slot(ByteWriter& chunk, IdSlot slot) const {
-    chunk.u16(slot.id_offset);
-    if (precursors) chunk.u16(slot.precursor);
-  }
+  Bytes encode_chunk(std::span<const IdSlot> slots) const;
 };
 
 }  // namespace radida

@@ -25,12 +25,17 @@ std::optional<std::uint32_t> read_compound_id(ByteReader& items) {
   return items.ok() ? std::optional(id) : std::nullopt;
 }
 
-std::optional<std::string_view> read_compound_hash(ByteReader& items) {
+void read_compound_hash(ByteReader& items, CompoundLinks& links) {
   constexpr std::uint8_t kLengthBits = 0x3F;
   const std::uint8_t type = items.u8();
   const std::size_t length = type & kLengthBits;
-  if (type - length != CompoundLinks::kHashItem || length < kInchikeyLength) return std::nullopt;
-  return text_of(items.take(length));
+  if (type - length != CompoundLinks::kHashItem) return;
+  const std::string_view hash = text_of(items.take(length));
+  if (length >= kInchikeyLength) {
+    links.compound_hash = hash;
+  } else {
+    links.short_hash = hash;
+  }
 }
 
 /// `text` is what follows the '@'.
@@ -44,7 +49,7 @@ CompoundLinks parse_links(std::string_view text) {
     links.compound_id = read_compound_id(items);
     if (!links.compound_id) return links;
   }
-  links.compound_hash = read_compound_hash(items);
+  read_compound_hash(items, links);
   return links;
 }
 

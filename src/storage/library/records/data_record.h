@@ -39,6 +39,8 @@ struct CompoundLinks {
   std::int32_t structure_number = 0;  ///< in the library's own structure file; 0: none
   std::optional<std::uint32_t> compound_id;
   std::optional<std::string_view> compound_hash;  ///< empty when the stored one is cut short
+  /// One that is too short for hosts to be given it, such as "None". It may still have a key.
+  std::string_view short_hash{};
 };
 
 /// All that comes before the peaks.

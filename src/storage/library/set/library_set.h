@@ -37,6 +37,8 @@ struct Settings {
   std::string user_folder;
   /// Where a file that a main library lacks is looked for.
   std::string fallback_folder;
+  /// The most spectra that a user library may be given; 0: any number.
+  std::uint32_t entry_limit = 0;
 };
 
 struct LibraryFolder {

@@ -1,0 +1,128 @@
+// Carrying out one edit of an open user library.
+#include "maintenance/edit/library_edit.h"
+
+#include <optional>
+#include <utility>
+
+#include "maintenance/edit/adding.h"
+#include "maintenance/edit/deleting.h"
+#include "maintenance/edit/side_data.h"
+#include "maintenance/files/file_set.h"
+#include "maintenance/files/userid_log.h"
+#include "storage/library/keys/key_search.h"
+#include "storage/library/nominal_id_list.h"
+#include "storage/library/set/feature_upkeep.h"
+
+namespace radida::maintenance {
+namespace {
+
+struct Outcome {
+  Status status = Status::Ok;
+  Status flaw = Status::Ok;
+};
+
+/// Commits what `stage` does to a transaction, unless that gives an error.
+template <typename Stage>
+Outcome run_edit(LibrarySet& libraries, const Library& library, CommitOrder order, Stage stage) {
+  libraries.close_files();
+  UserFiles files(libraries.isam(), library);
+  Transaction transaction(files);
+  Status status = files.open_main_files();
+  if (status == Status::Ok) status = stage(transaction);
+  if (status == Status::Ok) {
+    status = transaction.commit(order);
+  } else {
+    transaction.abandon();
+  }
+  files.close();
+  if (status == Status::Ok) refresh_edited_features(libraries, library.number);
+  return {status, transaction.flaw()};
+}
+
+/// The features that only some spectra bear on.
+void refresh_features_for(const EditRecord& record, LibrarySet& libraries, const Library& library) {
+  if (record.has_precursor()) refresh_accurate_mz_features(libraries, library.number);
+  if (record.mw > 1) {
+    libraries.set_features(library.number, Feature::LossAm0,
+                           has_loss_am0_files(libraries.isam(), library.folder));
+  }
+}
+
+bool has_files_for(const EditRecord& record, LibrarySet& libraries, const Library& library) {
+  return !record.has_precursor() || may_receive_accurate_mz(libraries.isam(), library.folder);
+}
+
+}  // namespace
+
+Result<const Library*> user_library(const LibrarySet& libraries, int number) {
+  const Library* library = libraries.find(number);
+  if (library == nullptr || !is_user_library(library->kind) ||
+      library->folder.size() > kMaxUserFolderLength) {
+    return Status::NoUserLibrary;
+  }
+  return library;
+}
+
+Result<const Library*> editable_library(const LibrarySet& libraries, int number) {
+  const Result<const Library*> library = user_library(libraries, number);
+  if (library && !is_editable(**library)) return Status::NotEditable;
+  return library;
+}
+
+Result<EditRecord> read_edit_record_by_id(LibrarySet& libraries, const Library& library,
+                                          std::uint32_t id) {
+  const std::optional<Locator> locator = find_spectrum(libraries, library.number, id);
+  if (!locator) return Status::NoSuchId;
+  Bytes bytes;
+  if (libraries.read_record(*locator, bytes) != Status::Ok) return Status::StoredRecordUnreadable;
+  std::optional<EditRecord> record = library_record_to_edit_record(bytes, library.kind);
+  if (!record) return Status::StoredRecordUnreadable;
+  if (id_offset_of(record->id) != id_offset_of(id)) return Status::DeleteRefused;
+  if (record->id != id) return Status::RecordOfOtherId;
+  record->position = locator->position;
+  return *std::move(record);
+}
+
+Status commit_addition(LibrarySet& libraries, const Library& library, EditRecord& record) {
+  if (!has_files_for(record, libraries, library)) return Status::SpectrumRefused;
+  const Outcome outcome =
+      run_edit(libraries, library, CommitOrder::ForAdding, [&](Transaction& transaction) {
+        return add_user_spectrum(transaction, record, libraries.settings());
+      });
+  if (outcome.status == Status::Ok) refresh_features_for(record, libraries, library);
+  return outcome.status;
+}
+
+Status commit_deletion(LibrarySet& libraries, const Library& library, const EditRecord& stored,
+                       EvaluationTexts texts) {
+  if (!has_files_for(stored, libraries, library)) return Status::DeleteRefused;
+  const Outcome outcome =
+      run_edit(libraries, library, CommitOrder::ForRemoving, [&](Transaction& transaction) {
+        const Status status = delete_user_spectrum(transaction, stored);
+        if (status != Status::Ok || texts == EvaluationTexts::Keep) return status;
+        return remove_evaluation_texts(transaction, stored.id);
+      });
+  if (outcome.status != Status::Ok) return outcome.status;
+  refresh_features_for(stored, libraries, library);
+  return log_deleted_id(library.folder, stored.id, stored.names) ? outcome.flaw
+                                                                 : Status::UserLogFailed;
+}
+
+Status commit_replacement(LibrarySet& libraries, const Library& library, const EditRecord& stored,
+                          EditRecord& edited) {
+  if (!has_files_for(stored, libraries, library)) return Status::DeleteRefused;
+  if (!has_files_for(edited, libraries, library)) return Status::SpectrumRefused;
+  const Outcome outcome =
+      run_edit(libraries, library, CommitOrder::ForAdding, [&](Transaction& transaction) {
+        const Status status = delete_user_spectrum(transaction, stored);
+        if (status != Status::Ok) return status;
+        if (!log_deleted_id(library.folder, stored.id, stored.names)) return Status::UserLogFailed;
+        return add_user_spectrum(transaction, edited, libraries.settings());
+      });
+  if (outcome.status != Status::Ok) return outcome.status;
+  refresh_features_for(stored, libraries, library);
+  refresh_features_for(edited, libraries, library);
+  return Status::Ok;
+}
+
+}  // namespace radida::maintenance

@@ -1,0 +1,42 @@
+// Creating and removing the files of a user library as a whole. See docs/formats/user-library.md.
+//
+// Folders end in a separator. None of a folder's files may be open.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "base/status.h"
+#include "isam/instance.h"
+#include "storage/library/set/file_kind.h"
+
+namespace radida::maintenance {
+
+/// Leaves room for the longest file name.
+inline constexpr std::size_t kMaxUserFolderLength = 247;
+
+/// Makes an empty library with 16-bit IDs in a folder that exists, in place of any that is there.
+Status create_empty_user_library(isam::Instance& isam, std::string_view folder);
+
+/// The retention-index data, evaluation texts, compound indexes and structures stay.
+Status delete_user_library_files(isam::Instance& isam, std::string_view folder);
+
+void delete_user_structure_files(isam::Instance& isam, std::string_view folder);
+
+/// Whether the folder has a library's data file.
+bool user_library_exists(std::string_view folder);
+
+/// Whether creating a library there would replace one that is complete or may hold spectra.
+bool holds_user_library(isam::Instance& isam, std::string_view folder);
+
+/// Replaces one file, of either sort, by an empty one.
+isam::Error create_user_file(isam::Instance& isam, std::string_view path, FileKind file,
+                             LibraryKind library);
+
+/// True when the file is gone afterwards, even if it never existed.
+bool remove_user_file(isam::Instance& isam, std::string_view folder, FileKind file);
+
+/// The name under which a file is rebuilt before it takes the old one's place: "namesort.db$".
+std::string rebuilt_file_path(std::string_view folder, FileKind file);
+
+}  // namespace radida::maintenance

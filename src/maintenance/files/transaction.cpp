@@ -1,0 +1,120 @@
+// One change to a user library, made to all of its files or to none.
+#include "maintenance/files/transaction.h"
+
+#include <algorithm>
+#include <array>
+#include <ranges>
+#include <span>
+
+namespace radida::maintenance {
+namespace {
+
+using isam::Error;
+
+/// An add commits these first, and then the other indexes; a delete does the reverse. Texts that
+/// are left without their ID are dropped when the ID is next given out. The formula and weight keys
+/// follow the ID closely so that a delete can tell an unfinished spectrum from a damaged index.
+constexpr std::array kFirstToCommit = {FileKind::PeakTextIndex, FileKind::RiTextIndex,
+                                       FileKind::IdIndex, FileKind::FormulaIndex,
+                                       FileKind::WeightIndex};
+
+}  // namespace
+
+Error Transaction::add_key(const IndexEntry& entry) { return record({entry, true}); }
+
+Error Transaction::remove_key(const IndexEntry& entry) { return record({entry, false}); }
+
+Result<std::vector<IndexEntry>, Error> Transaction::entries_with_prefix(FileKind index,
+                                                                        ByteView prefix) {
+  isam::Index& keys = files_.index(index);
+  std::vector<IndexEntry> entries;
+  isam::Entry entry = keys.at_or_after(prefix);
+  for (; entry && isam::compare_keys(entry.key, prefix) == 0; entry = keys.next()) {
+    entries.push_back({index, entry.key, entry.position});
+  }
+  if (entry.failed()) return entry.error;
+  return entries;
+}
+
+std::optional<std::uint32_t> Transaction::add_record(FileKind data, ByteView record) {
+  const std::optional<std::uint32_t> position = files_.records(data).add(record);
+  if (position) added_records_[data].push_back(*position);
+  return position;
+}
+
+void Transaction::release_record(FileKind data, std::uint32_t position) {
+  released_records_[data].push_back(position);
+}
+
+Status Transaction::commit(CommitOrder order) {
+  const std::vector<FileKind> indexes = changed_indexes(order);
+  const auto failed = std::ranges::find_if(
+      indexes, [&](FileKind index) { return files_.index(index).commit() != Error::None; });
+  if (failed == indexes.end()) {
+    if (!free_records(released_records_)) note_flaw(Status::RecordNotReleased);
+    return Status::Ok;
+  }
+
+  // Should this stop halfway too, the library is as if the process had died at that point.
+  roll_back();
+  const auto committed = std::span(indexes.begin(), failed);
+  if (std::ranges::all_of(std::views::reverse(committed),
+                          [&](FileKind index) { return take_back(index); })) {
+    free_records(added_records_);
+  }
+  return Status::FilesNotFlushed;
+}
+
+void Transaction::abandon() {
+  roll_back();
+  free_records(added_records_);
+}
+
+Error Transaction::apply(const KeyChange& change) {
+  const auto& [kind, key, position] = change.entry;
+  isam::Index& index = files_.index(kind);
+  return change.added ? index.add(key, position) : index.remove(key, position);
+}
+
+Error Transaction::record(const KeyChange& change) {
+  // An index whose change fails needs rolling back like the rest.
+  std::vector<KeyChange>& changes = changes_[change.entry.index];
+  const Error error = apply(change);
+  if (error == Error::None) changes.push_back(change);
+  return error;
+}
+
+std::vector<FileKind> Transaction::changed_indexes(CommitOrder order) const {
+  const auto changed = std::views::keys(changes_);
+  std::vector<FileKind> indexes(changed.begin(), changed.end());
+  std::ranges::stable_sort(indexes, {},
+                           [](FileKind index) { return std::ranges::find(kFirstToCommit, index); });
+  if (order == CommitOrder::ForRemoving) std::ranges::reverse(indexes);
+  return indexes;
+}
+
+bool Transaction::take_back(FileKind index) {
+  const bool undone =
+      std::ranges::all_of(std::views::reverse(changes_[index]), [&](const KeyChange& change) {
+        return apply({change.entry, !change.added}) == Error::None;
+      });
+  if (undone && files_.index(index).commit() == Error::None) return true;
+  files_.index(index).rollback();
+  return false;
+}
+
+void Transaction::roll_back() {
+  for (const FileKind index : std::views::keys(changes_)) files_.index(index).rollback();
+}
+
+bool Transaction::free_records(const Positions& positions) {
+  bool freed = true;
+  for (const auto& [data, list] : positions) {
+    isam::RecordFile& file = files_.records(data);
+    for (const std::uint32_t position : list) freed &= file.release(position);
+    freed &= file.commit();
+  }
+  return freed;
+}
+
+}  // namespace radida::maintenance

@@ -1,0 +1,75 @@
+// One change to a user library, made to all of its files or to none.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "base/bytes.h"
+#include "base/status.h"
+#include "maintenance/files/user_files.h"
+
+namespace radida::maintenance {
+
+struct IndexEntry {
+  FileKind index;
+  isam::Key key;
+  std::uint32_t position = 0;
+};
+
+/// Indexes commit one by one, and the process may die between any two. Their order sees to it that
+/// a spectrum in the ID index has its texts, and that no search leads to one that is not in it.
+enum class CommitOrder : std::uint8_t { ForAdding, ForRemoving };
+
+/// Records are never overwritten: new ones are written at once, but nothing leads to them until
+/// commit(), and old ones stay until then. The files that it changes must have been opened.
+class Transaction {
+ public:
+  /// `files` must outlive it.
+  explicit Transaction(UserFiles& files) : files_(files) {}
+
+  UserFiles& files() { return files_; }
+
+  isam::Error add_key(const IndexEntry& entry);
+  isam::Error remove_key(const IndexEntry& entry);
+
+  /// The entries whose keys begin with `prefix`, as they stand in this transaction.
+  Result<std::vector<IndexEntry>, isam::Error> entries_with_prefix(FileKind index, ByteView prefix);
+
+  std::optional<std::uint32_t> add_record(FileKind data, ByteView record);
+  void release_record(FileKind data, std::uint32_t position);
+
+  /// For damage that was found, and that need not stop the change. The last one counts.
+  void note_flaw(Status flaw) { flaw_ = flaw; }
+  Status flaw() const { return flaw_; }
+
+  /// When it fails, it takes back what it had committed. Released records whose space cannot be
+  /// freed are only a flaw.
+  Status commit(CommitOrder order);
+
+  /// Undoes everything. Instead of commit().
+  void abandon();
+
+ private:
+  struct KeyChange {
+    IndexEntry entry;
+    bool added;
+  };
+  using Positions = std::map<FileKind, std::vector<std::uint32_t>>;
+
+  isam::Error apply(const KeyChange& change);
+  isam::Error record(const KeyChange& change);
+  std::vector<FileKind> changed_indexes(CommitOrder order) const;
+  bool take_back(FileKind index);
+  void roll_back();
+  bool free_records(const Positions& positions);
+
+  UserFiles& files_;
+  std::map<FileKind, std::vector<KeyChange>> changes_;
+  Positions added_records_;
+  Positions released_records_;
+  Status flaw_ = Status::Ok;
+};
+
+}  // namespace radida::maintenance

@@ -1,0 +1,54 @@
+// The files of one user library, open for writing for the length of an edit.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "base/result.h"
+#include "isam/instance.h"
+#include "isam/record_file.h"
+#include "storage/library/set/library.h"
+
+namespace radida::maintenance {
+
+/// Opens each file when it is first asked for. `isam` must outlive it.
+class UserFiles {
+ public:
+  UserFiles(isam::Instance& isam, const Library& library);
+
+  const std::string& folder() const { return folder_; }
+  LibraryKind kind() const { return kind_; }
+
+  /// Opens the data file and the indexes that all spectra are in. Three of those may be absent.
+  Status open_main_files();
+
+  /// Opens an index, and its data file if it has one of its own. An index of another key format
+  /// than the library's is Corrupt, and so are ID lists or names without their index.
+  isam::Error open(FileKind index);
+
+  /// The same, but what is absent is started empty.
+  isam::Error open_or_create(FileKind index);
+
+  bool is_open(FileKind index) const { return indexes_.contains(index); }
+
+  // These must have been opened.
+  isam::Index& index(FileKind index) { return indexes_.at(index); }
+  isam::RecordFile& records(FileKind data) { return records_.at(data); }
+
+  /// Closes all files, and removes those of them that exist only while they hold something.
+  void close();
+
+ private:
+  isam::Error open_index(FileKind index);
+  isam::Error open_records(FileKind data);
+  isam::Error create(FileKind file);
+  bool is_known_empty(FileKind index);
+
+  isam::Instance& isam_;
+  std::string folder_;
+  LibraryKind kind_;
+  std::map<FileKind, isam::Index> indexes_;
+  std::map<FileKind, isam::RecordFile> records_;
+};
+
+}  // namespace radida::maintenance

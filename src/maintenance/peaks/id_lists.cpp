@@ -1,0 +1,134 @@
+// Adding IDs to, and removing them from, the chunked lists of one nominal peak index.
+#include "maintenance/peaks/id_lists.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace radida::maintenance {
+namespace {
+
+NominalKey list_key(PeakFeature list, std::uint32_t id) {
+  return {.value = list.value, .bucket = list.bucket, .segment = id_segment_of(id)};
+}
+
+auto find_id(std::vector<IdSlot>& slots, std::uint16_t id_offset) {
+  return std::ranges::find(slots, id_offset, &IdSlot::id_offset);
+}
+
+void summarise(NominalKey& key, const std::vector<IdSlot>& slots) {
+  key.min_precursor = UINT16_MAX;
+  for (const IdSlot slot : slots) {
+    if (slot.id_offset == 0) continue;
+    ++key.count;
+    key.min_precursor = std::min(key.min_precursor, slot.precursor);
+    key.max_precursor = std::max(key.max_precursor, slot.precursor);
+  }
+}
+
+}  // namespace
+
+std::size_t id_list_chunk_size(std::size_t size, std::size_t total, std::size_t slot_width) {
+  constexpr std::array<std::size_t, 16> kSizes = {2,   4,   6,   14,  26,  44,   72,   112,
+                                                  172, 262, 400, 600, 800, 1200, 1600, 2000};
+  // A list that has already filled a chunk is not going to stay small.
+  const std::size_t head_start = 200 * slot_width;
+  const bool is_long = size == 0 ? total > 0 : total >= kMaxIdListBytes;
+  if (is_long && size < head_start) return head_start;
+
+  for (const std::size_t next : kSizes) {
+    if (next >= size + slot_width) return (next + slot_width - 1) / slot_width * slot_width;
+  }
+  return kMaxIdListBytes;
+}
+
+IdLists::IdLists(Transaction& transaction, FileKind index)
+    : transaction_(transaction),
+      index_(index),
+      data_(data_kind_of(index).value_or(index)),
+      layout_{.segments = has_32bit_ids(transaction.files().kind()),
+              .precursors = index == FileKind::PeakPm0Index} {}
+
+Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor) {
+  const auto entries = chunks_of(list_key(list, id));
+  if (!entries) return entries.error();
+  Chunk chunk = chunk_with_room(*entries);
+  *find_id(chunk.slots, 0) = {id_offset_of(id), precursor};
+  return store(list_key(list, id), chunk);
+}
+
+Status IdLists::remove(PeakFeature list, std::uint32_t id) {
+  const auto entries = chunks_of(list_key(list, id));
+  if (!entries) return entries.error();
+  for (const IndexEntry& entry : *entries) {
+    std::optional<Chunk> chunk = read(entry);
+    if (!chunk) continue;
+    const auto slot = find_id(chunk->slots, id_offset_of(id));
+    if (slot == chunk->slots.end()) continue;
+    chunk->slots.erase(slot);
+    chunk->slots.emplace_back();
+    return store(list_key(list, id), *chunk);
+  }
+  return Status::Ok;
+}
+
+Result<std::vector<IndexEntry>> IdLists::chunks_of(const NominalKey& list) {
+  const Bytes key = layout_.encode_key(list);
+  auto entries =
+      transaction_.entries_with_prefix(index_, ByteView(key).first(layout_.prefix_length()));
+  if (!entries) return Status::IdListUnreadable;
+  return *std::move(entries);
+}
+
+/// A damaged chunk is passed over, so that it does not block every later edit.
+std::optional<IdLists::Chunk> IdLists::read(const IndexEntry& entry) {
+  const isam::RecordFile& file = transaction_.files().records(data_);
+  if (file.read(entry.position, buffer_, kMaxIdListBytes) != Status::Ok) {
+    transaction_.note_flaw(Status::IdListUnreadable);
+    return std::nullopt;
+  }
+  Chunk chunk{entry, std::vector<IdSlot>(layout_.slot_count(buffer_))};
+  for (std::size_t i = 0; i < chunk.slots.size(); ++i) chunk.slots[i] = layout_.slot_at(buffer_, i);
+  return chunk;
+}
+
+/// The first chunk with a free slot, or else the first that can grow, or else a new one.
+IdLists::Chunk IdLists::chunk_with_room(const std::vector<IndexEntry>& entries) {
+  const std::size_t width = layout_.slot_width();
+  std::size_t total = 0;
+  Chunk growing;
+  for (const IndexEntry& entry : entries) {
+    // Most chunks of a long list are full, and their keys say so.
+    if (layout_.decode_key(entry.key).value_or(NominalKey{}).count * width >= kMaxIdListBytes) {
+      total += kMaxIdListBytes;
+      continue;
+    }
+    std::optional<Chunk> chunk = read(entry);
+    if (!chunk) continue;
+    if (find_id(chunk->slots, 0) != chunk->slots.end()) return *std::move(chunk);
+    const std::size_t size = chunk->slots.size() * width;
+    total += size;
+    if (!growing.stored && size < kMaxIdListBytes) growing = *std::move(chunk);
+  }
+  growing.slots.resize(id_list_chunk_size(growing.slots.size() * width, total, width) / width);
+  return growing;
+}
+
+Status IdLists::store(NominalKey list, const Chunk& chunk) {
+  if (chunk.stored) {
+    if (transaction_.remove_key(*chunk.stored) != isam::Error::None) {
+      return Status::PeakKeyNotRemoved;
+    }
+    transaction_.release_record(data_, chunk.stored->position);
+  }
+  summarise(list, chunk.slots);
+  if (list.count == 0) return Status::Ok;
+
+  const auto position = transaction_.add_record(data_, layout_.encode_chunk(chunk.slots));
+  if (!position) return Status::RecordNotWritten;
+  const Bytes key = layout_.encode_key(list);
+  const isam::Error error = transaction_.add_key({index_, isam::Key(key, key.size()), *position});
+  return error == isam::Error::None ? Status::Ok : Status::PeakKeyNotAdded;
+}
+
+}  // namespace radida::maintenance

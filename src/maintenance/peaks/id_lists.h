@@ -1,0 +1,49 @@
+// Adding IDs to, and removing them from, the chunked lists of one nominal peak index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "base/status.h"
+#include "maintenance/files/transaction.h"
+#include "maintenance/peaks/peak_selection.h"
+#include "storage/library/nominal_id_list.h"
+
+namespace radida::maintenance {
+
+/// The size in bytes to which a full chunk of `size` bytes grows, in a list whose chunks take
+/// `total` bytes. A size of 0 starts a new chunk.
+std::size_t id_list_chunk_size(std::size_t size, std::size_t total, std::size_t slot_width);
+
+/// The index must be open, and the transaction must outlive this.
+class IdLists {
+ public:
+  IdLists(Transaction& transaction, FileKind index);
+
+  /// `precursor` is in tenths of m/z, for an index that keeps it.
+  Status add(PeakFeature list, std::uint32_t id, std::uint16_t precursor);
+
+  /// An ID that is not in the list is no error.
+  Status remove(PeakFeature list, std::uint32_t id);
+
+ private:
+  struct Chunk {
+    std::optional<IndexEntry> stored;  ///< nothing for a new chunk
+    std::vector<IdSlot> slots;
+  };
+
+  Result<std::vector<IndexEntry>> chunks_of(const NominalKey& list);
+  std::optional<Chunk> read(const IndexEntry& entry);
+  Chunk chunk_with_room(const std::vector<IndexEntry>& entries);
+  Status store(NominalKey list, const Chunk& chunk);
+
+  Transaction& transaction_;
+  FileKind index_;
+  FileKind data_;
+  NominalLayout layout_;
+  Bytes buffer_;
+};
+
+}  // namespace radida::maintenance
