@@ -1,0 +1,211 @@
+// The MS/MS match engine: the stages of one comparison, in order. See docs/msms-matching.md.
+#include "msms/matcher.h"
+
+#include <cmath>
+
+#include "msms/comparison.h"
+#include "msms/matching/alignment.h"
+#include "msms/matching/greedy.h"
+#include "msms/matching/isotope_claims.h"
+#include "msms/matching/shifted_peaks.h"
+#include "msms/scoring/coverage.h"
+#include "msms/scoring/evalue.h"
+#include "msms/scoring/glycan_figures.h"
+#include "msms/scoring/pass_scores.h"
+#include "msms/scoring/peptide_score.h"
+#include "msms/sharing/merged_pass.h"
+#include "msms/spectra/library_labels.h"
+#include "msms/spectra/library_peaks.h"
+
+namespace radida::msms {
+namespace {
+
+Precursor library_precursor(SpectrumRecord& record, const MzbinRecord* mzbin, bool hybrid) {
+  if (hybrid) return Precursor::of_molecular_weight(record.mw);
+  const int stored_charge = mzbin == nullptr ? 0 : mzbin->charge();
+  const int charge = stored_charge != 0 ? stored_charge : settled_charge(record);
+  return Precursor::of_stored_value(record.precursor_mz, charge);
+}
+
+ExclusionWindow library_exclusion(const Settings& settings, const Query& query,
+                                  const Precursor& precursor) {
+  const bool around_own = !settings.hybrid && settings.msms.any_precursor && precursor.is_known();
+  return around_own ? ExclusionWindow::around(precursor, settings.msms) : query.exclusion;
+}
+
+/// The tolerance applies only where the precursor's peak is left out; else they must be equal.
+bool precursors_agree(const Comparison& comparison) {
+  const MsmsOptions& options = comparison.settings.msms;
+  const Query& query = comparison.query;
+  if (!options.annotation_off && !resolves_glycans(comparison.settings.scheme)) return false;
+  if (options.any_precursor || !query.precursor.is_known() || !comparison.precursor.is_known()) {
+    return false;
+  }
+  const double tolerance =
+      options.exclude_precursor ? width_at(options.product_tolerance, query.precursor.mz) : 0.0;
+  return std::abs(comparison.precursor.mz - query.precursor.mz) <= tolerance;
+}
+
+/// A hybrid search shifts by whole masses, but reports the exact difference where it knows it.
+double delta_mass(const Comparison& comparison, double shift) {
+  constexpr double kPackedPrecision = 7.5e-9;
+  const double query = comparison.query.exact_mass;
+  if (!comparison.settings.hybrid || query <= 1.0) return shift;
+  const double library = exact_mass_of(comparison.record);
+  if (library <= 1.0) return shift;
+  return std::abs(query - library) < kPackedPrecision * query ? 0.0 : query - library;
+}
+
+bool reports_glycan_figures(const Settings& settings) {
+  return settings.scheme == Scheme::Glycan &&
+         (!settings.msms.no_glycan_figures || settings.msms.mark_y1_isotopes);
+}
+
+}  // namespace
+
+class Matcher::Search {
+ public:
+  Search(SpectrumRecord& query, const SearchOptions& options)
+      : settings_(options), query_(query, options, settings_) {}
+
+  MatchResult compare_msms_spectra(SpectrumRecord& record, const MzbinRecord* mzbin,
+                                   Binning binning, MatchedPeakList* list) {
+    const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
+    const Precursor precursor = library_precursor(record, mzbin, settings_.hybrid);
+    Comparison comparison{.settings = settings_,
+                          .query = query_,
+                          .binned = mixed ? *query_.mixed_bins : query_.exact_bins,
+                          .record = record,
+                          .mzbin = mzbin,
+                          .precursor = precursor,
+                          .exclusion = library_exclusion(settings_, query_, precursor)};
+    if (!read_library(comparison)) return {};
+
+    match_unshifted(comparison);
+    if (settings_.second_pass) match_shifted(comparison);
+    MatchResult result;
+    report_coverage(comparison, result);
+    score(comparison, list, result);
+    return result;
+  }
+
+ private:
+  /// False when the spectra are not to be compared.
+  bool read_library(Comparison& comparison) {
+    const bool can_shift = query_.precursor.is_known() && comparison.precursor.is_known();
+    if (comparison.bins().empty() || (settings_.second_pass && !can_shift)) return false;
+    if (!library_.read(comparison)) return false;
+
+    if (query_.damps_losses || settings_.rejects_peptides()) {
+      comparison.peptide = comparison.mzbin == nullptr
+                               ? peptide_of(comparison.record)
+                               : peptide_of(*comparison.mzbin, comparison.precursor.charge);
+    }
+    comparison.has_labels = annotate_peaks(comparison, library_, registry_);
+    if (settings_.rejects_peptides()) return !comparison.has_labels;
+    return comparison.has_labels || !(query_.damps_losses && settings_.msms.peptide_filter);
+  }
+
+  void match_unshifted(const Comparison& comparison) {
+    Pass& pass = passes_.unshifted;
+    pass.clear(comparison.bins().size());
+    select_unshifted_peaks(comparison, library_.peaks(), registry_, pass.peaks);
+    if (settings_.scheme == Scheme::Peptide) sort_by_intensity(pass.peaks);
+    claims_.stake(comparison, pass.peaks);
+    match(comparison, comparison.weighting(), comparison.low_mz, pass);
+  }
+
+  void match_shifted(const Comparison& comparison) {
+    Pass& pass = passes_.shifted;
+    pass.clear(comparison.bins().size());
+    passes_.shift = mass_difference(query_.precursor, comparison.precursor);
+    select_shifted_peaks(comparison, library_.peaks(), registry_, passes_.shift, pass.peaks);
+    // Shifted, the library spectrum has the query's precursor.
+    Weighting weighting = comparison.weighting();
+    weighting.library_precursor_mz = weighting.query_precursor_mz;
+    match(comparison, weighting, 0.0, pass);
+    passes_.link_peaks();
+    find_matched_series(passes_, registry_, matched_series_);
+  }
+
+  void match(const Comparison& comparison, const Weighting& weighting, double lowest_mz,
+             Pass& pass) {
+    if (settings_.dynamic_programming) {
+      sort_by_mz(pass.peaks);
+      aligner_.match_peaks_dp(comparison, weighting, pass);
+    } else {
+      sort_by_intensity(pass.peaks);
+      greedy_.accumulate_matches(comparison, weighting, lowest_mz, pass);
+    }
+  }
+
+  void report_coverage(const Comparison& comparison, MatchResult& result) const {
+    if (comparison.resolves_series()) {
+      CoverageCounter counter(comparison);
+      counter.add_unshifted(passes_.unshifted);
+      if (settings_.second_pass) {
+        result.unshifted_coverage = counter.coverage();
+        counter.add_shifted(passes_);
+      }
+      result.coverage = counter.coverage();
+    }
+    if (settings_.second_pass && reports_glycan_figures(settings_)) {
+      result.coverage = glycan_figures(comparison, passes_, registry_, matched_series_);
+    }
+  }
+
+  void score(const Comparison& comparison, MatchedPeakList* block, MatchResult& result) {
+    Scorer scorer{
+        .comparison = comparison,
+        .claims = claims_,
+        .evalue = settings_.uses_evalue() ? calc_match_evalue(comparison, passes_.unshifted) : 0.0,
+        .precursors_agree = precursors_agree(comparison)};
+    Pass* primary = &passes_.unshifted;
+    if (settings_.second_pass) {
+      std::optional<ShiftedPeakList> list =
+          ShiftedPeakList::open(block, comparison, passes_.shifted);
+      primary = &merger_.merge(comparison, passes_, list ? &*list : nullptr);
+      result.unshifted = scorer.score_msms_match(passes_.unshifted);
+      result.delta_mass = delta_mass(comparison, passes_.shift);
+      // The shift makes the precursors agree, which only glycopeptides are given credit for.
+      scorer.precursors_agree =
+          settings_.msms.exclude_precursor && resolves_glycans(settings_.scheme);
+    }
+
+    if (settings_.partial_score) partial_ = *primary;
+    result.primary = scorer.score_msms_match(*primary, matched_series_);
+    if (settings_.partial_score) {
+      // The query's side carries on from the damping that the primary score gave it.
+      partial_.bins = primary->bins;
+      result.partial_score = scorer.partial_spectrum_score(partial_);
+    }
+    result.annotated = comparison.has_labels;
+    result.replicates = replicate_count(comparison, result.primary.dot_product);
+  }
+
+  const Settings settings_;
+  const Query query_;
+
+  // Working memory: each comparison fills what it uses anew.
+  LibraryPeaks library_;
+  SeriesRegistry registry_;
+  std::vector<bool> matched_series_;  ///< empty without a second pass
+  IsotopeClaims claims_;
+  GreedyMatcher greedy_;
+  Aligner aligner_;
+  TwoPasses passes_;
+  PassMerger merger_;
+  Pass partial_;
+};
+
+Matcher::Matcher(SpectrumRecord& query, const SearchOptions& options)
+    : search_(std::make_unique<Search>(query, options)) {}
+
+Matcher::~Matcher() = default;
+
+MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Binning binning,
+                           MatchedPeakList* shifted_peaks) {
+  return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks);
+}
+
+}  // namespace radida::msms

@@ -1,0 +1,85 @@
+// Greedy matching.
+#include "msms/matching/greedy.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace radida::msms {
+namespace {
+
+constexpr BinNumber kOutOfReach = std::numeric_limits<BinNumber>::max();
+
+/// kOutOfReach for an index outside the bins that take part.
+BinNumber distance_to(const Comparison& comparison, Index bin, BinNumber number) {
+  const bool exists = bin >= static_cast<Index>(comparison.first_bin) &&
+                      bin < static_cast<Index>(comparison.bins().size());
+  return exists ? std::abs(comparison.bins()[bin].number - number) : kOutOfReach;
+}
+
+void pair_up(const Comparison& comparison, const Weighting& weighting, Match match, Pass& pass) {
+  LibraryPeak& peak = pass.peaks[match.first];
+  const double intensity = comparison.bins()[match.bin].intensity;
+  const double weight = weighting.matched_weight(peak.annotation, peak.mz);
+  const double query = intensity * weight;
+  const double library = weighting.damped(peak.intensity, peak.mz) * weight;
+  const MatchedPair pair{std::sqrt(query * library), query, library, match};
+  pass.count(pair, intensity, peak.intensity, weighting.scheme);
+  if (pair.product != 0.0) pass.matches.push_back(match);
+  pass.bins[match.bin] = {.weighted = query, .matched = true};
+  peak.weighted = library;
+  peak.matched = true;
+}
+
+}  // namespace
+
+void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weighting& weighting,
+                                       double lowest_mz, Pass& pass) {
+  const BinNumber reach = comparison.axis().reach();
+  const auto measure = [&](Seeker& seeker) {
+    seeker.distance = std::min(distance_to(comparison, seeker.below, seeker.number),
+                               distance_to(comparison, seeker.above, seeker.number));
+  };
+  // Tries the bins at the seeker's distance: the stronger free one wins, the upper among equals.
+  const auto try_nearest = [&](Seeker& seeker) {
+    Index best = kNone;
+    const auto consider = [&](Index& bin, Index step) {
+      if (distance_to(comparison, bin, seeker.number) != seeker.distance) return;
+      if (!pass.bins[bin].matched && (best == kNone || comparison.bins()[bin].intensity >=
+                                                           comparison.bins()[best].intensity)) {
+        best = bin;
+      }
+      bin += step;
+    };
+    consider(seeker.below, -1);
+    consider(seeker.above, +1);
+    return best;
+  };
+
+  seekers_.clear();
+  for (Index index = 0; index < static_cast<Index>(pass.peaks.size()); ++index) {
+    if (pass.peaks[index].mz < lowest_mz) continue;
+    const BinNumber number = comparison.axis().bin(pass.peaks[index].mz);
+    const auto above =
+        static_cast<Index>(comparison.binned.first_with_number(number, comparison.first_bin));
+    measure(seekers_.emplace_back(Seeker{index, number, above - 1, above, 0}));
+  }
+
+  const auto is_done = [reach](const Seeker& seeker) { return seeker.distance > reach; };
+  for (std::erase_if(seekers_, is_done); !seekers_.empty(); std::erase_if(seekers_, is_done)) {
+    const BinNumber nearest = std::ranges::min(seekers_, {}, &Seeker::distance).distance;
+    for (Seeker& seeker : seekers_) {
+      if (seeker.distance != nearest) continue;
+      if (const Index bin = try_nearest(seeker); bin == kNone) {
+        measure(seeker);
+      } else {
+        pair_up(comparison, weighting, {bin, seeker.peak, 1}, pass);
+        seeker.distance = kOutOfReach;
+      }
+    }
+  }
+  std::ranges::sort(pass.matches, {}, &Match::bin);
+  pass.link_matches();
+}
+
+}  // namespace radida::msms

@@ -1,0 +1,32 @@
+// Greedy matching: the nearest pairs first, and at one distance the strongest library peak first.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "msms/comparison.h"
+#include "msms/matching/pass.h"
+
+namespace radida::msms {
+
+/// Keeps its memory from one pass to the next.
+class GreedyMatcher {
+ public:
+  /// The pass's peaks must be in descending intensity. Those below `lowest_mz` stay unmatched.
+  void accumulate_matches(const Comparison& comparison, const Weighting& weighting,
+                          double lowest_mz, Pass& pass);
+
+ private:
+  /// A peak in search of a bin, and the nearest bins on either side that it has not yet tried.
+  struct Seeker {
+    Index peak;
+    BinNumber number;
+    Index below;
+    Index above;
+    BinNumber distance;  ///< to the nearer of the two
+  };
+
+  std::vector<Seeker> seekers_;
+};
+
+}  // namespace radida::msms

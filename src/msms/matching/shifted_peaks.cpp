@@ -1,0 +1,101 @@
+// The library peaks of the two passes.
+#include "msms/matching/shifted_peaks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+
+namespace radida::msms {
+namespace {
+
+constexpr int kHighestCharge = 32;
+
+bool is_glycan_y(const LibraryPeak& peak, const SeriesRegistry& registry) {
+  return peak.series != kNoSeries && registry.kind(peak.series) == SeriesKind::GlycanY;
+}
+
+bool tries_double_charge(const Comparison& comparison) {
+  return comparison.settings.scheme == Scheme::None &&
+         comparison.precursor.absolute_charge() >= 2 &&
+         comparison.query.precursor.absolute_charge() >= 2;
+}
+
+/// No doubly charged fragment lies much above the doubly charged precursor.
+double doubly_charged_limit(const Precursor& precursor) {
+  const int charge = precursor.absolute_charge();
+  const double proton = std::copysign(kProtonMass, precursor.charge);
+  return ((2 - charge) * proton + charge * precursor.mz + 1.2) / 2.0;
+}
+
+template <typename Key>
+void sort_by(std::span<LibraryPeak> peaks, Key key) {
+  const auto order = [key](const LibraryPeak& peak) {
+    return std::tuple(key(peak), peak.is_copy, peak.index_in_record);
+  };
+  if (!std::ranges::is_sorted(peaks, {}, order)) std::ranges::sort(peaks, {}, order);
+}
+
+}  // namespace
+
+void select_unshifted_peaks(const Comparison& comparison, std::span<const LibraryPeak> library,
+                            const SeriesRegistry& registry, std::vector<LibraryPeak>& peaks) {
+  for (const LibraryPeak& peak : library) {
+    if (!peak.in_range) continue;
+    peaks.push_back(peak);
+    if (comparison.settings.second_pass && is_glycan_y(peak, registry)) {
+      peaks.back().annotation.traits.set(Trait::Ignored);
+    }
+  }
+}
+
+void select_shifted_peaks(const Comparison& comparison, std::span<const LibraryPeak> library,
+                          const SeriesRegistry& registry, double mass,
+                          std::vector<LibraryPeak>& peaks) {
+  const MzWindow span{comparison.axis().window(comparison.bins().front().centre).low,
+                      comparison.axis().window(comparison.bins().back().centre).high};
+  for (const LibraryPeak& peak : library) {
+    const int charge = peak.annotation.charge;
+    const double mz = peak.mz + (charge > 1 ? mass / charge : mass);
+    if (charge > kHighestCharge || !span.contains(mz)) continue;
+    peaks.push_back(peak);
+    peaks.back().mz = mz;
+    if (peak.series != kNoSeries && !is_glycan_y(peak, registry)) {
+      peaks.back().annotation.traits.set(Trait::Ignored);
+    }
+  }
+
+  if (!tries_double_charge(comparison)) return;
+  const double limit = doubly_charged_limit(comparison.precursor);
+  for (const LibraryPeak& peak : library) {
+    const double mz = peak.mz + mass / 2;
+    if (peak.mz >= limit || !span.contains(mz)) continue;
+    peaks.push_back(peak);
+    peaks.back().mz = mz;
+    peaks.back().is_copy = true;
+  }
+}
+
+void sort_by_mz(std::span<LibraryPeak> peaks) {
+  sort_by(peaks, [](const LibraryPeak& peak) { return peak.mz; });
+}
+
+void sort_by_intensity(std::span<LibraryPeak> peaks) {
+  sort_by(peaks, [](const LibraryPeak& peak) { return -peak.intensity; });
+}
+
+void TwoPasses::link_peaks() {
+  Index last = 0;
+  for (const Pass* pass : {&unshifted, &shifted}) {
+    for (const LibraryPeak& peak : pass->peaks) last = std::max(last, peak.index_in_record);
+  }
+  links_.assign(last + 1, {});
+  for (Index index = 0; const LibraryPeak& peak : unshifted.peaks) {
+    links_[peak.index_in_record].unshifted = index++;
+  }
+  for (Index index = 0; const LibraryPeak& peak : shifted.peaks) {
+    PeakLink& link = links_[peak.index_in_record];
+    (peak.is_copy ? link.doubly_charged : link.shifted) = index++;
+  }
+}
+
+}  // namespace radida::msms

@@ -1,0 +1,62 @@
+// The intensity that a pass leaves unmatched.
+#include "msms/scoring/unmatched.h"
+
+#include <algorithm>
+
+namespace radida::msms {
+namespace {
+
+std::size_t first_counted_bin(const Comparison& comparison, const Weighting& weighting) {
+  if (!weighting.damps_losses || !weighting.by_stability) return comparison.first_bin;
+  const double mz = std::max(comparison.low_mz, comparison.lowest_library_mz);
+  return comparison.binned.first_with_number(comparison.axis().bin(mz), comparison.first_bin);
+}
+
+bool is_represented(const LibraryPeak& peak, const std::vector<bool>& matched_series) {
+  const Annotation& annotation = peak.annotation;
+  const bool is_y_ion =
+      annotation.ion == Ion::GlycanY ||
+      (annotation.ion == Ion::ResolvedIsotope && annotation.family == IsotopeFamily::GlycanY);
+  return is_y_ion && !matched_series.empty() && peak.series != kNoSeries &&
+         matched_series[peak.series];
+}
+
+}  // namespace
+
+double sum_unmatched_query(const Comparison& comparison, const IsotopeClaims& claims, Pass& pass) {
+  const Weighting weighting = comparison.weighting();
+  double sum = 0.0;
+  for (std::size_t i = first_counted_bin(comparison, weighting); i < pass.bins.size(); ++i) {
+    BinState& state = pass.bins[i];
+    if (state.matched || claims.explains(i)) continue;
+    const Bin& bin = comparison.bins()[i];
+    state.weighted = 0.0;
+    if (bin.intensity <= comparison.settings.intensity_floor) continue;
+    state.weighted = weighting.unexplained(bin.intensity, bin.centre);
+    sum += state.weighted;
+    pass.top.query.offer(state.weighted, bin.intensity);
+  }
+  return sum;
+}
+
+double sum_unmatched_library(const Comparison& comparison, const std::vector<bool>& matched_series,
+                             Pass& pass) {
+  const Weighting weighting = comparison.weighting();
+  double sum = 0.0;
+  for (LibraryPeak& peak : pass.peaks) {
+    if (peak.matched || peak.mz < comparison.low_mz || peak.is_ignored() ||
+        peak.intensity <= comparison.settings.intensity_floor ||
+        is_represented(peak, matched_series)) {
+      continue;
+    }
+    peak.weighted = weighting.damped(peak.intensity, peak.mz) *
+                    weighting.missing_weight(peak.annotation, peak.mz);
+    sum += peak.weighted;
+    if (peak.weighted > 0.0 || !resolves_glycans(weighting.scheme)) {
+      pass.top.library.offer(peak.weighted, peak.intensity);
+    }
+  }
+  return sum;
+}
+
+}  // namespace radida::msms

@@ -1,0 +1,49 @@
+// The query as the bins that hold its peaks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <ranges>
+#include <span>
+#include <vector>
+
+#include "msms/spectra/bin_axis.h"
+
+namespace radida::msms {
+
+struct Bin {
+  BinNumber number;
+  double centre;
+  double intensity;  ///< positive
+  double root;       ///< of the intensity
+  std::size_t strongest_peak;
+};
+
+/// Bins are named by their index here; only those that hold a peak exist.
+class BinnedSpectrum {
+ public:
+  using IndexRange = std::ranges::iota_view<std::size_t, std::size_t>;
+
+  explicit BinnedSpectrum(const BinAxis& axis) : axis_(axis) {}
+
+  const BinAxis& axis() const { return axis_; }
+  std::span<const Bin> bins() const { return bins_; }
+
+  /// Peaks must arrive in ascending m/z. Bin::strongest_peak counts them from 0.
+  void add(double mz, double intensity);
+
+  // The first bin from `start` on that is not below the given one; the count when there is none.
+  std::size_t first_with_number(BinNumber number, std::size_t start) const;
+  std::size_t first_with_centre(double mz) const;
+
+  /// The bins that begin within the window, short of its upper end.
+  IndexRange find_bins_in_range(MzWindow window) const;
+
+ private:
+  BinAxis axis_;
+  std::vector<Bin> bins_;
+  std::size_t peak_count_ = 0;
+  double strongest_in_last_bin_ = 0.0;
+};
+
+}  // namespace radida::msms

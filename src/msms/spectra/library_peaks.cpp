@@ -1,0 +1,188 @@
+// Reading the peaks of a library spectrum.
+#include "msms/spectra/library_peaks.h"
+
+#include <algorithm>
+
+#include "storage/spectrum/stored_number.h"
+
+namespace radida::msms {
+namespace {
+
+/// Takes a packed m/z to the lower end of the values that it stands for.
+constexpr double kHalfPackedBitDown = 0.9999999962747097;
+constexpr std::uint16_t kIntensityBits = 0xFFFC;
+
+bool uses_prefilter(const Comparison& comparison) {
+  return comparison.settings.prefilter_threshold > 0.0;
+}
+
+bool is_strong_enough(double intensity, const Query& query) {
+  return intensity > 0.0 && intensity >= query.min_library_intensity;
+}
+
+Limit accurate_start(double mz) { return {mz, round_half_up(mz)}; }
+
+}  // namespace
+
+bool LibraryPeaks::read(Comparison& comparison) {
+  peaks_.clear();
+  labels_.clear();
+  profile_.clear();
+  const Query& query = comparison.query;
+  const bool accurate = !comparison.settings.hybrid;
+  const bool from_mzbin =
+      accurate && comparison.mzbin != nullptr && comparison.mzbin->peak_count() > 0;
+
+  const Survey survey =
+      from_mzbin ? read_mzbin_peaks(comparison) : survey_nominal_peaks(comparison);
+  const Limit low = common_low_mz(query.low_option, survey.starts, comparison.axis());
+  if (!passes_prefilter(comparison, survey, low.whole)) return false;
+  comparison.low_mz = low.exact;
+  comparison.lowest_library_mz = survey.starts.library.exact;
+  if (low.exact > query.first_mz.exact) {
+    comparison.first_bin =
+        comparison.binned.first_with_centre(lower_edge(low.exact, comparison.axis()));
+  }
+
+  if (!from_mzbin) {
+    if (accurate && AccuratePeaks(comparison.record).form() == PeakForm::Text) {
+      read_peak_lines(comparison, survey.starts);
+    } else {
+      read_nominal_peaks(comparison, survey.starts.library_in_range);
+    }
+  }
+  return std::ranges::any_of(peaks_, &LibraryPeak::in_range);
+}
+
+LibraryPeaks::Survey LibraryPeaks::read_mzbin_peaks(const Comparison& comparison) {
+  const Query& query = comparison.query;
+  const MzbinRecord& record = *comparison.mzbin;
+  const MzWindow limits{query.low_option.exact, query.high_mz.exact};
+  const double query_start = query.low_mz_is_first_peak
+                                 ? lower_edge(query.low_mz.exact, comparison.axis())
+                                 : query.low_mz.exact;
+  double lowest = kHighestMz;
+  double lowest_in_range = kHighestMz;
+  std::int64_t last_whole_mz = 0;
+  for (std::size_t i = 0; i < record.peak_count(); ++i) {
+    const MzbinPeak stored = record.peak(i);
+    const double intensity = packed_f16_to_dbl(stored.intensity & kIntensityBits);
+    if (!is_strong_enough(intensity, query)) continue;
+    const double mz = packed_f32_to_dbl(stored.mz) * kHalfPackedBitDown;
+    const bool in_range = limits.contains(mz) && mz >= query_start;
+
+    if (!comparison.exclusion.holds_library_peak(mz)) {
+      if (limits.contains(mz)) lowest = std::min(lowest, mz);
+      if (in_range || comparison.settings.second_pass) {
+        peaks_.push_back({mz, intensity, static_cast<Index>(i), in_range});
+      }
+    }
+    if (!in_range) continue;
+    lowest_in_range = std::min(lowest_in_range, mz);
+    if (!uses_prefilter(comparison)) continue;
+    if (const std::int64_t whole = round_half_up(mz); !comparison.exclusion.holds_nominal(whole)) {
+      profile_.add(whole, intensity);
+      last_whole_mz = std::max(last_whole_mz, whole);
+    }
+  }
+  return {{query.first_mz, accurate_start(lowest), lowest_in_range},
+          saturate<std::int64_t>(lowest_in_range + 0.49999),
+          last_whole_mz};
+}
+
+LibraryPeaks::Survey LibraryPeaks::survey_nominal_peaks(const Comparison& comparison) {
+  const Query& query = comparison.query;
+  const NominalPeaks nominal(comparison.record);
+  const int first = nominal.find([&](NominalPeak peak) {
+    return peak.intensity >= query.min_intensity.whole && peak.mz >= query.low_option.whole &&
+           !comparison.exclusion.holds_nominal(peak.mz);
+  });
+  const int first_in_range = nominal.find(
+      [&](NominalPeak peak) {
+        return peak.intensity >= query.min_intensity.whole && peak.mz >= query.low_mz.whole;
+      },
+      first);
+  const auto start_at = [&](int index) {
+    if (index == nominal.size()) return query.low_mz;
+    return Limit{static_cast<double>(nominal[index].mz), nominal[index].mz};
+  };
+  const Limit in_range = start_at(first_in_range);
+  Survey survey{{query.first_mz, start_at(first), in_range.exact}, in_range.whole};
+  if (!uses_prefilter(comparison)) return survey;
+
+  for (int i = first; i < nominal.size() && nominal[i].mz <= query.high_mz.whole; ++i) {
+    const std::int64_t mz = nominal[i].mz;
+    const auto intensity = static_cast<double>(nominal[i].intensity);
+    if (intensity < query.min_library_intensity) continue;
+    survey.last_whole_mz = std::max(survey.last_whole_mz, mz);
+    // An abundance of 0 is a peak too weak for the scale of 999.
+    if (!comparison.exclusion.holds_nominal(mz)) profile_.add(mz, std::max(intensity, 0.5));
+  }
+  return survey;
+}
+
+bool LibraryPeaks::passes_prefilter(const Comparison& comparison, const Survey& survey,
+                                    std::int64_t low_mz) const {
+  if (!uses_prefilter(comparison)) return true;
+  const Query& query = comparison.query;
+  const double library_total = profile_.total_without(survey.first_whole_mz, low_mz);
+  const double query_total = query.profile.total_without(query.first_mz.whole, low_mz);
+  if (library_total <= 0.0 || query_total <= 0.0) return false;
+  const double dot = dot_product(query.profile, profile_, low_mz,
+                                 std::min(query.profile_end, survey.last_whole_mz));
+  return dot * dot / (library_total * query_total) >= comparison.settings.prefilter_threshold;
+}
+
+void LibraryPeaks::read_nominal_peaks(const Comparison& comparison, double first_mz) {
+  const Query& query = comparison.query;
+  const NominalPeaks nominal(comparison.record);
+  for (int i = 0; i < nominal.size(); ++i) {
+    const NominalPeak peak = nominal[i];
+    if (peak.intensity < query.min_intensity.whole || comparison.exclusion.holds_nominal(peak.mz)) {
+      continue;
+    }
+    const auto mz = static_cast<double>(peak.mz);
+    const bool in_range = mz >= first_mz && peak.mz <= query.high_mz.whole;
+    if (in_range || comparison.settings.second_pass) {
+      peaks_.push_back({mz, static_cast<double>(peak.intensity), i, in_range});
+    }
+  }
+}
+
+/// The range has been settled from the nominal peaks; the first lines now refine it.
+void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts) {
+  const Query& query = comparison.query;
+  const BinAxis& axis = comparison.axis();
+  const AccuratePeaks lines(comparison.record);
+  const double edge = lower_edge(comparison.low_mz, axis);
+  std::optional<double> lowest;
+  bool reached_range = false;
+  bool left_range = false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<PeakLine> line = parse_peak_line(lines.line(i));
+    if (!line || line->mz <= 0.0) continue;
+    const double mz = line->mz * kOneBitUp;
+    const bool usable = line->has_tab && is_strong_enough(line->intensity, query) &&
+                        !comparison.exclusion.holds_library_peak(mz);
+    if (!reached_range) {
+      reached_range = mz >= edge || mz >= query.low_option.exact;
+      if (reached_range) starts.library_in_range = mz;
+      if (!lowest && (reached_range ? mz >= edge : usable || !line->has_tab)) lowest = mz;
+    }
+    left_range = left_range || mz > query.high_mz.exact;
+    const bool in_range = reached_range && !left_range;
+    if (usable && (in_range || comparison.settings.second_pass)) {
+      peaks_.push_back({mz, line->intensity, static_cast<Index>(i), in_range});
+      labels_.push_back(line->annotation);
+    }
+  }
+
+  if (lowest) starts.library = accurate_start(*lowest);
+  comparison.low_mz = common_low_mz(query.low_option, starts, axis).exact;
+  comparison.lowest_library_mz = starts.library.exact;
+  comparison.first_bin =
+      std::max(comparison.first_bin,
+               comparison.binned.first_with_centre(axis.window(comparison.low_mz).low));
+}
+
+}  // namespace radida::msms

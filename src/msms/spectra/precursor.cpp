@@ -1,0 +1,57 @@
+// Precursor ions.
+#include "msms/spectra/precursor.h"
+
+#include <algorithm>
+
+#include "base/text.h"
+#include "storage/annotation/record_annotation.h"
+#include "storage/formula/composition.h"
+#include "storage/formula/normalize.h"
+#include "storage/spectrum/stored_number.h"
+
+namespace radida::msms {
+
+Precursor Precursor::of_stored_value(std::uint32_t stored_mz, int charge) {
+  if (!is_at_least_one(stored_mz)) return {.charge = charge};
+  const std::int64_t hundredths = stored_value_hundredths(stored_mz);
+  return {stored_value_to_dbl(stored_mz), (hundredths + 50) / 100, charge};
+}
+
+int settled_charge(SpectrumRecord& record) {
+  if (record.charge == 0) settle_charge_and_instrument(record);
+  return record.charge == 0 ? 1 : record.charge;
+}
+
+double mass_difference(const Precursor& a, const Precursor& b) {
+  return (a.absolute_charge() * a.mz - b.absolute_charge() * b.mz) -
+         (a.charge - b.charge) * kProtonMass;
+}
+
+double stated_exact_mass(const SpectrumRecord& record) {
+  const std::uint32_t code = record.exact_mass;
+  return code >= kPackedOne && code != UINT32_MAX ? packed_f32_to_dbl(code) : 0.0;
+}
+
+double exact_mass_of(const SpectrumRecord& record) {
+  if (const double stated = stated_exact_mass(record); stated > 0.0) return stated;
+  const std::optional<NormalizedFormula> formula = normalized_formula(field_text(record.formula));
+  if (!formula) return 0.0;
+  return parse_formula_masses(formula->text).value_or(FormulaMasses{}).exact_mass;
+}
+
+double width_at(Tolerance tolerance, double mz) {
+  const double width = tolerance.hundredths * 0.01;
+  return tolerance.in_ppm ? width * (mz * 1e-6) : width;
+}
+
+ExclusionWindow ExclusionWindow::around(const Precursor& precursor, const MsmsOptions& options) {
+  if (!options.exclude_precursor || !precursor.is_known()) return {};
+  const double stated = width_at(options.exclusion_width.value_or(Tolerance{}), precursor.mz);
+  const double half_width = stated > 0.0
+                                ? stated
+                                : std::max(width_at(options.product_tolerance, precursor.mz),
+                                           width_at(options.precursor_tolerance, precursor.mz));
+  return {precursor.mz, half_width, precursor.nominal_mz, round_half_up(half_width)};
+}
+
+}  // namespace radida::msms
