@@ -119,7 +119,8 @@ TEST(ClBrAnalysis, ReliabilityDependsOnCountsAndMessages) {
       {{{3, 0}, {{LowScore, ""}}}, {3, 15, -1, -1}},
       {{{3, 0}, {{LowScore, ""}, {Unconfirmed, ""}}}, {1, 3, -1, -1}},
   };
-  for (const auto& [analysis, reliability] : cases) EXPECT_EQ(reliability_of(analysis), reliability);
+  for (const auto& [analysis, reliability] : cases)
+    EXPECT_EQ(reliability_of(analysis), reliability);
 }
 
 class ClBrCode : public ::testing::Test {
@@ -179,10 +180,12 @@ TEST_F(ClBrCode, PutsItsValuesIntoTheMessages) {
 }
 
 TEST_F(ClBrCode, CopesWithUnscaledAbundances) {
-  analyse({{146, {1'998'000'000, 1'300'000'000, 210'000'000}}, {500, {2'000'000'000}},
+  analyse({{146, {1'998'000'000, 1'300'000'000, 210'000'000}},
+           {500, {2'000'000'000}},
            {600, {UINT32_MAX}}});
   EXPECT_EQ(std::uint32_t{result_.chlorine_count}, 2U);
-  EXPECT_EQ(messages().at(4), "There is a peak (m/z=500 ab=2000000000) above highest possible ClBr c");
+  EXPECT_EQ(messages().at(4),
+            "There is a peak (m/z=500 ab=2000000000) above highest possible ClBr c");
 }
 
 }  // namespace

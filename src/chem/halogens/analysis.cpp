@@ -23,6 +23,11 @@ constexpr Abundance kSupportsSecondary = 100;
 /// A secondary solution is sought among ever smaller clusters.
 constexpr Abundance kSecondaryThresholds[] = {250, 200, 150, 100, 50};
 
+// What a single halogen that no loss leads to must score. Small peaks are measured less exactly.
+constexpr int kLoneHalogenScore = 800;
+constexpr int kSmallLoneHalogenScore = 700;
+constexpr Abundance kSmallCluster = 100;
+
 struct Rated {
   const Hypothesis* hypothesis = nullptr;
   int final_score = 0;
@@ -132,8 +137,8 @@ class Analyser {
     if (hypothesis.halogens.count() > 1 || !hypothesis.up.empty()) {
       return hypothesis.score > kSolutionScore;
     }
-    constexpr Abundance kSmallCluster = 100;
-    const int least_score = hypothesis.top_abundance > kSmallCluster ? 800 : 700;
+    const int least_score =
+        hypothesis.top_abundance > kSmallCluster ? kLoneHalogenScore : kSmallLoneHalogenScore;
     return hypothesis.score >= least_score && abundances_[hypothesis.base_mz + 2] >= kNoiseLevel &&
            !peak_above(hypothesis);
   }

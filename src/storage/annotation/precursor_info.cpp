@@ -24,14 +24,14 @@ struct Priority {
 };
 
 constexpr Priority kTextPriority = {
-    {MzSource::ExactKey, MzSource::ParentKey, MzSource::FormatKey, MzSource::Tag,
-     MzSource::StoredHundredths, MzSource::ScanFilter, MzSource::StoredPacked},
+    {MzSource::ExactKey, MzSource::ParentKey, MzSource::Tag, MzSource::StoredHundredths,
+     MzSource::ScanFilter, MzSource::StoredPacked},
     {ChargeSource::ChargeKey, ChargeSource::ChargeTag, ChargeSource::PrecursorType,
      ChargeSource::PeptideName, ChargeSource::Stored, ChargeSource::Pathway}};
 
 constexpr Priority kStoredPriority = {
     {MzSource::StoredPacked, MzSource::ExactKey, MzSource::ParentKey, MzSource::Tag,
-     MzSource::FormatKey, MzSource::StoredHundredths, MzSource::ScanFilter},
+     MzSource::StoredHundredths, MzSource::ScanFilter},
     {ChargeSource::Stored, ChargeSource::ChargeKey, ChargeSource::PrecursorType,
      ChargeSource::PeptideName, ChargeSource::ChargeTag, ChargeSource::Pathway}};
 

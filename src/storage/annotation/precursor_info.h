@@ -20,7 +20,6 @@ enum class MzSource : std::uint8_t {
   ParentKey,   ///< "Parent=" in the comment
   ScanFilter,  ///< in the comment
   Tag,         ///< the last number of the precursor-m/z tag
-  FormatKey,   ///< a text format's own precursor key
   StoredHundredths,
   StoredPacked,
   Count,

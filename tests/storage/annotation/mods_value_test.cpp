@@ -17,16 +17,17 @@ TEST(Modifications, HaveManyNamesButOnePreferred) {
     const char* preferred;
   };
   const Case cases[] = {
-      {"cam", "u4", "Carbamidomethyl"},           {"Hydroxylation", "u35a", "Hydroxylation"},
-      {"Pyro_glu", "u27", "Glu->pyro-Glu"},       {"Pyro-glu", "u28", "Gln->pyro-Glu"},
-      {"Sulphone", "n4", "Sulphone"},             {"tmt6plex", "u737", "TMT6plex"},
-      {"13C6", "u188", "Label:13C(6)"},           {"UNKNOWN_#17", "v#17", "Unknown_#17"},
+      {"cam", "u4", "Carbamidomethyl"},     {"Hydroxylation", "u35a", "Hydroxylation"},
+      {"Pyro_glu", "u27", "Glu->pyro-Glu"}, {"Pyro-glu", "u28", "Gln->pyro-Glu"},
+      {"Sulphone", "n4", "Sulphone"},       {"tmt6plex", "u737", "TMT6plex"},
+      {"13C6", "u188", "Label:13C(6)"},     {"UNKNOWN_#17", "v#17", "Unknown_#17"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(mod_name_to_code(c.name), c.code);
     EXPECT_EQ(mod_code_to_name(c.code), c.preferred);
   }
-  for (const char* name : {"Unknown_#x", "Unknown_#", "Oxid", ""}) EXPECT_FALSE(mod_name_to_code(name));
+  for (const char* name : {"Unknown_#x", "Unknown_#", "Oxid", ""})
+    EXPECT_FALSE(mod_name_to_code(name));
   for (const char* code : {"v#", "u903", "u", "4"}) EXPECT_FALSE(mod_code_to_name(code));
 }
 

@@ -25,8 +25,8 @@ double picked_mz(const PrecursorInfo& info) {
 }
 
 TEST(ScanFilter, NeedsOneStageFewerThanItsLevel) {
-  const auto filter =
-      parse_scan_filter("FTMS + c ESI d Full ms3 445.12@cid35.00 300.10@etd5@40.00 [100.00-1000.00]");
+  const auto filter = parse_scan_filter(
+      "FTMS + c ESI d Full ms3 445.12@cid35.00 300.10@etd5@40.00 [100.00-1000.00]");
   ASSERT_TRUE(filter);
   EXPECT_EQ(filter->ms_level, 3);
   EXPECT_EQ(filter->precursor_mz, 300.10);
@@ -35,9 +35,9 @@ TEST(ScanFilter, NeedsOneStageFewerThanItsLevel) {
   EXPECT_EQ(parse_scan_filter("a - ms2 100@35 b ms2 200")->precursor_mz, 200);
   EXPECT_EQ(parse_scan_filter("a - ms2 100@35")->polarity, 'N');
   EXPECT_EQ(parse_scan_filter("a + b - ms2 100@35")->polarity, 0);
-  for (const char* text : {" ms3 445.12@cid35.00 [100-1000]", " ms2 445@cid35 300@cid35",
-                           " ms2 445@xyz35", " ms2 445@cid", " ms2 445x", " ms1 445", " MS2 445",
-                           " ms2 0@cid35", " ms2 4.4.5", " ms"}) {
+  for (const char* text :
+       {" ms3 445.12@cid35.00 [100-1000]", " ms2 445@cid35 300@cid35", " ms2 445@xyz35",
+        " ms2 445@cid", " ms2 445x", " ms1 445", " MS2 445", " ms2 0@cid35", " ms2 4.4.5", " ms"}) {
     EXPECT_FALSE(parse_scan_filter(text)) << text;
   }
 }

@@ -24,11 +24,12 @@ std::string summary_of(OwnedSpectrum record) {
 
 TEST(CollisionEnergy, IsRoundedAndGetsItsUnit) {
   const std::pair<const char*, const char*> cases[] = {
-      {"NCE=35", "35V"},       {"30 %", "30%"},         {"1.555 eV", "1.56eV"},
-      {"27.50", "27.5V"},      {"27.56 volts", "27.6"}, {"20-30.0/40 ", "20-30/40V"},
-      {"20-0", "20"},          {"about .5", ".5V"},     {"0.00", "0V"},
-      {"1-2-3-4-5-6-7-8", "1-2-3-4-5-6-7"},             {"10,20", "10"},
-      {"high", ""},
+      {"NCE=35", "35V"},       {"30 %", "30%"},
+      {"1.555 eV", "1.56eV"},  {"27.50", "27.5V"},
+      {"27.56 volts", "27.6"}, {"20-30.0/40 ", "20-30/40V"},
+      {"20-0", "20"},          {"about .5", ".5V"},
+      {"0.00", "0V"},          {"1-2-3-4-5-6-7-8", "1-2-3-4-5-6-7"},
+      {"10,20", "10"},         {"high", ""},
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(tagged_energy_text(value, 2, InstrumentClass::QTof), text);
@@ -100,9 +101,9 @@ TEST(PrecursorSummary, LeadsTheTagArea) {
   Annotations texts = {
       .tags = {"$:00MS4", "$:0535.0", "$:03[77]+", "$:30[M+H]+ => 120 -> 77", "$:06Q-TOF"},
       .precursor_mz = 7700};
-  EXPECT_EQ(area_with_summary(texts, LeadingTags::Normalize),
-            (Strings{"$:99  [M+H]+ >> 77  QTOF  35V  P=77", "$:03[M+H]+ >> 77", "$:06QTOF",
-                     "$:0535V"}));
+  EXPECT_EQ(
+      area_with_summary(texts, LeadingTags::Normalize),
+      (Strings{"$:99  [M+H]+ >> 77  QTOF  35V  P=77", "$:03[M+H]+ >> 77", "$:06QTOF", "$:0535V"}));
   EXPECT_EQ(area_with_summary(texts, LeadingTags::Drop),
             Strings{"$:99  [M+H]+ => 120 -> 77  QTOF  35V  P=77"});
 

@@ -18,14 +18,15 @@ TEST(PeptideName, HasAStrictAndALenientReading) {
     int lenient;
   };
   const Case cases[] = {
-      {"PEPTIDEK/2", 2, 2},   {"PEPM(O)K/3", 3, 3}, {"PEPK/-2", -2, -2}, {"PEPK/2_1", 2, 2},
-      {"PEPK/2_x", 0, 2},     {"PEPK/+2", 0, 2},    {"/2", 0, 2},        {"(O)/2", 0, 2},
-      {"PEPK/0", 0, 0},       {"PEPK/127", 0, 0},   {"PEPK/2x", 0, 0},   {"PEPK/ 2", 0, 0},
-      {"PEPB/2", 0, 0},       {"PEpK/2", 0, 0},     {"PEPK", 0, 0},      {"PEPK/258", 0, 0},
+      {"PEPTIDEK/2", 2, 2}, {"PEPM(O)K/3", 3, 3}, {"PEPK/-2", -2, -2}, {"PEPK/2_1", 2, 2},
+      {"PEPK/2_x", 0, 2},   {"PEPK/+2", 0, 2},    {"/2", 0, 2},        {"(O)/2", 0, 2},
+      {"PEPK/0", 0, 0},     {"PEPK/127", 0, 0},   {"PEPK/2x", 0, 0},   {"PEPK/ 2", 0, 0},
+      {"PEPB/2", 0, 0},     {"PEpK/2", 0, 0},     {"PEPK", 0, 0},      {"PEPK/258", 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(parse_peptide_name(c.name).value_or(PeptideName{}).charge, c.strict) << c.name;
-    EXPECT_EQ(parse_peptide_name_charge(c.name).value_or(PeptideName{}).charge, c.lenient) << c.name;
+    EXPECT_EQ(parse_peptide_name_charge(c.name).value_or(PeptideName{}).charge, c.lenient)
+        << c.name;
   }
 }
 
@@ -91,8 +92,8 @@ TEST(RecordAnnotation, SettlesChargeAndFlags) {
 }
 
 TEST(RecordAnnotation, PartsAgreeingModificationsFromTheRestOfTheName) {
-  OwnedSpectrum record = annotated({.name = "PEPK/2_1(0,P,Pyro_glu)_35eV",
-                                    .comment = "a Mods=\"1(0,P,Pyro_glu)\""});
+  OwnedSpectrum record =
+      annotated({.name = "PEPK/2_1(0,P,Pyro_glu)_35eV", .comment = "a Mods=\"1(0,P,Pyro_glu)\""});
   record->peptide_flags = 2;
   settle_charge_and_instrument(*record);
   EXPECT_EQ(field_text(record->name), "PEPK/2_1(0,P,Pyro_glu) 35eV");
