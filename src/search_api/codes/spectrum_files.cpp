@@ -86,10 +86,7 @@ Status write_query_msp(Engine& engine, Request& request) {
 
 Status write_query_jcamp(Engine& engine, Request& request) {
   const SearchOptions options = decode_search_options(request.options);
-  const auto lone = options.letter == SearchLetter::Hybrid ? engine::LoneUnspecifiedRi::Counts
-                                                           : engine::LoneUnspecifiedRi::ByOption;
-  const std::int32_t index =
-      engine::setup_query_ri(request.query->ri, options, lone).penalty_value();
+  const std::int32_t index = engine::setup_query_ri(request.query->ri, options).penalty_value();
   return formats::write_jcamp_spectrum(request.output_file, *request.query,
                                        {query_library_kind(engine, request), index});
 }
