@@ -1,0 +1,84 @@
+// Indexing spectrum files.
+#include "formats/file_index.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/path.h"
+#include "platform/text_file.h"
+#include "support/manual_clock.h"
+#include "support/spectrum_content.h"
+#include "support/temp_folder.h"
+
+namespace radida::formats {
+namespace {
+
+using namespace test;
+
+class FileIndex : public testing::Test {
+ protected:
+  std::uint32_t index(IndexContent content, const ProgressChannel& channel = {}) {
+    return index_spectrum_file(input, output, content, channel);
+  }
+
+  TempFolder folder;
+  std::string input = folder.write("in.msp",
+                                   "Name: a $$ 1\nNum Peaks: 1\n41 1\n"
+                                   "Name: bad\nNum Peaks: 1\n41 0\n"
+                                   "Name: empty\n"
+                                   "Name: b $$ 2\nNum Peaks: 1\n41 1\n");
+  std::string output = folder / "out.txt";
+};
+
+TEST_F(FileIndex, ListsEmptyEntriesButNotBadOnes) {
+  EXPECT_EQ(index(IndexContent::NamesAndOffsets), 3U);
+  EXPECT_EQ(read_file(output), platform::with_native_line_ends("a $$ 1 0\nempty 59\nb 71\n"));
+  EXPECT_EQ(index(IndexContent::Names), 3U);
+  EXPECT_EQ(read_file(output), platform::with_native_line_ends("a $$ 1\nempty\nb\n"));
+}
+
+TEST_F(FileIndex, NeverOverwritesItsInput) {
+  const std::string before = read_file(input);
+  output = folder / "./IN.msp";
+  EXPECT_EQ(index(IndexContent::Names), 0U);
+  EXPECT_EQ(read_file(input), before);
+}
+
+TEST_F(FileIndex, CountsOnlyWhatWasWritten) {
+  output = "/dev/full";
+  EXPECT_EQ(index(IndexContent::Names), 0U);
+  output = folder.write("old.txt", "old");
+  input = folder / "missing.msp";
+  EXPECT_EQ(index(IndexContent::Names), 0U);
+  EXPECT_EQ(read_file(output), "");
+}
+
+/// A host whose every cancel query takes 200 ms, and which stops at the third.
+struct SlowHost {
+  static inline ManualClock clock;
+  static inline Strings messages;
+  static inline int queries = 0;
+
+  static void callback(radida_progress* message) {
+    if (message->type == RADIDA_PROGRESS_TEXT) messages.emplace_back(message->body.text);
+    if (message->type == RADIDA_PROGRESS_PERCENT) messages.push_back(std::to_string(message->percent));
+    if (message->type != RADIDA_PROGRESS_CANCEL_QUERY) return;
+    clock.advance(200);
+    message->answer = ++queries == 3 ? 1 : 0;
+  }
+};
+
+TEST_F(FileIndex, ReportsNowAndThenAndCanBeCancelled) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "Name: a\nNum Peaks: 1\n41 1\n";
+  input = folder.write("ten.msp", text);
+  EXPECT_EQ(index(IndexContent::NamesAndOffsets,
+                  {.callback = SlowHost::callback, .clock = &SlowHost::clock}),
+            4U);
+  EXPECT_EQ(SlowHost::messages,
+            (Strings{"Scanned 10%, found 1 spectrum", "10", "Scanned 40%, found 4 spectra", "40",
+                     "Scanned 40%, found 4 spectra", "40"}));
+  EXPECT_EQ(read_file(output), platform::with_native_line_ends("a 0\na 26\na 52\na 78\n"));
+}
+
+}  // namespace
+}  // namespace radida::formats
