@@ -23,6 +23,8 @@ using namespace std::chrono_literals;
 /// Hosts read offsets as signed 32-bit numbers.
 constexpr std::uint64_t kMaxOffset = INT32_MAX;
 
+constexpr ReadOptions kListing{.name_only = true};
+
 class IndexWriter {
  public:
   IndexWriter(platform::File file, IndexContent content)
@@ -122,7 +124,7 @@ void list_entries(SpectrumFile& spectra, SpectrumRecord& record, IndexWriter& in
     } else if (progress.step(file.tell(), index.count())) {
       break;
     }
-  } while (spectra.read_next({}, record) != Entry::None);
+  } while (spectra.read_next(kListing, record) != Entry::None);
 }
 
 /// Needs only the headers, where list_entries() would decode all peaks.
@@ -130,10 +132,12 @@ void list_scans(platform::FileReader& file, IndexWriter& index, ScanProgress& pr
   std::optional<mzxml::ScanReader> scans = mzxml::ScanReader::open(file);
   if (!scans) return;
   std::vector<std::uint64_t> offsets = scans->read_index(kMaxOffset);
-  std::erase_if(offsets, [](std::uint64_t offset) { return offset >= kMaxOffset; });
+  const bool is_too_long = !offsets.empty() && offsets.back() >= kMaxOffset;
+  if (is_too_long) offsets.pop_back();
   if (offsets.empty()) return;
   progress.set_end(offsets.back());
   progress.report(offsets.front(), 1);
+  if (is_too_long) offsets.pop_back();  // it ends beyond the limit
   for (const std::uint64_t offset : offsets) {
     const mzxml::ScanHeader scan = scans->read_header(offset);
     if (!scan.holds_spectrum()) continue;
@@ -152,7 +156,7 @@ std::uint32_t index_spectrum_file(std::string_view spectrum_path, std::string_vi
       platform::File::open(index_path, platform::OpenMode::Create);
   std::optional<SpectrumFile> spectra = SpectrumFile::open(spectrum_path);
   OwnedSpectrum record;
-  if (!output || !spectra || spectra->read_next({}, *record) == Entry::None) return 0;
+  if (!output || !spectra || spectra->read_next(kListing, *record) == Entry::None) return 0;
 
   IndexWriter index(std::move(*output), content);
   if (spectra->format() == TextFormat::Mzxml && content == IndexContent::NamesAndOffsets) {

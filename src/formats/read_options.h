@@ -42,6 +42,8 @@ struct ReadOptions {
   bool keep_synonyms = false;  ///< tagged fields are kept in any case
   /// The column of a retention index that names none. Without it an MSP entry gets no index block.
   std::optional<RiType> ri_hint{};
+  /// For an index: only the name, and what kind of entry it is, need come out right.
+  bool name_only = false;
 };
 
 }  // namespace radida::formats

@@ -69,7 +69,7 @@ std::optional<PeakEncoding> encoding_of(const Attributes& attributes) {
 }  // namespace
 
 Flow HeaderElements::start_element(std::string_view name, const Attributes& attributes) {
-  if (name == "peaks" || (name == "scan" && ++scans_ > 1)) return Flow::Stop;
+  if (name == "peaks") return Flow::Stop;
   if (name == "scan") {
     read_scan(attributes, header_);
   } else if (name == "precursorMz" && ++precursors_ == 1) {
@@ -95,7 +95,7 @@ void HeaderElements::text(std::string_view piece) {
 }
 
 Flow PeakElements::start_element(std::string_view name, const Attributes& attributes) {
-  if (encoding_ || (name == "scan" && ++scans_ > 1)) return Flow::Stop;
+  if (encoding_) return Flow::Stop;
   if (name == "scan") peak_count_ = saturate<std::size_t>(leading_int(attributes["peaksCount"]));
   if (name == "peaks") encoding_ = encoding_of(attributes);
   return Flow::Continue;

@@ -1,5 +1,5 @@
-// What the elements of one scan say. Both handlers are started at a scan's start tag, and stop
-// before any scan that is nested in it.
+// What the elements of one scan say. Both handlers are given the text from a scan's start tag up to
+// the next one.
 #pragma once
 
 #include <optional>
@@ -23,7 +23,6 @@ class HeaderElements final : public XmlHandler {
 
  private:
   ScanHeader header_;
-  int scans_ = 0;
   int precursors_ = 0;
   std::optional<std::string> precursor_text_;  ///< while inside the first precursor
 };
@@ -38,7 +37,6 @@ class PeakElements final : public XmlHandler {
   std::optional<std::vector<Peak>> decode() const;
 
  private:
-  int scans_ = 0;
   std::size_t peak_count_ = 0;
   std::optional<PeakEncoding> encoding_;  ///< from the start of the list on
   std::string base64_;

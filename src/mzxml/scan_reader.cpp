@@ -3,7 +3,6 @@
 
 #include "base/text.h"
 #include "mzxml/scan_elements.h"
-#include "mzxml/xml_parser.h"
 
 namespace radida::mzxml {
 namespace {
@@ -66,7 +65,7 @@ std::optional<std::uint64_t> ScanReader::find_scan(std::uint64_t offset) {
       skip_past(file, "-->");
     } else if (take(file, "![CDATA[")) {
       skip_past(file, "]]>");
-    } else if (take(file, "scan") && is_space(char_at(file.peek(), 0))) {
+    } else if (take(file, "scan") && contains(" \t\r\n/>", char_at(file.peek(), 0))) {
       file.seek(tag);
       return tag;
     }
@@ -83,19 +82,24 @@ std::vector<std::uint64_t> ScanReader::read_index(std::uint64_t limit) {
   return offsets;
 }
 
+/// Never beyond the next scan, so that damage in one costs no time in the others.
+void ScanReader::parse_scan(std::uint64_t scan_offset, XmlHandler& handler) {
+  find_scan(scan_offset + 1);
+  const std::uint64_t end = file_->tell();
+  file_->seek(scan_offset);
+  parse_xml(*file_, handler, end - scan_offset);
+  file_->seek(end);
+}
+
 ScanHeader ScanReader::read_header(std::uint64_t scan_offset) {
   HeaderElements elements;
-  file_->seek(scan_offset);
-  parse_xml(*file_, elements);
-  find_scan(scan_offset + 1);
+  parse_scan(scan_offset, elements);
   return elements.header();
 }
 
 std::optional<std::vector<Peak>> ScanReader::read_peaks(std::uint64_t scan_offset) {
   PeakElements elements;
-  file_->seek(scan_offset);
-  parse_xml(*file_, elements);
-  find_scan(scan_offset + 1);
+  parse_scan(scan_offset, elements);
   return elements.decode();
 }
 

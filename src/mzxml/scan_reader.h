@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "mzxml/scan.h"
+#include "mzxml/xml_parser.h"
 #include "platform/file_reader.h"
 
 namespace radida::mzxml {
@@ -35,6 +36,7 @@ class ScanReader {
 
  private:
   explicit ScanReader(platform::FileReader& file) : file_(&file) {}
+  void parse_scan(std::uint64_t scan_offset, XmlHandler& handler);
 
   platform::FileReader* file_;
 };

@@ -75,8 +75,10 @@ void parse_xml(platform::FileReader& file, XmlHandler& handler, std::uint64_t ma
 
   // Pieces grow with what has been read, so that a header costs little and a long list few calls.
   constexpr std::uint64_t kFirstPiece = 1024;
-  for (std::uint64_t done = 0; done < max_bytes;) {
-    const std::string_view piece = file.peek().substr(0, std::max(done, kFirstPiece));
+  std::uint64_t done = 0;
+  while (true) {
+    const std::string_view piece =
+        file.peek().substr(0, std::min(std::max(done, kFirstPiece), max_bytes - done));
     const int is_final = piece.empty() ? 1 : 0;
     const XML_Status status =
         XML_Parse(parser.get(), piece.data(), static_cast<int>(piece.size()), is_final);

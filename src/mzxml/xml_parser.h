@@ -35,9 +35,8 @@ class XmlHandler {
 };
 
 /// Parses from the file's position until the handler stops, the XML is malformed, a document type
-/// is declared, or about `max_bytes` are read. No entity is ever defined or fetched. Bytes are
+/// is declared, or `max_bytes` are read. No entity is ever defined or fetched. Bytes are
 /// taken as Latin-1, which no file can contradict. Leaves the position anywhere.
-void parse_xml(platform::FileReader& file, XmlHandler& handler,
-               std::uint64_t max_bytes = UINT64_MAX);
+void parse_xml(platform::FileReader& file, XmlHandler& handler, std::uint64_t max_bytes);
 
 }  // namespace radida::mzxml

@@ -24,10 +24,9 @@ constexpr std::pair<std::string_view, std::size_t> kFiles[] = {
     {"files/plain32-v2-indexed.mzXML", 2},
     {"files/plain64-indexed.mzXML", 2},
     {"files/plain64-ms3.mzXML", 227 - 8},  // less the scans without peaks
-    {"files/zlib32-indexed.mzXML", 2},
     {"files/zlib64-toy.mzXML", 1},
     {"files/clusters.mgf", 100},
-    {"files/custom-tags.mgf", 9},
+    {"files/custom-tags.mgf", 8},  // a ninth "BEGIN IONS" stands in a comment
     {"files/pride-title.mgf", 2},
     {"files/1a.270.2.1997.1997.2.dta", 1},
     {"files/1a.272.2.0817.0817.2.dta", 1},
@@ -55,6 +54,14 @@ TEST(SpectrumFiles, AreReadWhole) {
       ASSERT_EQ(std::pair(peak_list_of(*host.record), peak_lines_of(*host.record)), by_offset) << n;
     }
   }
+}
+
+TEST(SpectrumFiles, ScansWhoseIntensitiesAreAllZeroAreListedButHaveNoPeaks) {
+  SpectrumFileHost host(corpus().file("files/zlib32-indexed.mzXML"));
+  const std::vector<IndexLine> index = host.index();
+  ASSERT_EQ(index.size(), 2U);
+  EXPECT_EQ(host.read_at(index[1].offset), RADIDA_E_NO_PEAKS);
+  EXPECT_STREQ(host.record->name, "ms2 Scan:2 RT:5.945 CE:35.00");
 }
 
 TEST(SpectrumFiles, MzxmlBasePeaksAreThoseThatTheFilesState) {

@@ -36,6 +36,16 @@ TEST_F(FileIndex, ListsEmptyEntriesButNotBadOnes) {
   EXPECT_EQ(read_file(output), platform::with_native_line_ends("a $$ 1\nempty\nb\n"));
 }
 
+TEST_F(FileIndex, EndsAndNamesEntriesAsAFullReadDoes) {
+  input = folder.write("mixed.msp",
+                       "Name: ?\nPeptide_sequence: PEPK\nPeptide_mods: 0\nCharge: 2\nNum Peaks: 6\n"
+                       "41 0\n42 1\r\n43.5\t1\r\n44 1 45 1\n46 1\n47 1\n"
+                       "Name: b\nNotes: number 9\nNum Peaks: 9\n41 1\n42 1\n"
+                       "Name: c\nNum Peaks: 1\n41 1\n");
+  EXPECT_EQ(index(IndexContent::NamesAndOffsets), 3U);
+  EXPECT_EQ(read_file(output), platform::with_native_line_ends("PEPK/2_0 0\nb 104\nc 156\n"));
+}
+
 TEST_F(FileIndex, NeverOverwritesItsInput) {
   const std::string before = read_file(input);
   output = folder / "./IN.msp";
@@ -60,7 +70,8 @@ struct SlowHost {
 
   static void callback(radida_progress* message) {
     if (message->type == RADIDA_PROGRESS_TEXT) messages.emplace_back(message->body.text);
-    if (message->type == RADIDA_PROGRESS_PERCENT) messages.push_back(std::to_string(message->percent));
+    if (message->type == RADIDA_PROGRESS_PERCENT)
+      messages.push_back(std::to_string(message->percent));
     if (message->type != RADIDA_PROGRESS_CANCEL_QUERY) return;
     clock.advance(200);
     message->answer = ++queries == 3 ? 1 : 0;

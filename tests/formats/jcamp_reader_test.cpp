@@ -64,8 +64,9 @@ TEST_F(JcampReader, ReadsTaggedFieldsOnlyInLaterVersions) {
 
 TEST_F(JcampReader, ReadsTheTable) {
   options.calibration.mz_offset = 0.5;
-  read("##TITLE=a\n##XFACTOR=0.1\n##NPOINTS=3\n##XYDATA=(XY..XY)\n"
-       "994,10 \"b2 y1\"; 500 20 $$ 1 2\n$$ 3 4\n600 40 \"y2\"\n700 80\n");
+  read(
+      "##TITLE=a\n##XFACTOR=0.1\n##NPOINTS=3\n##XYDATA=(XY..XY)\n"
+      "994,10 \"b2 y1\"; 500 20 $$ 1 2\n$$ 3 4\n600 40 \"y2\"\n700 80\n");
   EXPECT_EQ(peaks(), (PeakList{{51, 500}, {61, 999}, {100, 250}}));
 }
 

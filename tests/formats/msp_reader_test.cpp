@@ -27,7 +27,9 @@ TEST_F(MspReader, ReadsTheKeys) {
             (std::vector<std::int64_t>{194, 58082, 77, 12, 5, 8}));
   EXPECT_STREQ(record->compound_hash, "abc");
   EXPECT_NEAR(packed_f32_to_dbl(record->exact_mass), 194.08038, 1e-5);
-  EXPECT_EQ(std::string(record->ridata, 10), std::string("01\0" "021 2\0\0", 10));
+  EXPECT_EQ(std::string(record->ridata, 10), std::string("01\0"
+                                                         "021 2\0\0",
+                                                         10));
   EXPECT_EQ(+record->ridata_count, 2);
   EXPECT_EQ(peaks(), (PeakList{{109, 500}, {194, 999}}));
   EXPECT_EQ(tags(), Strings{});
@@ -79,8 +81,9 @@ TEST_F(MspReader, MarksAccurateSpectraWithoutAPrecursor) {
 
 TEST_F(MspReader, NamesPeptidesAndMergesRetentionIndexes) {
   options.ri_hint = RiType::StandardPolar;
-  read("Name: ?\nPeptide_sequence: PEPK\nPeptide_mods: 0\nComment: Charge=2 RI=1234\n"
-       "Num Peaks: 1\n41 1\n");
+  read(
+      "Name: ?\nPeptide_sequence: PEPK\nPeptide_mods: 0\nComment: Charge=2 RI=1234\n"
+      "Num Peaks: 1\n41 1\n");
   EXPECT_EQ(name(), "PEPK/2_0");
   EXPECT_EQ(record->ri.types[0], 'P');
   EXPECT_EQ(ri_slot(record->ri, 0).value, 1234U);

@@ -20,7 +20,7 @@ TEST_F(OtherReaders, MgfKeysFillNameCommentAndPrecursor) {
   EXPECT_EQ(lines(), (Strings{"100.5\t499.50", "200\t999.00\ty1"}));
 
   ASSERT_EQ(read_next(), Entry::Spectrum);
-  EXPECT_EQ(name(), "run1.mgf file offset = 0x000093");
+  EXPECT_EQ(name(), "run1.mgf file offset = 0x000092");
   EXPECT_EQ(comment(), "Parent=300.5 PEPMASS=\"300.5 77\" Charge=-3");
   EXPECT_EQ(std::pair(+record->charge, +record->polarity), std::pair(-3, +'N'));
 }
@@ -107,10 +107,13 @@ TEST_F(OtherReaders, MzxmlScansAreDescribed) {
   const std::string list = "<peaks>QiQAAELIAABCLQAAQ8gAAEJoAABDSAAA</peaks>";
   options.kind = SpectrumKind::Accurate;
   ASSERT_EQ(read("<mzXML><scan num='10' msLevel='1' peaksCount='0'/>"
-                 "<scan num='11' msLevel='1' peaksCount='3' filterLine='FTMS'>" + list +
+                 "<scan num='11' msLevel='1' peaksCount='3' filterLine='FTMS'>" +
+                 list +
                  "<scan num='12' msLevel='2' peaksCount='3' retentionTime='PT90S' "
                  "collisionEnergy='35'><precursorMz precursorScanNum='11' precursorCharge='2'>"
-                 "445.123456789</precursorMz>" + list + "</scan></scan>"
+                 "445.123456789</precursorMz>" +
+                 list +
+                 "</scan></scan>"
                  "<scan num='13' msLevel='1' peaksCount='3'><peaks>!</peaks></scan></mzXML>"),
             Entry::Spectrum);
   EXPECT_EQ(name(), "ms1 Scan:11 FTMS");

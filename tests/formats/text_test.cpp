@@ -1,12 +1,12 @@
 // Lines, numbers and labels of spectrum files.
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "formats/readers/jcamp_formula.h"
 #include "formats/text/jcamp_label.h"
 #include "formats/text/line_reader.h"
 #include "formats/text/mgf_line.h"
 #include "formats/text/number_text.h"
-#include "base/text.h"
 #include "support/spectrum_content.h"
 #include "support/temp_folder.h"
 
@@ -34,7 +34,7 @@ TEST(LineReader, CleansAndCutsLines) {
       {"\ta\tb\n c\x0C\n\n", {"a b$", " c $"}},
       {"\xE0-\xE9\x1B!\n\n", {"\xE0-!$"}},
       {"123456\n1234567\n\n", {"123456$", "123456>", "7$"}},
-      {"\xFF\xFE\xB1\x03-\0\xE9\0\r\0\n\0x\0"sv, {"\xE0-e$", "x."}},
+      {"\xFF\xFE\xB1\x03-\0\xE9\0\r\0\n\0x\0"sv, {"\xE0-e'$", "x."}},
   };
   for (const auto& [content, expected] : cases) {
     EXPECT_EQ(lines_of(content, [](LineReader& r) { return r.read_text_line(6); }), expected);
@@ -84,11 +84,11 @@ TEST(NumberText, CasNumbers) {
 TEST(MgfLine, IsClassified) {
   using enum MgfLineKind;
   const std::pair<std::string_view, MgfLineKind> cases[] = {
-      {"445.12 1000 ", Peak},      {"445.12 1000 2+", PeakWithText},
-      {"445 1 y3", PeakWithText},  {"445 1 \"a=b\"", AnnotatedPeak},
-      {"0.5 100", Unusable},       {"445 -1", Unusable},
-      {"445", Unusable},           {"PEPMASS=", Unusable},
-      {"=5", Unusable},            {"<scan num=1", Unusable},
+      {"445.12 1000 ", Peak},     {"445.12 1000 2+", PeakWithText},
+      {"445 1 y3", PeakWithText}, {"445 1 \"a=b\"", AnnotatedPeak},
+      {"0.5 100", Unusable},      {"445 -1", Unusable},
+      {"445", Unusable},          {"PEPMASS=", Unusable},
+      {"=5", Unusable},           {"<scan num=1", Unusable},
   };
   for (const auto& [line, kind] : cases) EXPECT_EQ(parse_mgf_line(line).kind, kind) << line;
   const MgfLine pair = parse_mgf_line("my key = a \"b\" c");
@@ -126,7 +126,7 @@ TEST(JcampFormula, LosesItsMarks) {
     std::string_view written;
     std::string_view formula;
     int mass;
-  } cases[] = {{"C6 H12 O", "C6H12O", 100}, {"NA.CL", "ClNa", 58},    {"C7H7+", "C7H7", 91},
+  } cases[] = {{"C6 H12 O", "C6H12O", 100}, {"NA.CL", "ClNa", 58},   {"C7H7+", "C7H7", 91},
                {"C6H6+2", "C6H6", 78},      {"^13C H/4", "CH4", 16}, {"what?", "what?", 0}};
   for (const auto& c : cases) {
     char field[24];

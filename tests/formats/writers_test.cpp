@@ -104,8 +104,9 @@ TEST_F(Writers, RetentionIndexComesFromBlockTagsOrComment) {
   fill({}, "at RI=1200.5");
   EXPECT_EQ(msp_keys(4), "Retention_index: StdPolar=1200.5\n");
   fill({"$:29s=1000.4", "$:29p=1500", "$:31x"});
-  EXPECT_EQ(msp_keys(),
-            "Retention_index: s=1000.4\nRetention_index: SemiStdNP=1000.4 StdPolar=1500\nInfo: x\n");
+  EXPECT_EQ(
+      msp_keys(),
+      "Retention_index: s=1000.4\nRetention_index: SemiStdNP=1000.4 StdPolar=1500\nInfo: x\n");
 
   fill({"$:29u=1000.4"});
   add_ri_slot(record->ri, RiType::StandardNonPolar, PackedRi{1000, 0, 1}.word());

@@ -35,15 +35,16 @@ class Scans : public testing::Test {
 TEST_F(Scans, OpenOnlyInMzxmlWithoutADocumentType) {
   EXPECT_TRUE(open("\xEF\xBB\xBF<?xml version='1.0' encoding='UTF-8'?><!-- c --><mzXML>"));
   EXPECT_TRUE(open("<?xml version='1.0' encoding='windows-1252'?><msRun>"));
-  for (const auto other : {"", "Name: x\n", "<mzML><scan num='1'/>",
-                           "<!DOCTYPE mzXML [<!ENTITY a 'b'>]><mzXML>"}) {
+  for (const auto other :
+       {"", "Name: x\n", "<mzML><scan num='1'/>", "<!DOCTYPE mzXML [<!ENTITY a 'b'>]><mzXML>"}) {
     EXPECT_FALSE(open(other)) << other;
   }
 }
 
 TEST_F(Scans, AreFoundByTheirTags) {
   // The last start tag straddles the end of the first buffer.
-  std::string text = "<mzXML><!-- <scan num='0'> --><scan num='1'><scanOrigin/><scan\nnum='2'/></scan>";
+  std::string text =
+      "<mzXML><!-- <scan num='0'> --><scan num='1'><scanOrigin/><scan\nnum='2'/></scan>";
   text.resize(4093, ' ');
   text += "<scan num='3'/></mzXML>";
   ScanReader scans = open(text).value();
@@ -57,10 +58,11 @@ TEST_F(Scans, AreFoundByTheirTags) {
 
 TEST_F(Scans, HaveAHeader) {
   const ScanHeader scan =
-      open("<mzXML><scan msLevel='3' retentionTime='PT1H2M3.5S' filterLine='a&amp;\xE0&#10;b'>"
-           "<nativeScanRef><coordinate name='cycle' value='0'/></nativeScanRef>"
-           "<precursorMz precursorCharge='2'> 57.5 </precursorMz><precursorMz>351</precursorMz>"
-           "<maldi spotID='A1'/></scan>")
+      open(
+          "<mzXML><scan msLevel='3' retentionTime='PT1H2M3.5S' filterLine='a&amp;\xE0&#10;b'>"
+          "<nativeScanRef><coordinate name='cycle' value='0'/></nativeScanRef>"
+          "<precursorMz precursorCharge='2'> 57.5 </precursorMz><precursorMz>351</precursorMz>"
+          "<maldi spotID='A1'/></scan>")
           .value()
           .read_header(7);
   EXPECT_EQ(scan.retention_seconds, 3723.5);
@@ -70,7 +72,8 @@ TEST_F(Scans, HaveAHeader) {
   EXPECT_EQ(scan.spot, "A1");
 }
 
-const std::string kZlib32 = "<peaks compressionType='zlib'>eJxzUmFgcDoBxLoMDM4gOgNIezAwAAA2zwQg</peaks>";
+const std::string kZlib32 =
+    "<peaks compressionType='zlib'>eJxzUmFgcDoBxLoMDM4gOgNIezAwAAA2zwQg</peaks>";
 
 TEST_F(Scans, HavePeaksInFourEncodings) {
   for (const std::string& element : std::vector<std::string>{
@@ -86,8 +89,8 @@ TEST_F(Scans, HavePeaksInFourEncodings) {
 
 TEST_F(Scans, WithDamagedPeaksHaveNone) {
   EXPECT_FALSE(numbers("2", kZlib32));
-  for (const auto element : {"<peaks>QiQAAELIAABC</peaks>", "<peaks>QiQAAELIAAA=", "<peaks>*</peaks>",
-                             "<peaks precision='16'>QiQAAELIAAA=</peaks>",
+  for (const auto element : {"<peaks>QiQAAELIAABC</peaks>", "<peaks>QiQAAELIAAA=",
+                             "<peaks>*</peaks>", "<peaks precision='16'>QiQAAELIAAA=</peaks>",
                              "<peaks contentType='m/z'>QiQAAELIAAA=</peaks>",
                              "<scan peaksCount='1'><peaks>QiQAAELIAAA=</peaks>"}) {
     EXPECT_FALSE(numbers("3", element)) << element;

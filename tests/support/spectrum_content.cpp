@@ -9,7 +9,8 @@ namespace radida::test {
 
 PeakList peak_list_of(const SpectrumRecord& record) {
   PeakList peaks;
-  for (int i = 0; i < record.num_peaks; ++i) peaks.emplace_back(+record.mz[i], +record.abundance[i]);
+  for (int i = 0; i < record.num_peaks; ++i)
+    peaks.emplace_back(+record.mz[i], +record.abundance[i]);
   return peaks;
 }
 

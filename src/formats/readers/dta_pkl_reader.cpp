@@ -99,7 +99,7 @@ Entry read_peaks(LineReader& lines, const Dialect& dialect, const ReadOptions& o
   const std::optional<int> decimals =
       SpectrumType(SpectrumKind::Nominal).mz_decimals(record, options);
   const PeaksRead peaks = read_peak_lines(lines, PeakSyntax::Mgf, saturate<std::int32_t>(count),
-                                          options.calibration, decimals, record);
+                                          options, decimals, record);
   lines.seek(line.start);
   note_threshold_used(record, peaks.threshold_used);
   return peaks.entry;

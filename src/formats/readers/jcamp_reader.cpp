@@ -91,13 +91,13 @@ class JcampBlock {
       store_picked_precursor(texts_.precursor(), options_, record_);
     }
     type_.add_stated(texts_.precursor().spectrum_type);
-    const PeakCalibration& calibration = options_.calibration;
     const std::optional<int> decimals = type_.mz_decimals(record_, options_);
     if (!decimals) {
-      return finish({read_nominal_table(lines_, point_count_, x_factor_, calibration, record_)});
+      return finish(
+          {read_nominal_table(lines_, point_count_, x_factor_, options_.calibration, record_)});
     }
     const PeaksRead peaks =
-        read_peak_lines(lines_, PeakSyntax::Jcamp, point_count_, calibration, decimals, record_);
+        read_peak_lines(lines_, PeakSyntax::Jcamp, point_count_, options_, decimals, record_);
     if (record_.num_peaks == 0) store_zero_peak(record_);
     return finish(peaks);
   }

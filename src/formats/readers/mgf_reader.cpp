@@ -112,8 +112,8 @@ class MgfEntry {
     const std::uint64_t end = lines.tell();
     lines.seek(first_peak_);
     const PeaksRead peaks =
-        read_peak_lines(lines, PeakSyntax::Mgf, saturate<std::int32_t>(peak_lines_),
-                        options_.calibration, type.mz_decimals(record_, options_), record_);
+        read_peak_lines(lines, PeakSyntax::Mgf, saturate<std::int32_t>(peak_lines_), options_,
+                        type.mz_decimals(record_, options_), record_);
     lines.seek(end);
 
     if (record_.name[0] == '\0') {

@@ -34,6 +34,7 @@ enum class Key : std::uint8_t {
   Representative,
   LibraryNumber,
   // The value is the rest of the line.
+  Tag,
   Comment,
   Synonym,
   RiData,
@@ -64,7 +65,6 @@ constexpr KeySpelling kKeys[] = {
     {"CAS", Match::Prefix, Key::Cas},
     {"COMPOUND_REP", Match::Prefix, Key::Representative},
     {"ZIRKNO", Match::Exact, Key::LibraryNumber},
-    {kRiDataPrefix, Match::Prefix, Key::RiData},
     {"NUM", Match::Prefix, Key::PeakCount},
     {"SYNON", Match::Prefix, Key::Synonym},
 };
@@ -76,11 +76,19 @@ bool matches(std::string_view token, const KeySpelling& spelling) {
   return token == spelling.text;
 }
 
+/// The prefix and two digits.
+bool is_ridata_key(std::string_view token) {
+  const std::string_view number = drop(token, kRiDataPrefix.size());
+  return number.size() == 2 && is_digit(number[0]) && is_digit(number[1]) &&
+         starts_with_ignoring_case(token, kRiDataPrefix);
+}
+
 Key key_of(std::string_view token) {
   for (const KeySpelling& spelling : kKeys) {
     if (matches(token, spelling)) return spelling.key;
   }
-  return Key::Other;
+  if (is_ridata_key(token)) return Key::RiData;
+  return tag_of_keyword(token) ? Key::Tag : Key::Other;
 }
 
 /// The first number of the text; 0 if it is negative.
@@ -108,6 +116,9 @@ class MspEntry {
 
   Entry read() {
     if (!read_name()) return Entry::None;
+    // Keys can change only the name of a peptide; see name_after_peptide_tags().
+    const std::string_view name = field_text(record_.name);
+    skims_ = options_.name_only && name != "?" && !contains(name, '_');
     int tokenless = 0;
     while (Line line = lines_.read_text_line()) {
       if (is_msp_name_line(line.text)) return finish_without_peaks(line);
@@ -142,9 +153,11 @@ class MspEntry {
     for (; !token.empty(); token = kMspSeparators.take_token(rest)) {
       const Key key = key_of(token);
       if (key == Key::PeakCount) return declared_peak_count(rest);
-      if (key != Key::Other && key < Key::Comment) {
-        store_value(key, kMspSeparators.take_token(rest));
-      } else if (store_text(key, token, trim_left(rest))) {
+      if (key != Key::Other && key < Key::Tag) {
+        const std::string_view value = kMspSeparators.take_token(rest);
+        if (!skims_) store_value(key, value);
+      } else if (key != Key::Other) {
+        if (!skims_) store_text(key, token, trim_left(rest));
         break;
       }
     }
@@ -187,8 +200,7 @@ class MspEntry {
     }
   }
 
-  /// False when the token is no key after all.
-  bool store_text(Key key, std::string_view token, std::string_view text) {
+  void store_text(Key key, std::string_view token, std::string_view text) {
     if (key == Key::RiData) return store_ridata(token.substr(kRiDataPrefix.size()), text);
     if (key == Key::Comment) {
       copy_bounded(record_.comment, text);
@@ -198,18 +210,13 @@ class MspEntry {
       store_synonym(text);
     } else if (const std::optional<std::string> field = key_value_to_tag(token, text)) {
       store_synonym(*field);
-    } else {
-      return false;
     }
-    return true;
   }
 
-  bool store_ridata(std::string_view number, std::string_view text) {
-    if (number.size() != 2 || !is_digit(number[0]) || !is_digit(number[1])) return false;
+  void store_ridata(std::string_view number, std::string_view text) {
     text = trim(text);
     ridata_.append(std::string(number).append(number == "01" && text == "NA" ? "" : text));
     record_.ridata_count = ridata_.count();
-    return true;
   }
 
   void store_synonym(std::string_view text) {
@@ -235,7 +242,7 @@ class MspEntry {
       record_.polarity = precursor_.polarity;
     }
     type_.add_stated(precursor_.spectrum_type);
-    return read_peak_lines(lines_, PeakSyntax::Msp, declared, options_.calibration,
+    return read_peak_lines(lines_, PeakSyntax::Msp, declared, options_,
                            type_.mz_decimals(record_, options_), record_);
   }
 
@@ -272,6 +279,7 @@ class MspEntry {
   RiTags ri_tags_;
   std::optional<RetentionIndex> comment_ri_;
   std::optional<std::uint32_t> exact_mass_;
+  bool skims_ = false;  ///< the values of the keys are not needed
 };
 
 }  // namespace

@@ -32,6 +32,8 @@ class PeakCollector {
   /// A peak of a binary list.
   void add(double mz, double intensity);
 
+  bool has_peaks() const { return !pairs_.empty(); }
+
   /// With no peak to store, the record gets the lone peak (0, 0).
   PeaksRead store(SpectrumRecord& record);
 

@@ -38,6 +38,24 @@ std::optional<std::string_view> next_mgf_line(LineReader& lines) {
   return std::nullopt;
 }
 
+bool take_plain_number(std::string_view& text) {
+  if (take_while(text, is_digit).empty()) return false;
+  if (consume(text, ".")) take_while(text, is_digit);
+  return true;
+}
+
+/// Removes a line that is just two plain numbers, through the first character of its end.
+bool take_plain_pair(std::string_view& text) {
+  std::string_view rest = text;
+  consume(rest, "\n");  // of the CR LF before
+  if (!take_plain_number(rest) || take_while(rest, is_blank).empty() || !take_plain_number(rest)) {
+    return false;
+  }
+  if (!consume(rest, "\n") && !consume(rest, "\r")) return false;
+  text = rest;
+  return true;
+}
+
 /// The views are valid until the next pair is read. All is 0 and empty for an unreadable line.
 struct TextPair {
   double mz = 0.0;
@@ -63,6 +81,18 @@ class PairReader {
     if (!next_line()) return false;
     if (!take_pair(pair)) rest_ = {};
     return true;
+  }
+
+  /// Passes over up to `limit` pairs of an MSP list without converting them, for as long as they
+  /// stand one to a line in the file's buffer. Gives their number.
+  std::int32_t skip_plain_lines(std::int32_t limit) {
+    if (syntax_ != PeakSyntax::Msp || !rest_.empty()) return 0;
+    const std::string_view buffered = lines_.file().peek();
+    std::string_view rest = buffered;
+    std::int32_t count = 0;
+    while (count < limit && take_plain_pair(rest)) ++count;
+    lines_.file().advance(buffered.size() - rest.size());
+    return count;
   }
 
  private:
@@ -113,10 +143,10 @@ class PairReader {
 }  // namespace
 
 PeaksRead read_peak_lines(LineReader& lines, PeakSyntax syntax, std::int32_t declared,
-                          const PeakCalibration& calibration, std::optional<int> mz_decimals,
+                          const ReadOptions& options, std::optional<int> mz_decimals,
                           SpectrumRecord& record) {
   if (declared <= 0) return {};
-  PeakCollector peaks(calibration, mz_decimals);
+  PeakCollector peaks(options.calibration, mz_decimals);
   PairReader reader(lines, syntax);
   TextPair pair;
   for (std::int32_t count = 0; count < declared && reader.read(pair);) {
@@ -126,6 +156,7 @@ PeaksRead read_peak_lines(LineReader& lines, PeakSyntax syntax, std::int32_t dec
     }
     if (!pair.mz_text.empty()) peaks.add(pair.mz, pair.mz_text, pair.intensity, pair.annotation);
     if (!pair.lacks_intensity) ++count;
+    if (options.name_only && peaks.has_peaks()) count += reader.skip_plain_lines(declared - count);
   }
   return peaks.store(record);
 }

@@ -19,7 +19,7 @@ enum class PeakSyntax : std::uint8_t {
 /// Reads `declared` pairs, or fewer if the list ends first, into the record. A line that cannot be
 /// read counts as one. `mz_decimals` is as for a PeakCollector.
 PeaksRead read_peak_lines(LineReader& lines, PeakSyntax syntax, std::int32_t declared,
-                          const PeakCalibration& calibration, std::optional<int> mz_decimals,
+                          const ReadOptions& options, std::optional<int> mz_decimals,
                           SpectrumRecord& record);
 
 /// A JCAMP-DX table as nominal peaks; an x of 1 is the m/z `x_factor`.

@@ -84,7 +84,8 @@ std::string reduce_keyword(std::string_view keyword) {
   std::string reduced;
   for (const char c : keyword) {
     const bool is_visible = c > ' ' && c <= '~';
-    if (is_visible && !contains("_/\\-", c)) reduced += to_lower(c);
+    const bool is_joiner = c == '_' || c == '/' || c == '\\' || c == '-';
+    if (is_visible && !is_joiner) reduced += to_lower(c);
   }
   return reduced;
 }
