@@ -127,7 +127,7 @@ std::size_t find_cas_linked_spectra(LibrarySet& libraries, std::uint32_t cas,
                                     std::span<Locator> out) {
   const Library* linked = libraries.first_of_kind(LibraryKind::CasLinked);
   if (linked == nullptr || cas == 0 || out.empty()) return 0;
-  // Key searches pass over this index, so that a search by CAS number lists a compound once.
+  // Opened directly, because key searches pass over the CAS index of such a library.
   std::optional<isam::Index> index = libraries.index(linked->number, FileKind::CasIndex);
   if (!index) return 0;
 

@@ -33,8 +33,8 @@ Result<OpenFile, isam::Error> open_with_fallback(isam::Instance& isam, const Lib
   const std::optional<std::string> path = library.path(file);
   if (!path) return isam::Error::Absent;
   Result<OpenFile, isam::Error> opened = open_path(isam, *path, file);
-  // A damaged index is not replaced by one that may belong to other data.
-  if (opened || opened.error() == isam::Error::Corrupt || library.kind != LibraryKind::Main ||
+  // A file that is there is never replaced by one that may belong to other data.
+  if (opened.error() != isam::Error::Absent || library.kind != LibraryKind::Main ||
       fallback_folder.empty()) {
     return opened;
   }
@@ -149,8 +149,16 @@ const OpenFile* LibrarySet::open_file(int library, FileKind file) {
   const Library* owner = find(library);
   if (owner == nullptr) return nullptr;
   if (const OpenFile* open = files_.find(library, file)) return open;
-  Result<OpenFile, isam::Error> opened =
-      open_with_fallback(isam_, *owner, file, settings_.fallback_folder);
+  const auto try_to_open = [&] {
+    return open_with_fallback(isam_, *owner, file, settings_.fallback_folder);
+  };
+  Result<OpenFile, isam::Error> opened = try_to_open();
+  if (opened.error() == isam::Error::Io) {
+    // The process may have run out of descriptors.
+    close_files();
+    isam_.close_idle_files();
+    opened = try_to_open();
+  }
   return opened ? files_.add(library, file, std::move(*opened)) : nullptr;
 }
 
