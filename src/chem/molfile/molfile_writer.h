@@ -21,4 +21,7 @@ std::optional<std::string> write_structure_sd_entry(const StructureRecord& struc
                                                     std::string_view name,
                                                     std::string_view comment);
 
+/// An SD entry without atoms, whose KCF lines other programs are told to skip.
+std::string wrap_kcf_text(std::string_view kcf, std::string_view name, std::string_view comment);
+
 }  // namespace radida::chem

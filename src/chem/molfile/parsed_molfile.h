@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chem/structure/elements.h"
@@ -13,6 +14,14 @@ namespace radida::chem {
 
 /// Of a line in the blocks of a molfile, and so of a structure's name and comment.
 inline constexpr std::size_t kMaxLineLength = 80;
+
+/// An atom line's other charge codes, 1 to 7, are this minus the charge.
+inline constexpr int kDoubletChargeCode = 4;
+
+/// Lower bond types are their order, and higher ones are query bonds.
+inline constexpr int kAromaticBondType = 4;
+
+inline constexpr std::string_view kGlycanComment = "Glycan in KEGG Chemical Function (KCF) format";
 
 struct ParsedAtom {
   float x = 0;
@@ -69,6 +78,10 @@ struct ParsedMolfile {
   std::optional<Glycan> glycan;
 
   bool is_bare_glycan() const { return glycan && !glycan->wrapped; }
+
+  /// By atom. An aromatic bond counts one and a half and a query bond one; a half that remains is
+  /// dropped.
+  std::vector<int> bond_order_sums() const;
 };
 
 }  // namespace radida::chem

@@ -24,6 +24,9 @@ std::optional<std::string> user_folder_path(const LibrarySet& libraries, std::st
 std::optional<std::string> structure_file_path(const LibrarySet& libraries, Store store,
                                                StoreFile file);
 
+/// A name for the offset index of a host's file. Nothing when all are taken.
+std::optional<std::string> free_slot_index_path(const LibrarySet& libraries);
+
 /// True when the file is not there afterwards.
 bool delete_structure_file(LibrarySet& libraries, Store store, StoreFile file);
 

@@ -27,16 +27,17 @@ struct StructureSource {
 std::optional<EntryNumber> copy_structure_to_store(StructureStores& stores,
                                                    const StructureSource& source, Store target);
 
-/// Appends the structure to an SD file of the host's, which is created if need be.
-std::optional<EntryNumber> copy_structure_to_file(StructureStores& stores,
-                                                  const StructureSource& source,
-                                                  std::string_view path);
+/// Copies the structure, unless there is none or it is in that store already, and gives the
+/// reference that names it afterwards. StoreKind::Slot stands for the SD file at `path`, which is
+/// created if need be. BadTarget without such a path or user library; NotDone when the copy fails.
+Result<StructureRef> transfer_structure_ref(StructureStores& stores, const StructureSource& source,
+                                            Store target, std::string_view path = {});
 
 /// Makes an entry of the host's file the only one of the temporary store, and gives the length of
 /// its molfile. The entry is named by its number or, when that is 0, by its ordinal. One without a
 /// name takes `name_text`, or else a default name.
 std::optional<std::uint32_t> copy_entry_to_temp_store(StructureStores& stores, SlotFile& slot,
-                                                      EntryNumber number, std::uint32_t ordinal,
+                                                      StorePosition position,
                                                       std::string_view name_text);
 
 /// What a spectrum's reference becomes when its structure could not be stored.

@@ -22,6 +22,12 @@ using EntryNumber = std::int32_t;
 
 inline constexpr EntryNumber kFirstEntry = 1;
 
+/// Where an entry stands in its store.
+struct StorePosition {
+  EntryNumber number = kFirstEntry;
+  std::uint32_t ordinal = 1;  ///< the first entry's is 1
+};
+
 constexpr StoreKind store_kind(StructureRef ref) { return static_cast<StoreKind>(ref.kind); }
 
 constexpr bool is_sd_store(StoreKind kind) {

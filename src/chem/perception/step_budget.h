@@ -1,0 +1,21 @@
+// A limit on searches that backtrack, which on large fused ring systems might not end for years.
+#pragma once
+
+#include <cstdint>
+
+namespace radida::chem {
+
+class StepBudget {
+ public:
+  /// False once the budget is used up.
+  bool spend() { return ++steps_ <= kLimit; }
+  bool exhausted() const { return steps_ > kLimit; }
+
+ private:
+  /// About a second of work.
+  static constexpr std::uint64_t kLimit = 50'000'000;
+
+  std::uint64_t steps_ = 0;
+};
+
+}  // namespace radida::chem
