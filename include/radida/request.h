@@ -31,6 +31,10 @@ enum radida_option {
   RADIDA_IN_SOURCE_SPECTRUM = 0x2000000,
   RADIDA_ACCURATE_SPECTRUM = 0x4000000,
 
+  /* RADIDA_COMPLETE_RECORD: what a spectrum without a precursor is tagged as */
+  RADIDA_COMPLETE_AS_IN_SOURCE = 0x1,
+  RADIDA_COMPLETE_AS_ACCURATE = 0x4, /* together with the one above */
+
   /* RADIDA_PERCEIVE_STRUCTURE */
   RADIDA_KEEP_KEKULE_FORM = 0x1,   /* no aromatic bonds and no ring centres */
   RADIDA_NORMALIZE_N_OXIDES = 0x2, /* N+ with O- becomes N=O */

@@ -22,6 +22,9 @@
 #include "search_api/codes/reading.h"
 #include "search_api/codes/side_records.h"
 #include "search_api/codes/spectrum_files.h"
+#include "search_api/codes/structure_files.h"
+#include "search_api/codes/structure_searches.h"
+#include "search_api/codes/structures.h"
 
 namespace radida::api {
 namespace {
@@ -134,30 +137,30 @@ constexpr CodeRule kRules[] = {
     {RADIDA_PEAKS_FROM_TEXTS, Keep, query_peaks_from_texts},
     {RADIDA_COMBINE_RI, Keep, combine_query_ri, {Query, Spectrum}},
     {RADIDA_RI_TAG_TEXT, Keep, make_ri_tag_text, Query},
-    {RADIDA_COMPLETE_RECORD, Keep, unknown_code, Query},
+    {RADIDA_COMPLETE_RECORD, Keep, complete_query, Query},
     {RADIDA_NORMALIZE_PEAK_TEXTS, Keep, normalize_query_texts, Query},
     {RADIDA_PRECURSOR_SUMMARY, Keep, write_precursor_summary, Spectrum},
     {RADIDA_ANNOTATE_PEPTIDE, Keep, annotate_query_peptide, Query},
-    {RADIDA_UPDATE_INCHIKEY_TAG, Keep, unknown_code, Query},
+    {RADIDA_UPDATE_INCHIKEY_TAG, Keep, update_query_inchikey, Query},
 
     // Structures.
-    {RADIDA_READ_STRUCTURE, Keep, unknown_code, Structure},
-    {RADIDA_READ_STRUCTURE_PAIR, Keep, unknown_code, Structure},
+    {RADIDA_READ_STRUCTURE, Keep, read_structure, Structure},
+    {RADIDA_READ_STRUCTURE_PAIR, Keep, read_structure_pair, Structure},
     {RADIDA_RESOLVE_MAIN_STRUCTURE, Keep, resolve_main_structure},
-    {RADIDA_FIND_STRUCTURE_BY_CAS, Keep, unknown_code},
+    {RADIDA_FIND_STRUCTURE_BY_CAS, Keep, find_structure_by_cas},
     {RADIDA_FIND_STRUCTURE_BY_ID, Keep, find_structure_by_id},
-    {RADIDA_FIND_SPECTRUM_STRUCTURE, Keep, unknown_code},
-    {RADIDA_TRANSFER_STRUCTURE, Keep, unknown_code},
-    {RADIDA_OPEN_STRUCTURE_FILE, Keep, unknown_code, {}, UnlessOk},
-    {RADIDA_CLOSE_STRUCTURE_FILE, Keep, unknown_code},
-    {RADIDA_FIND_IDENTICAL_STRUCTURE, FromRequest, unknown_code},
-    {RADIDA_LIST_STRUCTURES, FromRequest, unknown_code},
-    {RADIDA_COPY_TO_TEMPORARY_STORE, Keep, unknown_code},
-    {RADIDA_READ_STRUCTURE_NAME, Keep, unknown_code},
-    {RADIDA_DELETE_STORE_FILE, Keep, unknown_code},
-    {RADIDA_STORE_FILE_PATH, FromRequest, unknown_code},
-    {RADIDA_PERCEIVE_STRUCTURE, Keep, unknown_code, Structure},
-    {RADIDA_STRUCTURE_INCHIKEY, Keep, unknown_code, Query},
+    {RADIDA_FIND_SPECTRUM_STRUCTURE, Keep, find_spectrum_structure},
+    {RADIDA_TRANSFER_STRUCTURE, Keep, transfer_structure},
+    {RADIDA_OPEN_STRUCTURE_FILE, Keep, open_structure_slot, {}, UnlessOk},
+    {RADIDA_CLOSE_STRUCTURE_FILE, Keep, close_structure_slot},
+    {RADIDA_FIND_IDENTICAL_STRUCTURE, FromRequest, find_identical},
+    {RADIDA_LIST_STRUCTURES, FromRequest, list_structures},
+    {RADIDA_COPY_TO_TEMPORARY_STORE, Keep, copy_to_temporary_store},
+    {RADIDA_READ_STRUCTURE_NAME, Keep, read_name_of_structure},
+    {RADIDA_DELETE_STORE_FILE, Keep, delete_store_file},
+    {RADIDA_STORE_FILE_PATH, FromRequest, store_file_path},
+    {RADIDA_PERCEIVE_STRUCTURE, Keep, perceive_request_structure, Structure},
+    {RADIDA_STRUCTURE_INCHIKEY, Keep, structure_inchikey, Query},
 
     // User libraries.
     {RADIDA_CREATE_LIBRARY, Keep, create_user_library_folder},
@@ -169,7 +172,7 @@ constexpr CodeRule kRules[] = {
     {RADIDA_SET_ENTRY_LIMIT, Keep, set_entry_limit},
 
     // Index builds.
-    {RADIDA_BUILD_STRUCTURE_INDEXES, FromRequest, unknown_code},
+    {RADIDA_BUILD_STRUCTURE_INDEXES, FromRequest, build_structure_indexes},
     {RADIDA_BUILD_NAME_SORT, FromRequest, sort_user_names},
     {RADIDA_BUILD_EXACT_MASS_INDEX, FromRequest, unknown_code},
     {RADIDA_BUILD_RI_INDEX, FromRequest, unknown_code},

@@ -50,7 +50,7 @@ void mark_unstated_precursor(const LibrarySet& libraries, SpectrumRecord& record
 void settle_charge(const PrecursorInfo& info, SpectrumRecord& record) {
   if (!info.peptide_sequence.empty() && !info.peptide_mods.empty()) {
     name_after_peptide_tags(info, record);
-  } else if (const Charge charge = pick_charge(info); charge != 0) {
+  } else if (const auto charge = pick_charge(info); charge != 0) {
     record.charge = charge;
     record.polarity = polarity_of(charge);
   }

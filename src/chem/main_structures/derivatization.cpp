@@ -9,9 +9,10 @@ namespace {
 
 /// From code 1 on.
 constexpr std::array<std::string_view, 22> kGroups = {
-    "Acetonide", "Benzylidene", "BenzOX", "BuBoronate", "Dansyl", "DEOX", "DMOX", "EtBoronate",
-    "EtOX", "HFB", "MeBoronate", "MOX", "PFB", "PFP", "Piperidide", "Pyrrolidide", "TBDMS", "TFA",
-    "TMS", "???", "Acetate", "Benzoate"};
+    "Acetonide", "Benzylidene", "BenzOX",     "BuBoronate",  "Dansyl",     "DEOX",
+    "DMOX",      "EtBoronate",  "EtOX",       "HFB",         "MeBoronate", "MOX",
+    "PFB",       "PFP",         "Piperidide", "Pyrrolidide", "TBDMS",      "TFA",
+    "TMS",       "???",         "Acetate",    "Benzoate"};
 constexpr unsigned kLastGroupCode = 64;
 constexpr int kCountOffset = 63;
 /// Set in the first and in the last character of a word that is spelt out.
@@ -31,7 +32,8 @@ std::string read_word(ByteReader& reader) {
   const unsigned byte = reader.u8();
   if (byte >= kWordBound + ' ') return read_spelt_word(byte, reader);
   if (byte >= kWordBound) return {};
-  if (byte == 0 || byte > kLastGroupCode) return std::to_string(static_cast<int>(byte) - kCountOffset);
+  if (byte == 0 || byte > kLastGroupCode)
+    return std::to_string(static_cast<int>(byte) - kCountOffset);
   return std::string(byte <= kGroups.size() ? kGroups[byte - 1] : "Unknown");
 }
 

@@ -29,10 +29,11 @@ struct Bend {
   static std::optional<Bend> at(const AtomTable& table, std::size_t index) {
     const Atom& atom = table.atoms[index];
     if (atom.neighbours.size() != 2) return std::nullopt;
-    const auto [by_single, by_double] = std::minmax(
-        atom.neighbours[0], atom.neighbours[1],
-        [&](Neighbour a, Neighbour b) { return table.order(a) < table.order(b); });
-    if (table.order(by_single) != BondOrder::Single || table.order(by_double) != BondOrder::Double) {
+    const auto [by_single, by_double] =
+        std::minmax(atom.neighbours[0], atom.neighbours[1],
+                    [&](Neighbour a, Neighbour b) { return table.order(a) < table.order(b); });
+    if (table.order(by_single) != BondOrder::Single ||
+        table.order(by_double) != BondOrder::Double) {
       return std::nullopt;
     }
     return Bend{to_vector(atom.position), to_vector(table.atoms[by_single.atom].position),

@@ -33,7 +33,8 @@ class FileScale {
 };
 
 /// The atoms' positions. A double bond that is drawn in line with its single bonds says that its
-/// geometry is unknown; it is made exactly straight, so that rounding does not make it cis or trans.
+/// geometry is unknown; it is made exactly straight, so that rounding does not make it cis or
+/// trans.
 std::vector<Vector> straightened_positions(const AtomTable& table);
 
 }  // namespace radida::chem

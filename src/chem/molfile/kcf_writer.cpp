@@ -41,7 +41,8 @@ std::string write_kcf_glycan(const StructureRecord& glycan, std::string_view nam
   std::string text = fmt::format("ENTRY \t{} \tGlycan\nNODE  \t{}\n", name, label_count(glycan));
   for (std::size_t node = 0; node < label_count(glycan); ++node) {
     const auto [x, y] = scale(to_vector(label_position(glycan, node)));
-    text += fmt::format("      \t{} \t{} \t{:.2f} \t{:.2f}\n", node + 1, node_name(glycan, node), x, y);
+    text +=
+        fmt::format("      \t{} \t{} \t{:.2f} \t{:.2f}\n", node + 1, node_name(glycan, node), x, y);
   }
   text += fmt::format("EDGE  \t{}\n", bond_count(glycan));
   for (std::size_t edge = 0; edge < bond_count(glycan); ++edge) text += edge_line(glycan, edge);

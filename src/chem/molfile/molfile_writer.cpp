@@ -159,7 +159,8 @@ std::optional<std::string> write_structure_sd_entry(const StructureRecord& struc
 
 std::string wrap_kcf_text(std::string_view kcf, std::string_view name, std::string_view comment) {
   return fmt::format("{}  0  0  0  0  0  0  0  0  0  0999 V2000\nS  SKP{:3}\n{}{}",
-                     header_lines(name, comment), std::ranges::count(kcf, '\n'), kcf, kClosingLines);
+                     header_lines(name, comment), std::ranges::count(kcf, '\n'), kcf,
+                     kClosingLines);
 }
 
 }  // namespace radida::chem

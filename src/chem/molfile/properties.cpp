@@ -76,7 +76,8 @@ struct PropertyLine {
     const std::string_view keyword = fields.text(3);
     if (type.empty() || !gap.empty() || keyword.empty()) return {};
     const int count = fields.integer<std::int16_t>(3);
-    return {type.front(), keyword, fields.ok() ? std::optional(count) : std::nullopt, drop(line, 9)};
+    return {type.front(), keyword, fields.ok() ? std::optional(count) : std::nullopt,
+            drop(line, 9)};
   }
 };
 
@@ -162,8 +163,9 @@ class PropertyReader {
             clear_charge,
             [](ParsedAtom& atom, int value) { atom.radical = static_cast<Radical>(value); });
     } else if (line.keyword == "ISO") {
-      apply(parse_pairs(line, INT32_MIN, INT32_MAX), masses_superseded_,
-            [](ParsedAtom& atom) { atom.mass_difference = 0; }, set_isotope);
+      apply(
+          parse_pairs(line, INT32_MIN, INT32_MAX), masses_superseded_,
+          [](ParsedAtom& atom) { atom.mass_difference = 0; }, set_isotope);
     }
   }
 

@@ -58,7 +58,8 @@ class KekuleSearch {
         if (table_.order(neighbour) == Double) ++doubles;
       }
       if (aromatic == 0 || doubles == 1) continue;
-      worst = std::max(worst, aromatic >= 2 && doubles == 0 ? Outcome::Unresolved : Outcome::Conflict);
+      worst =
+          std::max(worst, aromatic >= 2 && doubles == 0 ? Outcome::Unresolved : Outcome::Conflict);
     }
     return worst;
   }

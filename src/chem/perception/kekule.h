@@ -8,8 +8,8 @@ namespace radida::chem {
 /// False when the search finds no such form; the bond orders are then of no use.
 bool kekulize_aromatic_bonds(AtomTable& table);
 
-/// The same for the aromatic bonds of `component` alone, which is fused to rings that stay aromatic.
-/// Its bonds to their atoms, `aromatic_rings`, become single.
+/// The same for the aromatic bonds of `component` alone, which is fused to rings that stay
+/// aromatic. Its bonds to their atoms, `aromatic_rings`, become single.
 bool check_fused_components(AtomTable& table, const AtomSet& component,
                             const AtomSet& aromatic_rings);
 

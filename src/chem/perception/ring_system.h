@@ -65,8 +65,12 @@ class Path {
   std::size_t previous() const { return size() < 2 ? kNoAtom : atoms_[size() - 2]; }
 
   /// The ring that a bond from the last atom to `atom`, which is on the path, closes.
-  Ring ring_through(std::size_t atom) const { return {std::ranges::find(atoms_, atom), atoms_.end()}; }
-  bool closes_six_ring(std::size_t atom) const { return size() == kSixRing && atom == atoms_.front(); }
+  Ring ring_through(std::size_t atom) const {
+    return {std::ranges::find(atoms_, atom), atoms_.end()};
+  }
+  bool closes_six_ring(std::size_t atom) const {
+    return size() == kSixRing && atom == atoms_.front();
+  }
 
  private:
   std::vector<std::size_t> atoms_;

@@ -63,8 +63,9 @@ Result<FoundEntry> find_identical_structure(LibrarySet& libraries, Store store, 
     index = opened->open_index();
     if (!index) return Status::Failed;
   }
-  const Result<FoundEntry> found = find_by_scan(
-      StoreScan(opened->file(), {}, index ? &*index : nullptr, progress), opened->name_prefix(), sought);
+  const Result<FoundEntry> found =
+      find_by_scan(StoreScan(opened->file(), {}, index ? &*index : nullptr, progress),
+                   opened->name_prefix(), sought);
   if (index && !index->save()) return Status::Failed;
   return found;
 }

@@ -31,7 +31,8 @@ std::optional<std::string> path_of(const LibrarySet& libraries, int library, Sto
   return structure_file_path(libraries, {StoreKind::Library, library}, file);
 }
 
-std::optional<isam::Index> open_name_index(LibrarySet& libraries, int library, isam::Access access) {
+std::optional<isam::Index> open_name_index(LibrarySet& libraries, int library,
+                                           isam::Access access) {
   const std::optional<std::string> path = path_of(libraries, library, StoreFile::NameIndex);
   if (!path) return std::nullopt;
   auto index = libraries.isam().open(*path, access);

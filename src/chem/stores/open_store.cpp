@@ -44,7 +44,8 @@ ReadResult<SdEntry> StoreScan::next() {
   if (!entry) return entry;
   if (index_ != nullptr) index_->add(position_);
   if (position_.ordinal % kEntriesPerReport == 0) {
-    send_progress(progress_, 0, fmt::format("SCANNED {} STRUCTURES", position_.ordinal), Report::Now);
+    send_progress(progress_, 0, fmt::format("SCANNED {} STRUCTURES", position_.ordinal),
+                  Report::Now);
   }
   position_ = {entry->next, position_.ordinal + 1};
   return entry;

@@ -55,10 +55,11 @@ ReadResult<SdEntry> SdFile::read(EntryNumber number) {
   const std::uint64_t next = items->interrupted ? molfile_end : lines_.tell() + 1;
   if (!std::in_range<EntryNumber>(next)) return ReadError::SeekFailed;
 
-  return SdEntry{number, static_cast<EntryNumber>(molfile_end), static_cast<EntryNumber>(next),
-                 EntryName::normalized(molfile->name.empty() ? items->name : molfile->name,
-                                       molfile->comment.empty() ? items->comment : molfile->comment),
-                 std::move(*molfile)};
+  return SdEntry{
+      number, static_cast<EntryNumber>(molfile_end), static_cast<EntryNumber>(next),
+      EntryName::normalized(molfile->name.empty() ? items->name : molfile->name,
+                            molfile->comment.empty() ? items->comment : molfile->comment),
+      std::move(*molfile)};
 }
 
 std::optional<std::string> SdFile::molfile_text(const SdEntry& entry) const {

@@ -39,7 +39,8 @@ std::optional<Counts> parse_formula_entries(std::string_view text) {
 void count_group(const Atom& atom, Tally& tally) {
   const AtomLabel label = parse_atom_label(atom.symbol, LabelHydrogens::Count);
   tally.hydrogens += label.hydrogens > 0 ? label.hydrogens : atom.hydrogens;
-  for (const auto& [symbol, count] : parse_formula_entries(label.symbol).value_or(Counts{{"?", 1}})) {
+  for (const auto& [symbol, count] :
+       parse_formula_entries(label.symbol).value_or(Counts{{"?", 1}})) {
     if (symbol == "?" || find_element(symbol) == nullptr) {
       ++tally.non_elements;
     } else if (count > 0) {

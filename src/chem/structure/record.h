@@ -28,8 +28,8 @@ struct Point {
   bool operator==(const Point&) const = default;
 };
 
-/// Whether its counts and label points are within bounds. A record from a host must pass this before
-/// any other function here is given it, apart from the next three.
+/// Whether its counts and label points are within bounds. A record from a host must pass this
+/// before any other function here is given it, apart from the next three.
 bool is_well_formed(const StructureRecord& structure);
 
 inline bool has_points(const StructureRecord& structure) { return structure.point_count > 0; }

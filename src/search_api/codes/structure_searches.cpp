@@ -47,9 +47,17 @@ std::optional<chem::Store> continued_store(Engine& engine, const Request& reques
   return listable && valid ? std::optional(store) : std::nullopt;
 }
 
+/// The reference's kind and the scope can each name a store outside the libraries, which then wins.
 std::optional<chem::Store> listed_store(Engine& engine, const Request& request) {
-  if (request.ref_locator.number != 0) return continued_store(engine, request);
-  return request.work.words.position > 0 ? selected_store(engine, request) : std::nullopt;
+  const bool continued = request.ref_locator.number != 0;
+  const auto store = continued ? continued_store(engine, request) : selected_store(engine, request);
+  if (!store || (!continued && request.work.words.position == 0)) return std::nullopt;
+
+  const StoreKind kind = chem::store_kind(request.ref_locator);
+  const std::uint8_t scope = request.library_kinds[0];
+  if (kind == StoreKind::Slot || scope == RADIDA_IN_SLOT_FILE) return {{StoreKind::Slot}};
+  if (kind == StoreKind::User || scope == RADIDA_IN_USER_STRUCTURES) return {{StoreKind::User}};
+  return store;
 }
 
 std::size_t name_size(const Request& request) {
@@ -80,7 +88,8 @@ class PageBuffers {
 
   void put(std::size_t index, chem::Store store, const chem::ListedEntry& entry) {
     if (index < refs_.size()) refs_[index] = store.ref(entry.position.number);
-    if (index < ordinals_.size()) ordinals_[index] = static_cast<std::int32_t>(entry.position.ordinal);
+    if (index < ordinals_.size())
+      ordinals_[index] = static_cast<std::int32_t>(entry.position.ordinal);
     if (const std::size_t start = index * name_size_; start < names_.size()) {
       copy_bounded(names_.subspan(start, std::min(name_size_, names_.size() - start)), entry.name);
     }
@@ -98,7 +107,8 @@ class PageBuffers {
 
 Status find_identical(Engine& engine, Request& request) {
   const std::optional<chem::Store> store = selected_store(engine, request);
-  if (!store || (request.library_count == 0 && request.library_indexes[0] != 0)) return Status::Failed;
+  if (!store || (request.library_count == 0 && request.library_indexes[0] != 0))
+    return Status::Failed;
   if (request_text(request).empty() || request.structure == nullptr ||
       !chem::has_points(*request.structure)) {
     return Status::Failed;
