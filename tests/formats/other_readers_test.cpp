@@ -58,7 +58,7 @@ TEST_F(OtherReaders, DtaGivesThePrecursorOfItsCharge) {
 }
 
 TEST_F(OtherReaders, PklHoldsSeveralSpectra) {
-  ASSERT_EQ(read("\n\n814.27 22673800 0\n41 1 2\n\n500 1.5 2\n43 1\n", "b.pkl"), Entry::Spectrum);
+  ASSERT_EQ(read("\n\n814.27 22673800 0\n41 1 2\n\n500 1.5 2.0\n43 1\n", "b.pkl"), Entry::Spectrum);
   EXPECT_EQ(name(), "Precursor m/z=814.27 Intensity=2.27e+07 Charge=0 b.pkl");
   EXPECT_EQ(peaks(), (PeakList{{41, 999}}));
   ASSERT_EQ(read_next(), Entry::Spectrum);

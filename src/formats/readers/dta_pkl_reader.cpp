@@ -24,9 +24,10 @@ struct Header {
   std::string comment;
 };
 
-/// A whole number that ends the line.
+/// A whole number that ends the line. Some programs write it as "2.0".
 std::optional<std::int32_t> parse_charge(std::string_view text) {
   const std::optional<std::int32_t> charge = take_int(text);
+  if (consume(text, ".")) take_while(text, [](char c) { return c == '0'; });
   return text.empty() ? charge : std::nullopt;
 }
 
