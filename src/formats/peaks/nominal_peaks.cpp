@@ -55,7 +55,7 @@ float scaled(float abundance, float largest) {
   const float product = kScale * abundance;
   // The product overflows only near the largest float; there the order has to change.
   const float share = std::isinf(product) ? abundance / largest * kScale : product / largest;
-  return static_cast<float>(static_cast<std::int32_t>(share + 0.5F));
+  return std::floor(share + 0.5F);
 }
 
 void keep_largest(std::vector<PeakPair>& peaks, ZeroPeaks zeros) {
