@@ -22,6 +22,7 @@
 #include "search_api/codes/reading.h"
 #include "search_api/codes/side_records.h"
 #include "search_api/codes/spectrum_files.h"
+#include "search_api/codes/spectrum_search.h"
 #include "search_api/codes/structure_files.h"
 #include "search_api/codes/structure_searches.h"
 #include "search_api/codes/structures.h"
@@ -34,6 +35,10 @@ using enum Selection;
 using enum Store;
 
 Status unknown_code(Engine& /*engine*/, Request& /*request*/) { return Status::UnknownCode; }
+
+Status run_presearch(Engine& engine, Request& request) {
+  return request.options.one_pass != 0 ? run_one_pass_search(engine, request) : Status::UnknownCode;
+}
 
 constexpr CodeRule kRules[] = {
     // Life cycle.
@@ -99,10 +104,10 @@ constexpr CodeRule kRules[] = {
     {RADIDA_PRECURSOR_KEYS, Keep, precursor_keys},
 
     // Spectrum search.
-    {RADIDA_PRESEARCH, FromRequest, unknown_code, Query},
-    {RADIDA_COMPARE, Keep, unknown_code},
+    {RADIDA_PRESEARCH, FromRequest, run_presearch, Query},
+    {RADIDA_COMPARE, Keep, compare_candidates},
     {RADIDA_FILTER_HITS, Keep, filter_hits},
-    {RADIDA_COMPARE_TWO, Keep, unknown_code, {Query, Spectrum}},
+    {RADIDA_COMPARE_TWO, Keep, compare_two_spectra, {Query, Spectrum}},
     {RADIDA_CHOOSE_COLUMNS, Keep, choose_hit_columns, Query},
     {RADIDA_QUERY_RI, Keep, report_query_ri, Query},
     {RADIDA_CHECK_FIELD_CONSTRAINTS, FromRequest, check_field_constraints},
