@@ -5,6 +5,7 @@ namespace radida::api {
 
 void Engine::close_files() {
   libraries.close_files();
+  structures.main.close();
   substructures.close();
   isam.close_idle_files();
 }

@@ -8,7 +8,11 @@
 
 namespace radida::test {
 
-Host::Host(std::string_view engine_sizes) { run(RADIDA_START, engine_sizes); }
+Host::Host(std::string_view engine_sizes) {
+  run(RADIDA_START, engine_sizes);
+  // Without it, a test that opens no library would leave files in the current folder.
+  libraries().settings().user_folder = user_folder_.path();
+}
 
 Host::Host(const std::vector<LibraryFolder>& folders) : Host() {
   if (open(folders) != RADIDA_OK) throw std::runtime_error("the libraries do not open");

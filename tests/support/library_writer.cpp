@@ -85,6 +85,16 @@ std::uint32_t LibraryWriter::add_mzbin(const StoredMzbin& spectrum) {
   return position;
 }
 
+std::uint32_t LibraryWriter::add_structure(ByteView body) {
+  const std::string struct_db = platform::join_path(folder_, "struct.db");
+  // Offset 0 means that there is no structure, so the first entry cannot be there.
+  const std::size_t padding = platform::file_exists(struct_db) ? 0 : 1;
+  auto file = platform::File::open(struct_db, platform::OpenMode::UpdateOrCreate).value();
+  ByteWriter entry;
+  entry.zeros(padding).u16(static_cast<std::uint16_t>(body.size())).append(body);
+  return static_cast<std::uint32_t>(file.append(entry.view()).value() + padding);
+}
+
 std::uint32_t LibraryWriter::add_record(FileKind file, ByteView record) {
   const std::optional<std::uint32_t> position = data_file(file).add(record);
   require(position.has_value(), path(file));

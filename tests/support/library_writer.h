@@ -29,6 +29,9 @@ class LibraryWriter {
   std::uint32_t add(const StoredSpectrum& spectrum);
   /// Gives the position of the mzbin record.
   std::uint32_t add_mzbin(const StoredMzbin& spectrum);
+  /// Appends the body of a packed structure to a main library's file, and gives its offset. Spectra
+  /// find it through a key in StructureIdIndex or StructureCasIndex.
+  std::uint32_t add_structure(ByteView body);
 
   std::uint32_t add_record(FileKind file, ByteView record);
   void add_key(FileKind file, ByteView key, std::uint32_t position);

@@ -12,7 +12,7 @@ class StepBudget {
   bool exhausted() const { return steps_ > kLimit; }
 
  private:
-  /// About a second of work.
+  /// A second or two of work, and a few times what the worst drawings of C60 take.
   static constexpr std::uint64_t kLimit = 50'000'000;
 
   std::uint64_t steps_ = 0;
