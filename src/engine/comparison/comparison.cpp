@@ -43,7 +43,9 @@ HitOrder hit_order(const Search& search) {
 }
 
 CandidateNeeds candidate_needs(const Search& search, const Scorer& scorer) {
-  CandidateNeeds needs{.retention_indexes = scorer.needs_retention_indexes()};
+  CandidateNeeds needs{
+      .precursor = is_msms(search) || search.options.charge_match != ChargeMatch::Any,
+      .retention_indexes = scorer.needs_retention_indexes()};
   if (is_msms(search)) {
     const EngineSizes& sizes = search.libraries.settings().sizes;
     needs.peak_text_size =

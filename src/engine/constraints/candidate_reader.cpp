@@ -12,6 +12,7 @@ ReadFlags read_flags(const std::optional<Constraints>& constraints, const Candid
   ReadFlags flags = ReadFlag::ShortMzbinName;
   flags.set(ReadFlag::Synonyms, constraints && constraints->needs_synonyms());
   flags.set(ReadFlag::NoExactMass, !constraints || !constraints->needs_exact_mass());
+  flags.set(ReadFlag::NoPrecursor, !constraints && !needs.precursor);
   flags.set(ReadFlag::NoRetentionIndexes, !needs.retention_indexes);
   return flags;
 }

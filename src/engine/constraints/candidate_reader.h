@@ -10,8 +10,9 @@
 
 namespace radida::engine {
 
-/// What scoring needs beyond the data record.
+/// What a search looks at beyond the peaks, names and numbers, and what its constraints need.
 struct CandidateNeeds {
+  bool precursor = false;  ///< with the charge and the polarity
   bool retention_indexes = false;
   /// Room for accurate peaks; with 0 they are not read.
   std::size_t peak_text_size = 0;

@@ -85,12 +85,13 @@ void weigh_msms_hits(std::span<Hit> hits, const MsmsOptions& options, Unscored u
 void resolve_structures(LibrarySet& libraries, std::span<Hit> hits, ProgressTracker& tracker) {
   for (Hit& hit : hits) {
     if (tracker.cancelled()) return;
-    const Locator locator = hit.locator;
     hit.structure.kind = RADIDA_STORE_UNDECIDED;
-    hit.structure.library = static_cast<std::uint8_t>(locator.library);
+    hit.structure.library = static_cast<std::uint8_t>(hit.locator.library);
+    // A data record that was read for scoring has told all it knows, so its position is withheld.
+    const lookup::SpectrumClues clues{hit.id, hit.locator.library,
+                                      hit.id != 0 ? hit.locator.position : 0, hit.id_word};
     // Without a structure the reference is cleared, which says all.
-    std::ignore = lookup::resolve_structure_reference(
-        libraries, {hit.id, locator.library, locator.position, hit.id_word}, hit.structure);
+    std::ignore = lookup::resolve_structure_reference(libraries, clues, hit.structure);
     tracker.step();
   }
 }

@@ -152,7 +152,7 @@ std::size_t PeakComparison::first_query_peak_from(std::int64_t mz) const {
   return std::ranges::lower_bound(query_, mz, {}, &QueryPeak::mz) - query_.begin();
 }
 
-std::size_t PeakComparison::query_index(std::int64_t mz) const {
+inline std::size_t PeakComparison::query_index(std::int64_t mz) const {
   if (mz >= 0 && mz < std::ssize(index_by_mz_)) return index_by_mz_[mz];
   const std::size_t none = query_.size() - 1;
   if (mz < kTabledMzEnd) return none;
@@ -160,8 +160,8 @@ std::size_t PeakComparison::query_index(std::int64_t mz) const {
   return query_[index].mz == mz ? index : none;
 }
 
-void PeakComparison::sum_library_peaks(const SpectrumRecord& library, int used_peaks,
-                                       Alignment alignment, Sums& sums) {
+inline void PeakComparison::sum_library_peaks(const SpectrumRecord& library, int used_peaks,
+                                              Alignment alignment, Sums& sums) {
   const std::size_t none = query_.size() - 1;
   std::int64_t highest_mz = -1;
   int place = 0;
@@ -192,7 +192,7 @@ void PeakComparison::sum_library_peaks(const SpectrumRecord& library, int used_p
   }
 }
 
-void PeakComparison::sum_query_peaks(Alignment alignment, Sums& sums) {
+inline void PeakComparison::sum_query_peaks(Alignment alignment, Sums& sums) {
   int place = 0;
   for (QueryPeak& peak :
        std::span(query_).subspan(first_query_peak_from(alignment.start - alignment.query_shift))) {
@@ -203,7 +203,7 @@ void PeakComparison::sum_query_peaks(Alignment alignment, Sums& sums) {
   }
 }
 
-void PeakComparison::sum_shared_peaks(Sums& sums) const {
+inline void PeakComparison::sum_shared_peaks(Sums& sums) const {
   struct {
     int query_place = -2;
     int library_place = -2;
@@ -232,7 +232,7 @@ void PeakComparison::sum_shared_peaks(Sums& sums) const {
 }
 
 bool PeakComparison::counts(double query, double library) const {
-  return std::max(query - query_floor_, library - library_floor_) > 0.0;
+  return (int{query > query_floor_} | int{library > library_floor_}) != 0;
 }
 
 double PeakComparison::root(double abundance) const {

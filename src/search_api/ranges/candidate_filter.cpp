@@ -30,7 +30,8 @@ bool passes(const SpectrumRecord& spectrum, const PrecursorWindow& test) {
 CandidateFilter::CandidateFilter(LibrarySet& libraries,
                                  std::optional<engine::Constraints> constraints,
                                  std::optional<PrecursorWindow> precursor)
-    : reader_(libraries, std::move(constraints)), precursor_(precursor) {}
+    : reader_(libraries, std::move(constraints), {.precursor = precursor.has_value()}),
+      precursor_(precursor) {}
 
 Result<bool> CandidateFilter::filter_range_candidate(Locator locator) {
   if (!reader_.has_constraints() && !precursor_) return true;

@@ -156,7 +156,9 @@ std::optional<DataRecord> decode_library_record(ByteView bytes, LibraryKind libr
     finish_light_decode(names, record->tail, library, options.flags, spectrum);
   } else {
     put_tail(record->tail, spectrum);
-    settle_precursor(names, record->tail, library, spectrum);
+    if (!options.flags.has(ReadFlag::NoPrecursor)) {
+      settle_precursor(names, record->tail, library, spectrum);
+    }
   }
   return record;
 }

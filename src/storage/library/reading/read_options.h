@@ -21,6 +21,8 @@ enum class ReadFlag : std::uint16_t {
   NoRetentionIndexes = 0x020,
   ShortMzbinName = 0x040,  ///< do not inflate the full name of an mzbin record
   NoPeakTexts = 0x080,
+  /// Do not search the comment and the tagged fields for the precursor and its charge.
+  NoPrecursor = 0x1000,
 
   /// No peaks, no computed mass and no side texts but the evaluation texts. Each of the flags
   /// below adds to a light read, and needs those above it.
