@@ -5,6 +5,8 @@
 #include <array>
 #include <ranges>
 #include <span>
+#include <tuple>
+#include <utility>
 
 namespace radida::maintenance {
 namespace {
@@ -46,11 +48,15 @@ void Transaction::release_record(FileKind data, std::uint32_t position) {
   released_records_[data].push_back(position);
 }
 
+void Transaction::rewrite_record(FileKind data, std::uint32_t position, Bytes before, Bytes after) {
+  rewrites_.push_back({data, position, std::move(before), std::move(after)});
+}
+
 Status Transaction::commit(CommitOrder order) {
   const std::vector<FileKind> indexes = changed_indexes(order);
   const auto failed = std::ranges::find_if(
       indexes, [&](FileKind index) { return files_.index(index).commit() != Error::None; });
-  if (failed == indexes.end()) {
+  if (failed == indexes.end() && rewrite_records()) {
     if (!free_records(released_records_)) note_flaw(Status::RecordNotReleased);
     return Status::Ok;
   }
@@ -62,7 +68,7 @@ Status Transaction::commit(CommitOrder order) {
                           [&](FileKind index) { return take_back(index); })) {
     free_records(added_records_);
   }
-  return Status::FilesNotFlushed;
+  return failed == indexes.end() ? Status::RecordNotWritten : Status::FilesNotFlushed;
 }
 
 void Transaction::abandon() {
@@ -91,6 +97,17 @@ std::vector<FileKind> Transaction::changed_indexes(CommitOrder order) const {
                            [](FileKind index) { return std::ranges::find(kFirstToCommit, index); });
   if (order == CommitOrder::ForRemoving) std::ranges::reverse(indexes);
   return indexes;
+}
+
+bool Transaction::rewrite_records() {
+  const auto failed = std::ranges::find_if(rewrites_, [&](const Rewrite& rewrite) {
+    return !files_.records(rewrite.data).write(rewrite.position, rewrite.after);
+  });
+  if (failed == rewrites_.end()) return true;
+  for (const Rewrite& rewrite : std::span(rewrites_.begin(), failed + 1)) {
+    std::ignore = files_.records(rewrite.data).write(rewrite.position, rewrite.before);
+  }
+  return false;
 }
 
 bool Transaction::take_back(FileKind index) {

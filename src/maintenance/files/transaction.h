@@ -22,8 +22,8 @@ struct IndexEntry {
 /// a spectrum in the ID index has its texts, and that no search leads to one that is not in it.
 enum class CommitOrder : std::uint8_t { ForAdding, ForRemoving };
 
-/// Records are never overwritten: new ones are written at once, but nothing leads to them until
-/// commit(), and old ones stay until then. The files that it changes must have been opened.
+/// New records are written at once, but nothing leads to them until commit(), and old ones stay as
+/// they are until then. The files that it changes must have been opened.
 class Transaction {
  public:
   /// `files` must outlive it.
@@ -39,6 +39,10 @@ class Transaction {
 
   std::optional<std::uint32_t> add_record(FileKind data, ByteView record);
   void release_record(FileKind data, std::uint32_t position);
+
+  /// A cheaper way to change a record without changing its length. It is written after all keys,
+  /// so until commit() reads give `before`, and a process that dies may leave it so.
+  void rewrite_record(FileKind data, std::uint32_t position, Bytes before, Bytes after);
 
   /// For damage that was found, and that need not stop the change. The last one counts.
   void note_flaw(Status flaw) { flaw_ = flaw; }
@@ -56,11 +60,18 @@ class Transaction {
     IndexEntry entry;
     bool added;
   };
+  struct Rewrite {
+    FileKind data;
+    std::uint32_t position;
+    Bytes before;
+    Bytes after;
+  };
   using Positions = std::map<FileKind, std::vector<std::uint32_t>>;
 
   isam::Error apply(const KeyChange& change);
   isam::Error record(const KeyChange& change);
   std::vector<FileKind> changed_indexes(CommitOrder order) const;
+  bool rewrite_records();
   bool take_back(FileKind index);
   void roll_back();
   bool free_records(const Positions& positions);
@@ -69,6 +80,7 @@ class Transaction {
   std::map<FileKind, std::vector<KeyChange>> changes_;
   Positions added_records_;
   Positions released_records_;
+  std::vector<Rewrite> rewrites_;
   Status flaw_ = Status::Ok;
 };
 

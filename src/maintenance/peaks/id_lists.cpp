@@ -54,7 +54,9 @@ Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor)
   if (!entries) return entries.error();
   Chunk chunk = chunk_with_room(*entries);
   *find_id(chunk.slots, 0) = {id_offset_of(id), precursor};
-  return store(list_key(list, id), chunk);
+  const bool grown = chunk.slots.size() * layout_.slot_width() != chunk.stored_bytes.size();
+  return grown ? store_anew(list_key(list, id), chunk)
+               : store_in_place(list_key(list, id), std::move(chunk));
 }
 
 Status IdLists::remove(PeakFeature list, std::uint32_t id) {
@@ -67,7 +69,8 @@ Status IdLists::remove(PeakFeature list, std::uint32_t id) {
     if (slot == chunk->slots.end()) continue;
     chunk->slots.erase(slot);
     chunk->slots.emplace_back();
-    return store(list_key(list, id), *chunk);
+    // Not in place: the ID must leave the list before it leaves the library.
+    return store_anew(list_key(list, id), *chunk);
   }
   return Status::Ok;
 }
@@ -83,12 +86,15 @@ Result<std::vector<IndexEntry>> IdLists::chunks_of(const NominalKey& list) {
 /// A damaged chunk is passed over, so that it does not block every later edit.
 std::optional<IdLists::Chunk> IdLists::read(const IndexEntry& entry) {
   const isam::RecordFile& file = transaction_.files().records(data_);
-  if (file.read(entry.position, buffer_, kMaxIdListBytes) != Status::Ok) {
+  Chunk chunk{entry};
+  if (file.read(entry.position, chunk.stored_bytes, kMaxIdListBytes) != Status::Ok) {
     transaction_.note_flaw(Status::IdListUnreadable);
     return std::nullopt;
   }
-  Chunk chunk{entry, std::vector<IdSlot>(layout_.slot_count(buffer_))};
-  for (std::size_t i = 0; i < chunk.slots.size(); ++i) chunk.slots[i] = layout_.slot_at(buffer_, i);
+  chunk.slots.resize(layout_.slot_count(chunk.stored_bytes));
+  for (std::size_t i = 0; i < chunk.slots.size(); ++i) {
+    chunk.slots[i] = layout_.slot_at(chunk.stored_bytes, i);
+  }
   return chunk;
 }
 
@@ -114,7 +120,17 @@ IdLists::Chunk IdLists::chunk_with_room(const std::vector<IndexEntry>& entries) 
   return growing;
 }
 
-Status IdLists::store(NominalKey list, const Chunk& chunk) {
+Status IdLists::store_in_place(NominalKey list, Chunk chunk) {
+  if (!chunk.stored || transaction_.remove_key(*chunk.stored) != isam::Error::None) {
+    return Status::PeakKeyNotRemoved;
+  }
+  transaction_.rewrite_record(data_, chunk.stored->position, std::move(chunk.stored_bytes),
+                              layout_.encode_chunk(chunk.slots));
+  summarise(list, chunk.slots);
+  return add_key(list, chunk.stored->position);
+}
+
+Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
   if (chunk.stored) {
     if (transaction_.remove_key(*chunk.stored) != isam::Error::None) {
       return Status::PeakKeyNotRemoved;
@@ -125,9 +141,12 @@ Status IdLists::store(NominalKey list, const Chunk& chunk) {
   if (list.count == 0) return Status::Ok;
 
   const auto position = transaction_.add_record(data_, layout_.encode_chunk(chunk.slots));
-  if (!position) return Status::RecordNotWritten;
-  const Bytes key = layout_.encode_key(list);
-  const isam::Error error = transaction_.add_key({index_, isam::Key(key, key.size()), *position});
+  return position ? add_key(list, *position) : Status::RecordNotWritten;
+}
+
+Status IdLists::add_key(const NominalKey& key, std::uint32_t position) {
+  const Bytes bytes = layout_.encode_key(key);
+  const isam::Error error = transaction_.add_key({index_, isam::Key(bytes, bytes.size()), position});
   return error == isam::Error::None ? Status::Ok : Status::PeakKeyNotAdded;
 }
 

@@ -31,19 +31,21 @@ class IdLists {
  private:
   struct Chunk {
     std::optional<IndexEntry> stored;  ///< nothing for a new chunk
+    Bytes stored_bytes;
     std::vector<IdSlot> slots;
   };
 
   Result<std::vector<IndexEntry>> chunks_of(const NominalKey& list);
   std::optional<Chunk> read(const IndexEntry& entry);
   Chunk chunk_with_room(const std::vector<IndexEntry>& entries);
-  Status store(NominalKey list, const Chunk& chunk);
+  Status store_in_place(NominalKey list, Chunk chunk);
+  Status store_anew(NominalKey list, const Chunk& chunk);
+  Status add_key(const NominalKey& key, std::uint32_t position);
 
   Transaction& transaction_;
   FileKind index_;
   FileKind data_;
   NominalLayout layout_;
-  Bytes buffer_;
 };
 
 }  // namespace radida::maintenance
