@@ -11,8 +11,10 @@
 
 #include "base/text.h"
 #include "platform/path.h"
+#include "storage/library/keys/index_keys.h"
 #include "storage/library/keys/key_search.h"
 #include "storage/spectrum/text_list.h"
+#include "support/library_writer.h"
 #include "support/user_library.h"
 
 namespace radida::test {
@@ -113,6 +115,36 @@ class EditedLibrary : public testing::Test {
       if (Keys found = keys(name); !found.empty()) indexes[name] = std::move(found);
     }
     return indexes;
+  }
+
+  /// Like all_indexes(), but where an index has a data file of its own, with the records' content
+  /// in place of their positions.
+  std::map<std::string, std::multimap<std::string, std::string>> contents() {
+    std::map<std::string, std::multimap<std::string, std::string>> all;
+    for (const auto& [name, entries] : all_indexes()) {
+      const std::string data = name.substr(0, name.size() - 3) + "dbu";
+      for (const auto& [key, position] : entries) {
+        all[name].emplace(key, has_file(data) ? record(data, position) : std::to_string(position));
+      }
+    }
+    return all;
+  }
+
+  /// Makes the library one with 32-bit IDs. It has one spectrum, which makes it editable.
+  void widen() {
+    host.run(RADIDA_CLOSE_LIBRARIES);
+    std::filesystem::remove_all(path(""));
+    LibraryWriter writer(temp / "lib", LibraryKind::WideUser);
+    for (const FileKind index : {FileKind::WeightIndex, FileKind::NameIndex, FileKind::FormulaIndex,
+                                 FileKind::CasIndex, FileKind::AlphabeticNameIndex,
+                                 FileKind::AlphanumericNameIndex, FileKind::CompoundIdIndex}) {
+      writer.index(index);
+    }
+    writer.data_file(FileKind::NameSortData);
+    const std::uint32_t position = writer.add({.id = 1});
+    writer.add_key(FileKind::CompoundHashIndex, bytes_of(kNoInchikey), position);
+    library = writer.finish();
+    reopen();
   }
 
   void remove_keys(std::string_view name) {

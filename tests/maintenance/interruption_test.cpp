@@ -1,0 +1,149 @@
+// Edits whose writes fail, or whose process dies, at each write in turn.
+#ifdef __linux__
+
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "maintenance/edited_library.h"
+
+namespace {
+
+enum class Mishap : std::uint8_t { FailedWrite, Death };
+
+constexpr int kDied = 9;
+Mishap mishap = Mishap::FailedWrite;
+int writes_until_mishap = 0;  ///< 0: none is due
+
+}  // namespace
+
+// These take the place of the C library's, for SQLite too.
+extern "C" [[gnu::visibility("default")]] ssize_t pwrite64(int file, const void* data, size_t size, off64_t offset) {
+  if (writes_until_mishap == 0 || --writes_until_mishap > 0) {
+    return syscall(SYS_pwrite64, file, data, size, offset);
+  }
+  if (mishap == Mishap::Death) _exit(kDied);
+  errno = ENOSPC;
+  return -1;
+}
+
+extern "C" [[gnu::visibility("default")]] ssize_t pwrite(int file, const void* data, size_t size, off_t offset) {
+  return pwrite64(file, data, size, offset);
+}
+
+namespace radida::test {
+namespace {
+
+using testing::IsEmpty;
+using Edit = std::function<std::int32_t()>;
+
+class Interruption : public EditedLibrary {
+ protected:
+  /// Four spectra, after which each list has a free slot or has to grow.
+  Interruption() {
+    for (int i = 0; i < 3; ++i) add({.name = "Plain", .peaks = {{138, 999}}});
+    add(*rich_spectrum());
+  }
+
+  /// Calls `trial` with 1, 1 + step and so on, on the library as it is now, while it gives true.
+  void repeat(int step, const std::function<bool(int write)>& trial) {
+    host.run(RADIDA_CLOSE_FILES);
+    std::filesystem::copy(path(""), temp / "saved");
+    int write = 1;
+    for (; trial(write) && !HasFailure(); write += step) {
+      host.run(RADIDA_CLOSE_FILES);
+      std::filesystem::remove_all(path(""));
+      std::filesystem::copy(temp / "saved", path(""));
+      reopen();
+    }
+    EXPECT_GT(write, 100);
+  }
+
+  void expect_all_or_nothing(const Edit& edit) {
+    const auto before = contents();
+    std::set<decltype(contents())> outcomes;
+    repeat(1, [&](int write) {
+      mishap = Mishap::FailedWrite;
+      writes_until_mishap = write;
+      const std::int32_t result = edit();
+      const bool failed_a_write = std::exchange(writes_until_mishap, 0) == 0;
+      // Space that is not freed, or a line that a log lacks, is no reason to undo a delete.
+      const bool late = result == RADIDA_E_RECORD_NOT_RELEASED ||
+ (result == RADIDA_E_USER_LOG_FAILED && !has_id(4));
+      if (result >= 0 || late) {
+        outcomes.insert(contents());
+      } else {
+        EXPECT_EQ(contents(), before) << "write " << write << ", result " << result;
+      }
+      return failed_a_write;
+    });
+    EXPECT_EQ(outcomes.size(), 1U);
+    EXPECT_FALSE(outcomes.contains(before));
+  }
+
+  /// False when the edit had fewer writes.
+  bool dies_at(int write, const Edit& edit) {
+    host.run(RADIDA_CLOSE_FILES);
+    const pid_t child = fork();
+    if (child == 0) {
+      mishap = Mishap::Death;
+      writes_until_mishap = write;
+      _exit(edit() == RADIDA_OK ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 1);
+    return WEXITSTATUS(status) == kDied;
+  }
+
+  /// Every commit of an index has more than five writes, so each is hit.
+  void after_each_death(const Edit& edit, const std::function<void()>& check) {
+    repeat(5, [&](int write) {
+      SCOPED_TRACE(write);
+      if (!dies_at(write, edit)) return false;
+      reopen();
+      check();
+      return true;
+    });
+  }
+
+  /// A spectrum that is there at all has its texts, and can be got rid of without a trace.
+  void expect_harmless_remains(std::uint32_t id) {
+    if (has_id(id)) {
+      EXPECT_EQ(+read(id)->peak_lines_count, 3);
+      remove(id);
+      EXPECT_FALSE(has_id(id));
+    }
+    ASSERT_EQ(add({.name = "Next"}), RADIDA_OK);
+    EXPECT_EQ(+read(id)->peak_lines_count, 0);
+    EXPECT_THAT(strings_of(ridata_of(*read(id))), IsEmpty());
+    for (; id > 0; --id) EXPECT_EQ(remove(id), RADIDA_OK) << id;
+    EXPECT_THAT(all_indexes(), IsEmpty());
+  }
+};
+
+TEST_F(Interruption, AFailedWriteUndoesAnAdd) {
+  expect_all_or_nothing([&] { return add(*rich_spectrum("Theine")); });
+}
+
+TEST_F(Interruption, AFailedWriteUndoesADelete) {
+  expect_all_or_nothing([&] { return remove(4); });
+}
+
+TEST_F(Interruption, DyingInAnAddHurtsNoSpectrum) {
+  after_each_death([&] { return add(*rich_spectrum("Theine")); }, [&] { expect_harmless_remains(5); });
+}
+
+TEST_F(Interruption, DyingInADeleteHurtsNoOtherSpectrum) {
+  after_each_death([&] { return remove(4); }, [&] { expect_harmless_remains(4); });
+}
+
+}  // namespace
+}  // namespace radida::test
+
+#endif
