@@ -129,11 +129,11 @@ enum radida_search_code {
   /* User libraries. */
   RADIDA_CREATE_LIBRARY = 47, /* text: the folder. A library that is there is overwritten. */
   RADIDA_DELETE_LIBRARY = 48,
-  RADIDA_ADD_SPECTRUM = 34,
-  RADIDA_DELETE_SPECTRUM = 35,
-  RADIDA_REPLACE_SPECTRUM = 113,
-  RADIDA_WRITE_EDIT_LOG = 111,
-  RADIDA_SET_ENTRY_LIMIT = 74,
+  RADIDA_ADD_SPECTRUM = 34,      /* query, which receives its ID and locator */
+  RADIDA_DELETE_SPECTRUM = 35,   /* the one with the ID of query */
+  RADIDA_REPLACE_SPECTRUM = 113, /* by query; locators: the old version, with count 1 */
+  RADIDA_WRITE_EDIT_LOG = 111,   /* spectrum: the old version; query: the new */
+  RADIDA_SET_ENTRY_LIMIT = 74,   /* text: the most spectra per library; 0: any number */
 
   /* Index builds. */
   RADIDA_BUILD_STRUCTURE_INDEXES = 49,

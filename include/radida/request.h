@@ -42,7 +42,7 @@ enum radida_option {
   RADIDA_ONLY_STRIP_MARKS = 0x8,   /* goes with no other bit */
   RADIDA_ONLY_FORMULA = 0x10,
 
-  /* RADIDA_ADD_SPECTRUM */
+  /* RADIDA_ADD_SPECTRUM. With RADIDA_DELETE_SPECTRUM: keep the evaluation texts of the ID. */
   RADIDA_KEEP_ID = 0x1
 };
 

@@ -172,8 +172,8 @@ constexpr CodeRule kRules[] = {
     {RADIDA_DELETE_LIBRARY, FromRequest, delete_user_library},
     {RADIDA_ADD_SPECTRUM, FromRequest, add_user_spectrum, Query},
     {RADIDA_DELETE_SPECTRUM, FromRequest, delete_user_spectrum, Query},
-    {RADIDA_REPLACE_SPECTRUM, FromRequest, unknown_code},
-    {RADIDA_WRITE_EDIT_LOG, FromRequest, unknown_code},
+    {RADIDA_REPLACE_SPECTRUM, FromRequest, replace_user_spectrum},
+    {RADIDA_WRITE_EDIT_LOG, FromRequest, log_edit},
     {RADIDA_SET_ENTRY_LIMIT, Keep, set_entry_limit},
 
     // Index builds.

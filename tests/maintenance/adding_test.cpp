@@ -60,8 +60,8 @@ TEST_F(Adding, ARichSpectrumIsFoundByEveryLookup) {
   const std::uint32_t position = added->locator.position;
 
   const std::pair<std::uint32_t, std::string_view> lookups[] = {
-      {RADIDA_FIND_BY_ID, "2"},       {RADIDA_FIND_BY_CAS, "58082"},
-      {RADIDA_FIND_BY_WEIGHT, "194"}, {RADIDA_FIND_BY_CATALOGUE_NUMBER, "4711"},
+      {RADIDA_FIND_BY_ID, "2"},          {RADIDA_FIND_BY_CAS, "58082"},
+      {RADIDA_FIND_BY_WEIGHT, "194"},    {RADIDA_FIND_BY_CATALOGUE_NUMBER, "4711"},
       {RADIDA_FIND_BY_NAME, "caffeine"}, {RADIDA_FIND_BY_NAME, "1,3,7-trimethyl xanthine"},
   };
   for (const auto& [code, text] : lookups) {
@@ -71,7 +71,8 @@ TEST_F(Adding, ARichSpectrumIsFoundByEveryLookup) {
     request.locators = found.data();
     request.capacity = found.size();
     EXPECT_EQ(newsearch(&request, code), RADIDA_OK) << text;
-    EXPECT_EQ(code == RADIDA_FIND_BY_NAME ? +request.locator.position : +found[0].position, position)
+    EXPECT_EQ(code == RADIDA_FIND_BY_NAME ? +request.locator.position : +found[0].position,
+              position)
         << text;
   }
 
@@ -86,6 +87,28 @@ TEST_F(Adding, ARichSpectrumIsFoundByEveryLookup) {
                                                 Key(padded("TRIMETHYLXANTHINE"))));
   // Methane has its monoisotopic mass and one isotopologue; caffeine has M+1 at 10 % as well.
   EXPECT_THAT(keys("exactmw.inu"), SizeIs(5));
+}
+
+TEST_F(Adding, AStructureIsCopiedIntoTheLibraryAndGivesTheInchikey) {
+  const std::string methanol = "OKKJLVBELUTLKV-UHFFFAOYSA-N";
+  OwnedSpectrum drawn = make_spectrum({});
+  draw(*drawn, 'O');
+  ASSERT_EQ(add(*drawn), RADIDA_OK);
+  EXPECT_EQ(+drawn->structure_ref.kind, RADIDA_STORE_LIBRARY);
+  EXPECT_EQ(+read(1)->structure_ref.number, +drawn->structure_ref.number);
+  EXPECT_THAT(strings_of(tags_of(*read(1))), testing::Contains("$:28" + methanol));
+
+  // Neither a structure that cannot be found, nor an ID from a text file, lends a key.
+  OwnedSpectrum lost = make_spectrum({});
+  lost->structure_ref = {99999, RADIDA_STORE_USER, 0};
+  lost->id_low = 1;
+  lost->locator = {};
+  lost->source = RADIDA_SOURCE_TEXT_FILE;
+  ASSERT_EQ(add(*lost), RADIDA_OK);
+  EXPECT_EQ(+lost->structure_ref.number, 0);
+  EXPECT_THAT(keys("inchikey.inu"), ElementsAre(Key(testing::StartsWith("None")), Key(methanol)));
+  ASSERT_EQ(remove(1), RADIDA_OK);
+  EXPECT_THAT(keys("inchikey.inu"), SizeIs(1));
 }
 
 TEST_F(Adding, TheRecordMatchesBytesMadeByHand) {
@@ -114,18 +137,19 @@ TEST_F(Adding, TheRecordMatchesBytesMadeByHand) {
             "\1\xC8\0\0\0"
             "\2\0\0\0\x48"
             "\4\2"
-"\6\3"s);
+            "\6\3"s);
   EXPECT_THAT(read_file(path("userid.num")),
               testing::MatchesRegex("ID Numbers.*NAME\r\n\r\n1      .{20} Ab\r\n"));
 }
 
 TEST_F(Adding, NamesTextTakesNoNameStatusColumnsAndWhatFits) {
   const std::string filler(500, 'x');
-  ASSERT_EQ(add({.name = " ",
-                 .tags = {"$:32old", filler, filler, filler, filler, filler, filler, filler, "Lost"},
-                 .comment = std::string(2000, 'c'),
-                 .status = "a\tb\tc\td\te\tf\tg"}),
-            RADIDA_OK);
+  ASSERT_EQ(
+      add({.name = " ",
+           .tags = {"$:32old", filler, filler, filler, filler, filler, filler, filler, "Lost"},
+           .comment = std::string(2000, 'c'),
+           .status = "a\tb\tc\td\te\tf\tg"}),
+      RADIDA_OK);
   const std::string stored = record("user.dbu", keys("user.inu").begin()->second);
   std::string names = "[No name] $$ $:32a | b | c | d | e | ";
   for (int i = 0; i < 6; ++i) names += " $$ " + filler;

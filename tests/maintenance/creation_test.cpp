@@ -15,7 +15,8 @@ TEST_F(Creation, ALibraryUnderTheRootNeedsNoAlias) {
   EXPECT_EQ(GetNumberOfEntries((temp / "abc").c_str()), 0);
   EXPECT_EQ(GetLibraryType((temp / "abc\\").data(), 0), RADIDA_USER_LIBRARY);
 
-  EXPECT_EQ(CREATEUSERLIBRARY((temp / "ABC\\").c_str(), temp.path().c_str()), RADIDA_E_LIBRARY_EXISTS);
+  EXPECT_EQ(CREATEUSERLIBRARY((temp / "ABC\\").c_str(), temp.path().c_str()),
+            RADIDA_E_LIBRARY_EXISTS);
   EXPECT_EQ(CREATEUSERLIBRARY((temp / "def\\").c_str(), temp.path().c_str()), RADIDA_OK);
   EXPECT_FALSE(platform::file_exists(temp / "def/alias.msd"));
 }

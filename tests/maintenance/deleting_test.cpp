@@ -20,7 +20,8 @@ TEST_F(Deleting, LeavesNoKeyAndNoSideFile) {
   copy_bounded(short_hash->compound_hash, "None");
   ASSERT_EQ(add(*rich), RADIDA_OK);
   ASSERT_EQ(add(*short_hash), RADIDA_OK);
-  ASSERT_EQ(add({.formula = "@no formula", .tags = {"$:26PEPTIDEK", "$:212", "Unnamed"}}), RADIDA_OK);
+  ASSERT_EQ(add({.formula = "@no formula", .tags = {"$:26PEPTIDEK", "$:212", "Unnamed"}}),
+            RADIDA_OK);
 
   for (const std::uint32_t id : {1, 2, 3}) ASSERT_EQ(remove(id), RADIDA_OK) << id;
   EXPECT_THAT(all_indexes(), IsEmpty());
@@ -79,7 +80,8 @@ TEST_F(Deleting, FindsALossThatOnlyABuildIndexes) {
   {
     auto lists = isam::RecordFile::open(path("loss_am0.dbu"), isam::Access::Write);
     auto index = host.engine().isam.open(path("loss_am0.inu"), isam::Access::Write);
-    ASSERT_EQ(index->add(NominalLayout{}.encode_key({5001, 16, 0, 1}), lists->add(bytes_of("\1\0"s)).value()),
+    ASSERT_EQ(index->add(NominalLayout{}.encode_key({5001, 16, 0, 1}),
+                         lists->add(bytes_of("\1\0"s)).value()),
               isam::Error::None);
     ASSERT_EQ(index->commit(), isam::Error::None);
   }
@@ -112,6 +114,14 @@ class Model : public EditedLibrary {
     const std::uint32_t id = random_id();
     ASSERT_EQ(remove(id), RADIDA_OK);
     spectra_.erase(id);
+  }
+
+  void replace_one() {
+    const std::uint32_t id = random_id();
+    OwnedSpectrum edited = make_spectrum(spectra_[id] = random_spectrum());
+    edited->id_low = id;
+    edited->locator = read(id)->locator;
+    ASSERT_EQ(replace(*edited), RADIDA_OK);
   }
 
   /// Checks on the way that each key describes its chunk.
@@ -173,6 +183,7 @@ TEST_F(Model, SeededEditsAgreeWithIt) {
   for (int round = 0; round < 60; ++round) {
     remove_one();
     remove_one();
+    replace_one();
     add_one();
   }
   expect_agreement();

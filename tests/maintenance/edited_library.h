@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "chem/stores/storing.h"
 #include "platform/path.h"
 #include "storage/library/keys/index_keys.h"
 #include "storage/library/keys/key_search.h"
@@ -80,6 +81,21 @@ class EditedLibrary : public testing::Test {
   }
   std::int32_t replace(SpectrumRecord& spectrum) {
     return edit(host, RADIDA_REPLACE_SPECTRUM, 0, spectrum);
+  }
+
+  /// Puts a molecule of two atoms into the user's structure file, and names it in the spectrum.
+  void draw(SpectrumRecord& spectrum, char second_element) {
+    host.user_folder().write(
+        "drawn.sdf", std::string("name\r\n\r\n\r\n  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
+                                 "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\r\n"
+                                 "    1.5000    0.0000    0.0000 ") +
+                         second_element +
+                         "   0  0  0  0  0  0\r\n  1  2  1  0  0  0\r\nM  END\r\n$$$$\r\n");
+    chem::StructureStores& stores = host.engine().structures;
+    chem::SlotFile* file = stores.slots.open(host.user_folder() / "drawn.sdf");
+    const auto entry = copy_structure_to_store(stores, {{1, RADIDA_STORE_SLOT, 0}, file}, {});
+    spectrum.structure_ref = chem::Store{}.ref(entry.value());
+    stores.slots.close(*file);
   }
 
   OwnedSpectrum read(std::uint32_t id, int number = 0) {

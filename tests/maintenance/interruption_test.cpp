@@ -1,4 +1,4 @@
-// Edits whose writes fail, or whose process dies, at each write in turn.
+// Edits whose writes fail, or whose process dies, at one write after another.
 #ifdef __linux__
 
 #include <sys/syscall.h>
@@ -23,7 +23,8 @@ int writes_until_mishap = 0;  ///< 0: none is due
 }  // namespace
 
 // These take the place of the C library's, for SQLite too.
-extern "C" [[gnu::visibility("default")]] ssize_t pwrite64(int file, const void* data, size_t size, off64_t offset) {
+extern "C" [[gnu::visibility("default")]] ssize_t pwrite64(int file, const void* data, size_t size,
+                                                           off64_t offset) {
   if (writes_until_mishap == 0 || --writes_until_mishap > 0) {
     return syscall(SYS_pwrite64, file, data, size, offset);
   }
@@ -32,7 +33,8 @@ extern "C" [[gnu::visibility("default")]] ssize_t pwrite64(int file, const void*
   return -1;
 }
 
-extern "C" [[gnu::visibility("default")]] ssize_t pwrite(int file, const void* data, size_t size, off_t offset) {
+extern "C" [[gnu::visibility("default")]] ssize_t pwrite(int file, const void* data, size_t size,
+                                                         off_t offset) {
   return pwrite64(file, data, size, offset);
 }
 
@@ -40,6 +42,7 @@ namespace radida::test {
 namespace {
 
 using testing::IsEmpty;
+using testing::StrEq;
 using Edit = std::function<std::int32_t()>;
 
 class Interruption : public EditedLibrary {
@@ -67,14 +70,14 @@ class Interruption : public EditedLibrary {
   void expect_all_or_nothing(const Edit& edit) {
     const auto before = contents();
     std::set<decltype(contents())> outcomes;
-    repeat(1, [&](int write) {
+    repeat(7, [&](int write) {
       mishap = Mishap::FailedWrite;
       writes_until_mishap = write;
       const std::int32_t result = edit();
       const bool failed_a_write = std::exchange(writes_until_mishap, 0) == 0;
       // Space that is not freed, or a line that a log lacks, is no reason to undo a delete.
       const bool late = result == RADIDA_E_RECORD_NOT_RELEASED ||
- (result == RADIDA_E_USER_LOG_FAILED && !has_id(4));
+                        (result == RADIDA_E_USER_LOG_FAILED && !has_id(4));
       if (result >= 0 || late) {
         outcomes.insert(contents());
       } else {
@@ -101,15 +104,21 @@ class Interruption : public EditedLibrary {
     return WEXITSTATUS(status) == kDied;
   }
 
-  /// Every commit of an index has more than five writes, so each is hit.
   void after_each_death(const Edit& edit, const std::function<void()>& check) {
-    repeat(5, [&](int write) {
+    repeat(17, [&](int write) {
       SCOPED_TRACE(write);
       if (!dies_at(write, edit)) return false;
       reopen();
       check();
       return true;
     });
+  }
+
+  std::int32_t rename(std::uint32_t id) {
+    OwnedSpectrum edited = read(id);
+    copy_bounded(edited->name, "Theine");
+    edited->status_texts = nullptr;
+    return replace(*edited);
   }
 
   /// A spectrum that is there at all has its texts, and can be got rid of without a trace.
@@ -135,8 +144,21 @@ TEST_F(Interruption, AFailedWriteUndoesADelete) {
   expect_all_or_nothing([&] { return remove(4); });
 }
 
+TEST_F(Interruption, AFailedWriteUndoesAReplacement) {
+  expect_all_or_nothing([&] { return rename(4); });
+}
+
+TEST_F(Interruption, DyingInAReplacementLeavesOneOfTheVersions) {
+  after_each_death([&] { return rename(4); },
+                   [&] {
+                     EXPECT_THAT(read(4)->name, testing::AnyOf(StrEq("Caffeine"), StrEq("Theine")));
+                     EXPECT_EQ(rename(4), RADIDA_OK);
+                   });
+}
+
 TEST_F(Interruption, DyingInAnAddHurtsNoSpectrum) {
-  after_each_death([&] { return add(*rich_spectrum("Theine")); }, [&] { expect_harmless_remains(5); });
+  after_each_death([&] { return add(*rich_spectrum("Theine")); },
+                   [&] { expect_harmless_remains(5); });
 }
 
 TEST_F(Interruption, DyingInADeleteHurtsNoOtherSpectrum) {

@@ -39,7 +39,8 @@ class NameSort : public EditedLibrary {
 
 TEST_F(NameSort, ARebuildGivesTheKeysOfTheEditsAndSortsTheRecords) {
   ASSERT_EQ(add({.name = "Zinc", .tags = {"cis-2-Butene", "$:03[M+H]+", "#7 oil"}}), RADIDA_OK);
-  ASSERT_EQ(add({.name = ".ALPHA.-Pinene", .tags = {"N,N-Dimethylformamide (Related)"}}), RADIDA_OK);
+  ASSERT_EQ(add({.name = ".ALPHA.-Pinene", .tags = {"N,N-Dimethylformamide (Related)"}}),
+            RADIDA_OK);
   const auto alphanumeric = listed("alnumnam.inu");
   const auto alphabetic = listed("alphanam.inu");
   remove_files({"alphanam.inu"});
@@ -67,10 +68,10 @@ TEST_F(NameSort, ReportsEveryTenthItemAndKeepsTheOldFilesWhenCancelled) {
   for (int i = 25; i > 0; --i) ASSERT_EQ(add({.name = "N" + std::to_string(i)}), RADIDA_OK);
   const auto before = all_indexes();
   EXPECT_EQ(rebuild(90), RADIDA_E_CANCELLED);
-  EXPECT_THAT(messages, ElementsAre("pass 1 of 2: 10 of 25 spectra (20%)",
-                                    "pass 1 of 2: 20 of 25 spectra (40%)",
-                                    "pass 2 of 2: 10 of 25 names (70%)",
-                                    "pass 2 of 2: 20 of 25 names (90%)"));
+  EXPECT_THAT(
+      messages,
+      ElementsAre("pass 1 of 2: 10 of 25 spectra (20%)", "pass 1 of 2: 20 of 25 spectra (40%)",
+                  "pass 2 of 2: 10 of 25 names (70%)", "pass 2 of 2: 20 of 25 names (90%)"));
   EXPECT_EQ(all_indexes(), before);
   EXPECT_FALSE(has_file("namesort.db$"));
 }

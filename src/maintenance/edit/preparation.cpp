@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "chem/inchi/spectrum_inchikey.h"
+#include "chem/stores/stored_molfile.h"
 #include "chem/stores/storing.h"
 #include "lookup/structure_reference.h"
 #include "maintenance/edit/library_edit.h"
@@ -17,6 +18,46 @@
 
 namespace radida::maintenance {
 namespace {
+
+/// Gives the structure's number in the library's own store, or 0.
+std::int32_t adopt_structure(chem::StructureStores& stores, const Library& library,
+                             SpectrumRecord& spectrum, chem::SlotFile* file) {
+  const chem::Store own{chem::StoreKind::Library, library.number};
+  const StructureRef ref = spectrum.structure_ref;
+  if (ref.number <= 0 || !is_sd_store(chem::store_kind(ref))) return 0;
+  if (chem::Store::of(ref) == own) return ref.number;
+
+  const auto entry = copy_structure_to_store(stores, {ref, file}, own);
+  spectrum.structure_ref = entry ? own.ref(*entry) : chem::lost_structure_ref(stores.libraries);
+  return entry.value_or(0);
+}
+
+StructureRef structure_of(LibrarySet& libraries, const SpectrumRecord& spectrum) {
+  // The ID in a text file is not that of any spectrum in the open libraries.
+  if (spectrum.structure_ref.number <= 0 && (spectrum.source & RADIDA_SOURCE_TEXT_FILE) != 0) {
+    return lookup::find_structure_by_cas(libraries, spectrum.cas).value_or(StructureRef{});
+  }
+  return chem::structure_of_spectrum(libraries, spectrum);
+}
+
+Inchikey inchikey_of(chem::StructureStores& stores, const SpectrumRecord& spectrum) {
+  if (const auto tagged = chem::tagged_inchikey(spectrum)) return {std::string(*tagged)};
+  const auto computed = stored_structure_inchikey(stores, structure_of(stores.libraries, spectrum));
+  return {computed.value_or(""), computed.has_value()};
+}
+
+std::string inchikey_of(chem::StructureStores& stores, const Library& library,
+                        const EditRecord& stored) {
+  for (const std::string_view segment : name_segments(stored.names)) {
+    if (const auto tagged = chem::inchikey_in_tag(segment)) return std::string(*tagged);
+  }
+  const lookup::SpectrumClues clues{
+      stored.id, library.number, stored.position,
+      lookup::cas_or_catalogue_key(stored.cas, stored.catalogue_number)};
+  StructureRef ref{};
+  if (resolve_structure_reference(stores.libraries, clues, ref) != Status::Ok) return {};
+  return stored_structure_inchikey(stores, ref).value_or("");
+}
 
 /// A copy from one evaluation library to another takes the history of its original along, and its
 /// own status text says where it came from.
@@ -45,9 +86,12 @@ void inherit_evaluation(LibrarySet& libraries, const Library& target, Locator or
 Result<EditRecord> prepare_addition(chem::StructureStores& stores, const Library& library,
                                     SpectrumRecord& spectrum, const AddOptions& options) {
   if (!has_valid_peak_count(spectrum)) return Status::TooManyPeaks;
-  Result<EditRecord> record = spectrum_to_edit_record(
-      spectrum, {}, ri_type_hint(options.ri_options), stores.libraries.settings().sizes);
+  const std::int32_t structure = adopt_structure(stores, library, spectrum, options.structure_file);
+  Result<EditRecord> record =
+      spectrum_to_edit_record(spectrum, inchikey_of(stores, spectrum),
+                              ri_type_hint(options.ri_options), stores.libraries.settings().sizes);
   if (!record) return record;
+  record->structure_number = structure;
   if (!options.keep_id) {
     inherit_evaluation(stores.libraries, library, spectrum.locator, record->evaluation_texts);
   }
@@ -57,6 +101,7 @@ Result<EditRecord> prepare_addition(chem::StructureStores& stores, const Library
 Result<EditRecord> prepare_deletion(chem::StructureStores& stores, const Library& library,
                                     std::uint32_t id) {
   Result<EditRecord> stored = read_edit_record_by_id(stores.libraries, library, id);
+  if (stored) stored->inchikey = inchikey_of(stores, library, *stored);
   return stored;
 }
 

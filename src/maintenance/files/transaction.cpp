@@ -16,9 +16,10 @@ using isam::Error;
 /// An add commits these first, and then the other indexes; a delete does the reverse. Texts that
 /// are left without their ID are dropped when the ID is next given out. The formula and weight keys
 /// follow the ID closely so that a delete can tell an unfinished spectrum from a damaged index.
+/// And a delete finds the alphabetic key of a name through its alphanumeric one.
 constexpr std::array kFirstToCommit = {FileKind::PeakTextIndex, FileKind::RiTextIndex,
-                                       FileKind::IdIndex, FileKind::FormulaIndex,
-                                       FileKind::WeightIndex};
+                                       FileKind::IdIndex,       FileKind::FormulaIndex,
+                                       FileKind::WeightIndex,   FileKind::AlphanumericNameIndex};
 
 }  // namespace
 

@@ -146,7 +146,8 @@ Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
 
 Status IdLists::add_key(const NominalKey& key, std::uint32_t position) {
   const Bytes bytes = layout_.encode_key(key);
-  const isam::Error error = transaction_.add_key({index_, isam::Key(bytes, bytes.size()), position});
+  const isam::Error error =
+      transaction_.add_key({index_, isam::Key(bytes, bytes.size()), position});
   return error == isam::Error::None ? Status::Ok : Status::PeakKeyNotAdded;
 }
 

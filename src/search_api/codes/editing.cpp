@@ -6,7 +6,10 @@
 #include "base/numbers.h"
 #include "maintenance/editor.h"
 #include "maintenance/files/file_set.h"
+#include "maintenance/log/edit_log.h"
+#include "maintenance/replacement.h"
 #include "platform/path.h"
+#include "search_api/codes/structure_files.h"
 
 namespace radida::api {
 namespace {
@@ -20,8 +23,12 @@ Status edit_user_library(Engine& engine, const Request& request, Edit edit) {
   return edit(number);
 }
 
-maintenance::AddOptions add_options(Engine& /*engine*/, const Request& request) {
-  return {.keep_id = has_option(request, RADIDA_KEEP_ID), .ri_options = request.options.ri_options};
+maintenance::AddOptions add_options(Engine& engine, const Request& request) {
+  // For any other structure, the pointer to the slot may be left over from another code.
+  const bool in_slot = request.query->structure_ref.kind == RADIDA_STORE_SLOT;
+  return {.keep_id = has_option(request, RADIDA_KEEP_ID),
+          .ri_options = request.options.ri_options,
+          .structure_file = in_slot ? slot_file(engine, request) : nullptr};
 }
 
 }  // namespace
@@ -57,11 +64,31 @@ Status delete_user_spectrum(Engine& engine, Request& request) {
   });
 }
 
+Status replace_user_spectrum(Engine& engine, Request& request) {
+  if (request.query == nullptr) return Status::NotDone;
+  request.option_word |= RADIDA_KEEP_ID;
+  const std::int8_t library = request.query->locator.library;
+  if (!maintenance::accepts_replacements(engine.libraries, library)) return Status::WrongLibrary;
+  if (request.count != 1 || request.locators == nullptr) return Status::Ok;
+
+  request.library_count = 1;
+  request.library_indexes[0] = byte_value(library);
+  request.library_kinds[0] = static_cast<std::uint8_t>(engine.libraries.kind_of(library));
+  return edit_user_library(engine, request, [&](int /*library*/) {
+    return maintenance::save_edited_spectrum(engine.structures, *request.query, *request.locators,
+                                             add_options(engine, request));
+  });
+}
+
 Status sort_user_names(Engine& engine, Request& request) {
   return edit_user_library(engine, request, [&](int library) {
     return maintenance::sort_library_names(engine.libraries, library,
                                            progress_channel(engine, request));
   });
+}
+
+Status log_edit(Engine& engine, Request& request) {
+  return maintenance::write_edit_log(engine.structures, request.spectrum, request.query);
 }
 
 Status set_entry_limit(Engine& engine, Request& request) {

@@ -363,11 +363,6 @@ TEST(FeatureUpkeep, JudgesAndTidiesTheFilesOfAUserLibrary) {
   EXPECT_FALSE(may_receive_accurate_mz(isam, folder.path()));
   replace(PeakPm0Index, "\1");
   EXPECT_TRUE(may_receive_accurate_mz(isam, folder.path()));
-  EXPECT_EQ(drop_empty_peak_pm0(isam, folder.path()), isam::Error::None);
-  EXPECT_TRUE(fs::exists(writer.path(PeakPm0Index)));
-  replace(PeakPm0Index, std::nullopt);
-  EXPECT_EQ(drop_empty_peak_pm0(isam, folder.path()), isam::Error::None);
-  EXPECT_FALSE(fs::exists(writer.path(PeakPm0Index)) || fs::exists(writer.path(PeakPm0Data)));
   folder.write("mzbin.dbu", "");
   EXPECT_FALSE(may_receive_accurate_mz(isam, folder.path()));
 

@@ -114,16 +114,4 @@ bool has_loss_am0_files(isam::Instance& isam, std::string_view folder) {
          files.is_sound(LossAm0Index);
 }
 
-isam::Error drop_empty_peak_pm0(isam::Instance& isam, std::string_view folder) {
-  const UserFolder files(isam, folder);
-  if (!files.has(PeakPm0Index)) return isam::Error::None;
-  if (const isam::Error error = files.open(PeakPm0Index).error(); error != isam::Error::None) {
-    return error;
-  }
-  if (files.first_key(PeakPm0Index) != FirstKey::Empty) return isam::Error::None;
-  if (!isam.remove(files.path(PeakPm0Index))) return isam::Error::Io;
-  platform::remove_file(files.path(PeakPm0Data));
-  return isam::Error::None;
-}
-
 }  // namespace radida

@@ -24,7 +24,4 @@ bool may_receive_accurate_mz(isam::Instance& isam, std::string_view folder);
 /// Whether both loss_am0 files are there and usable. The index may be empty.
 bool has_loss_am0_files(isam::Instance& isam, std::string_view folder);
 
-/// Removes the peak_pm0 files if the index is empty. No opening of it may be left.
-isam::Error drop_empty_peak_pm0(isam::Instance& isam, std::string_view folder);
-
 }  // namespace radida
