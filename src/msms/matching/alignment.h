@@ -1,5 +1,6 @@
 // Matching by dynamic programming: of the alignments that do not cross, the one with the greatest
-// sum of sqrt(bin intensity x library intensity). Neighbouring peaks may share a bin.
+// sum of sqrt(bin intensity x library intensity). Neighbouring peaks may share a bin. Each cell
+// remembers one alignment only, so where three or more peaks crowd a bin the best may be missed.
 #pragma once
 
 #include <vector>

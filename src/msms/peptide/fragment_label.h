@@ -1,4 +1,4 @@
-// Labels of backbone fragments, precursor ions and unassigned peaks: "y5-H2O^2", "b3'+{G}", "p+i".
+// Labels of backbone fragments, precursor ions and unassigned peaks: "y5-H2O^2", "b'3+{G}", "p+i".
 #pragma once
 
 #include <string_view>

@@ -1,0 +1,100 @@
+// Bins, tolerance windows and the common start of two spectra.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "msms/spectra/binned_spectrum.h"
+#include "msms/spectra/low_limit.h"
+
+namespace radida::msms {
+namespace {
+
+TEST(BinScale, DividesTheToleranceIntoBinsOfBoundedWidth) {
+  const struct {
+    Tolerance tolerance;
+    double bins;
+    double step;
+  } cases[] = {
+      {{50}, 8, 0.06250188127160072},
+      {{0}, 2, 3.732740879058838e-05},
+      {{-3}, 2, 3.732740879058838e-05},
+      {{std::numeric_limits<float>::quiet_NaN()}, 2, 3.732740879058838e-05},
+      {{2000}, 200, (20 + 1.5050172805786133e-05) / 200},
+      {{1000, true}, 8, 1.2504640679447104e-06},
+  };
+  for (const auto& [tolerance, bins, step] : cases) {
+    const BinScale scale = BinScale::of(tolerance);
+    EXPECT_EQ(scale.bins_per_window, bins) << tolerance.hundredths;
+    EXPECT_DOUBLE_EQ(scale.step, step) << tolerance.hundredths;
+  }
+  EXPECT_LT(BinScale::of({std::numeric_limits<float>::infinity()}).highest_usable_mz(), 0.0);
+}
+
+TEST(BinAxis, WindowsSpanTheToleranceAndStopAtOne) {
+  const MzWindow ppm = BinAxis({2000, true}).window(500.0);
+  EXPECT_NEAR(ppm.low, 499.99, 1e-5);
+  EXPECT_NEAR(ppm.high, 500.01, 1e-5);
+  EXPECT_EQ(BinAxis({50}).window(1.2).low, 1.0);
+}
+
+TEST(BinAxis, MixedBinsAreCoarseUntilTheToleranceOvertakesThem) {
+  EXPECT_FALSE(BinAxis::mixed({45}));
+  EXPECT_NEAR(BinAxis::mixed({1})->window(3000.0).high, 3000.45, 1e-4);
+  EXPECT_NEAR(BinAxis::mixed({1000, true})->window(3000.0).high, 3000.45, 1e-4);
+
+  // 2,000 ppm has 15 bins to the window, as wide as the coarse ones at m/z 422.3.
+  const BinAxis axis = *BinAxis::mixed({200000, true});
+  EXPECT_NEAR(axis.window(100.0).high, 100.45, 1e-4);
+  EXPECT_NEAR(axis.window(1000.0).high, 1002.0, 1e-4);
+  for (const double mz : {100.0, 422.2, 422.4, 3000.0}) {
+    EXPECT_NEAR(axis.mz_at(axis.position(mz)), mz, 1e-9);
+    EXPECT_EQ(axis.bin(axis.centre(axis.bin(mz))), axis.bin(mz));
+  }
+  // The seam is at bin 7507.5: 4.5 of 8 bins are left of one window, and 10.5 of 15 of the other.
+  EXPECT_EQ(axis.bin_window(7504).low, 7496);
+  EXPECT_EQ(axis.bin_window(7504).high, 7516);
+  EXPECT_EQ(axis.bin_window(7512).low, 7502);
+  EXPECT_EQ(axis.bin_window(7512).high, 7527);
+}
+
+TEST(BinnedSpectrum, SumsThePeaksOfABinAndRemembersTheStrongest) {
+  BinnedSpectrum spectrum(BinAxis({50}));
+  spectrum.add(100.01, 5);
+  spectrum.add(100.02, 20);
+  spectrum.add(100.03, 11);
+  spectrum.add(200.0, 1);
+  ASSERT_EQ(spectrum.bins().size(), 2U);
+  EXPECT_EQ(spectrum.bins()[0].intensity, 36);
+  EXPECT_EQ(spectrum.bins()[0].strongest_peak, 1U);
+  // The first bin begins at 100.003.
+  EXPECT_EQ(spectrum.find_bins_in_range({100.0, 100.01}).size(), 1U);
+  EXPECT_TRUE(spectrum.find_bins_in_range({100.01, 150.0}).empty());
+}
+
+TEST(CommonLowMz, FollowsTheOptionsSign) {
+  const struct {
+    double option, query, library, library_in_range, expected;
+  } cases[] = {
+      {50, 80, 60, 60, 60},
+      {0, 80, 60, 90, 80},
+      {0, 60, 80, 80, 80},
+      {0, 80.0, 80.2, 80.2, 80.0},  // one peak, which both must keep
+      {0, 80.2, 80.0, 80.0, 80.0},
+      {0, 80.2, 60, 80.1, 80.1},
+      {-70, 60, 80, 80, 70},
+      {-50, 60, 80, 80, 60},
+      {-90, 60, 80, 80, 80},
+      {-90, 80.0, 80.2, 80.2, 80.0},
+  };
+  const auto limit = [](double mz) { return Limit{mz, std::lround(mz)}; };
+  for (const auto& c : cases) {
+    const Limit low = common_low_mz(
+        limit(c.option), {limit(c.query), limit(c.library), c.library_in_range}, BinAxis({30}));
+    EXPECT_NEAR(low.exact, c.expected, 1e-9) << c.option << ' ' << c.query << ' ' << c.library;
+    EXPECT_EQ(low.whole, std::lround(c.expected));
+  }
+}
+
+}  // namespace
+}  // namespace radida::msms

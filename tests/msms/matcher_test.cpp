@@ -1,0 +1,102 @@
+// What holds for every comparison, whatever the spectra and options.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "msms/spectra.h"
+
+namespace radida::test {
+namespace {
+
+class RandomSearch {
+ public:
+  Msms spectrum() {
+    Msms made{.precursor = pick<double>({0, 120, 124, 128, 134}),
+              .charge = pick<std::int8_t>({1, 2, 3, -2, 12}),
+              .name = pick({"compound", "PEPK/2", "PEPTIDEK/9"}),
+              .mw = pick<std::uint32_t>({0, 120, 124, 130}),
+              .comment = pick({"", "Conv=I2U Nreps=3"})};
+    double mz = pick<double>({0.3, 96, 100, 100});
+    for (auto left = random_() % 30; left > 0; --left) {
+      made.peaks.push_back({mz, pick<double>({1e-7, 0.1, 1, 30, 200, 200, 999, 999}),
+                            pick({"", "y1", "y3^2", "b2-H2O", "b9^40", "y2+i", "?", "p", "Y1", "Y1+i",
+                                  "{HF}", "?{H}", "y'2", "Int/PE^4"}),
+                            static_cast<std::uint32_t>(random_() % (1 << 18))});
+      mz += pick<double>({0, 0.003, 0.25, 1, 2, 2, 4, 4});
+    }
+    if (one_in(20)) made.peaks.push_back({pick<double>({3999, 1e7}), pick<double>({5, 1e300})});
+    return made;
+  }
+
+  SearchOptions options() {
+    SearchOptions made{.letter = one_in(5) ? SearchLetter::Hybrid : SearchLetter::Msms,
+                       .rank_by_pss = one_in(2),
+                       .relative_floor = one_in(5),
+                       .min_abundance = {pick<double>({0, 0, 5})},
+                       .min_mz = {pick<double>({0, 1, 105, -105})},
+                       .max_mz = {pick<double>({0, 0, 125, 1e9})}};
+    made.msms = {.product_tolerance = pick<Tolerance>({{0}, {1}, {60}, {500}, {2000, true}, {5e5, true}}),
+                 .exclude_precursor = one_in(2),
+                 .any_precursor = !one_in(3),
+                 .shifted_peaks = !one_in(3),
+                 .dynamic_programming = one_in(2),
+                 .prefilter_code = pick<std::uint8_t>({1, 2}),
+                 .annotation_off = one_in(3),
+                 .annotation_level = pick<std::int8_t>({0, 0, 1, 2, 3, 4, -1, 127}),
+                 .skip_unassigned_peaks = one_in(2),
+                 .ion_weighting = one_in(2),
+                 .evalue_scoring = one_in(2)};
+    return made;
+  }
+
+  bool one_in(unsigned count) { return random_() % count == 0; }
+
+ private:
+  template <typename T>
+  T pick(std::initializer_list<T> values) {
+    return values.begin()[random_() % values.size()];
+  }
+
+  std::mt19937 random_{3};
+};
+
+std::array<double, 11> percentages_of(const msms::MatchResult& result) {
+  const auto& [a, b] = std::tie(result.primary, result.unshifted);
+  return {a.dot_product, a.reverse, a.score,           a.noise_corrected, a.partial,           b.dot_product,
+          b.reverse,     b.score,   b.noise_corrected, b.partial,         result.partial_score};
+}
+
+TEST(Matcher, ScoresArePercentagesAndDoNotDependOnEarlierComparisons) {
+  RandomSearch random;
+  int matched = 0;
+  for (int search = 0; search < 300; ++search) {
+    const SearchOptions options = random.options();
+    OwnedSpectrum query = random.spectrum().record();
+    msms::Matcher matcher(*query, options);
+    for (int comparison = 0; comparison < 6; ++comparison) {
+      SCOPED_TRACE(testing::Message() << search << ' ' << comparison);
+      const Msms spectrum = random.spectrum();
+      OwnedSpectrum library = spectrum.record();
+      const Bytes bytes =
+          spectrum.mzbin(random.one_in(2) ? MzbinLayout::Annotated : MzbinLayout::Extended);
+      const MzbinRecord stored = parse_mzbin_record(bytes).value();
+      const MzbinRecord* mzbin = random.one_in(2) ? &stored : nullptr;
+      const auto binning = random.one_in(3) ? msms::Binning::Mixed : msms::Binning::Exact;
+
+      const msms::MatchResult result = matcher.match(*library, mzbin, binning);
+      const msms::MatchResult alone = msms::Matcher(*query, options).match(*library, mzbin, binning);
+      ASSERT_EQ(percentages_of(result), percentages_of(alone));
+      ASSERT_EQ(result.primary.log_evalue, alone.primary.log_evalue);
+      ASSERT_EQ(result.coverage, alone.coverage);
+      ASSERT_TRUE(std::isfinite(result.primary.log_evalue) && std::isfinite(result.delta_mass));
+      for (const double score : percentages_of(result)) ASSERT_TRUE(score >= 0 && score <= 100);
+      matched += result.matched() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(matched, 300);
+}
+
+}  // namespace
+}  // namespace radida::test

@@ -1,0 +1,195 @@
+// Which peaks are matched: greedily, by dynamic programming, and within the search's limits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+#include <span>
+
+#include "msms/spectra.h"
+#include "msms/spectra/bin_axis.h"
+
+namespace radida::test {
+namespace {
+
+using std::sqrt;
+
+/// Without noise peaks this is the plain cosine.
+double cosine_of(const Msms& query, const Msms& library, const SearchOptions& options) {
+  return match(query, library, options).primary.noise_corrected;
+}
+
+TEST(Matching, ReachesAsFarAsTheTolerance) {
+  const struct {
+    Tolerance tolerance;
+    double within;
+    double beyond;
+  } cases[] = {{{1}, 0.01, 0.0115}, {{2000, true}, 0.008, 0.0092}};
+  for (const auto& [tolerance, within, beyond] : cases) {
+    for (SearchOptions options : {plain_options(), with_alignment(plain_options())}) {
+      options.msms.product_tolerance = tolerance;
+      for (const double offset : {within, -within, beyond, -beyond}) {
+        const Msms library{{{50, 10}, {400 + offset, 999}}};
+        EXPECT_EQ(match({{{50, 10}, {400, 999}}}, library, options).primary.matched_peaks,
+                  std::abs(offset) == within ? 2U : 1U)
+            << offset;
+      }
+    }
+  }
+}
+
+TEST(Matching, GreedilyPrefersTheNearestThenTheStrongest) {
+  const msms::BinAxis axis({1});
+  const auto at = [&](int bin) { return axis.centre(80000 + bin); };
+  const auto cosine_with = [](std::vector<Peak> query, std::vector<Peak> library) {
+    return cosine_of({std::move(query)}, {std::move(library)}, plain_options());
+  };
+  EXPECT_NEAR(cosine_with({{at(-1), 100}, {at(2), 900}}, {{at(0), 400}}), cosine(200, 1000, 400), 1e-9);
+  EXPECT_NEAR(cosine_with({{at(-2), 900}, {at(2), 100}}, {{at(0), 400}}), cosine(600, 1000, 400), 1e-9);
+  EXPECT_NEAR(cosine_with({{at(0), 400}}, {{at(-2), 100}, {at(2), 900}}), cosine(600, 400, 1000), 1e-9);
+  // Of equals the upper bin is taken, which leaves the other peak without one.
+  EXPECT_NEAR(cosine_with({{at(-2), 100}, {at(2), 100}}, {{at(0), 400}, {at(9), 100}}),
+              cosine(200, 200, 500), 1e-9);
+  // A peak that finds its nearest bin taken goes on to the next.
+  EXPECT_NEAR(cosine_with({{at(0), 100}, {at(6), 400}}, {{at(0), 900}, {at(1), 100}}),
+              cosine(500, 500, 1000), 1e-9);
+}
+
+constexpr double kTolerance = 0.0101;
+
+/// The best sum over all ways to give each bin a run of the peaks, in order.
+double best_alignment(std::span<const Peak> bins, std::span<const Peak> peaks) {
+  if (bins.empty() || peaks.empty()) return 0.0;
+  double best = std::max(best_alignment(bins.subspan(1), peaks),
+                         best_alignment(bins, peaks.subspan(1)));
+  double run = 0.0;
+  for (std::size_t i = 0; i < peaks.size(); ++i) {
+    if (std::abs(peaks[i].mz - bins[0].mz) > kTolerance || peaks[i].mz - peaks[0].mz > kTolerance) break;
+    run += peaks[i].intensity;
+    best = std::max(best, sqrt(bins[0].intensity * run) +
+                              best_alignment(bins.subspan(1), peaks.subspan(i + 1)));
+  }
+  return best;
+}
+
+std::ptrdiff_t most_rivals(const Msms& query, const Msms& library) {
+  std::ptrdiff_t most = 0;
+  for (const Peak& bin : query.peaks) {
+    most = std::max(most, std::ranges::count_if(library.peaks, [&](const Peak& peak) {
+      return std::abs(peak.mz - bin.mz) <= kTolerance;
+    }));
+  }
+  return most;
+}
+
+TEST(Matching, ByDynamicProgrammingEqualsBruteForce) {
+  const msms::BinAxis axis({1});
+  std::mt19937 random(1);
+  const auto spectrum = [&](double& total) {
+    Msms made{{{50, 100}}};
+    total = 100;
+    for (int bin = 80000, left = 1 + static_cast<int>(random() % 5); left > 0; --left) {
+      bin += 3 * (1 + static_cast<int>(random() % 3));
+      made.peaks.push_back({axis.centre(bin), 10.0 + static_cast<double>(random() % 990)});
+      total += made.peaks.back().intensity;
+    }
+    return made;
+  };
+  int compared = 0;
+  for (int trial = 0; trial < 1000; ++trial) {
+    double query_total = 0.0;
+    double library_total = 0.0;
+    const Msms query = spectrum(query_total);
+    const Msms library = spectrum(library_total);
+    const double found = cosine_of(query, library, with_alignment(plain_options()));
+    const double best =
+        cosine(best_alignment(query.peaks, library.peaks), query_total, library_total);
+    ASSERT_LE(found, best + 1e-9) << "trial " << trial;
+    // Only one run is remembered for each bin, so a third rival for it can come too late.
+    if (most_rivals(query, library) > 2) continue;
+    ASSERT_NEAR(found, best, 1e-9) << "trial " << trial;
+    ++compared;
+  }
+  EXPECT_GT(compared, 300);
+}
+
+TEST(Matching, LeavesOutWhatTheLimitsExclude) {
+  const Msms query{{{60, 400}, {100, 100}, {200, 9}, {300, 900}, {500, 400}}, 500};
+  const Msms library{{{100, 100}, {200, 4}, {300, 900}, {400, 25}, {500.2, 100}}, 500.2};
+  const auto expect_cosine = [&](const SearchOptions& options, double expected) {
+    EXPECT_NEAR(cosine_of(query, library, options), expected, 1e-9);
+    EXPECT_NEAR(match_mzbin(query, library, options, MzbinLayout::Plain).primary.noise_corrected,
+                expected, 1e-9);
+  };
+  SearchOptions options = plain_options();
+  expect_cosine(options, cosine(1006, 1809, 1129));
+  options.min_mz = {0};
+  expect_cosine(options, cosine(1006, 1409, 1129));
+  options.min_mz = {150};
+  expect_cosine(options, cosine(906, 1309, 1029));
+  options = plain_options();
+  options.max_mz = {350};
+  expect_cosine(options, cosine(1006, 1409, 1004));
+  options = plain_options();
+  options.min_abundance = {10};
+  expect_cosine(options, cosine(1000, 1800, 1125));
+  options.min_abundance = {50};
+  options.relative_floor = true;
+  expect_cosine(options, cosine(1000, 1809, 1125));
+
+  options = plain_options();
+  options.msms.exclude_precursor = true;
+  expect_cosine(options, cosine(1006, 1409, 1129));
+  options.msms.exclusion_width = Tolerance{30};
+  expect_cosine(options, cosine(1006, 1409, 1029));
+  options.msms.exclusion_width = Tolerance{500, true};
+  options.msms.any_precursor = true;
+  expect_cosine(options, cosine(1006, 1409, 1029));
+}
+
+TEST(Matching, PrefilterRejectsSpectraWithLittleInCommon) {
+  // The last library peak's upper flank is not counted: the squared cosine is 150² / (2000 x 200).
+  const Msms query{{{100, 900}, {200, 100}}};
+  const Msms library{{{200, 100}}};
+  SearchOptions options = plain_options();
+  for (const auto& [code, passes] :
+       {std::pair{0, false}, {1, true}, {2, true}, {3, false}, {200, false}}) {
+    options.msms.prefilter_code = static_cast<std::uint8_t>(code);
+    EXPECT_EQ(match(query, library, options).matched(), passes) << code;
+    EXPECT_EQ(match_mzbin(query, library, options).matched(), passes) << code;
+  }
+}
+
+TEST(Matching, WidensTheToleranceForLowResolutionLibraries) {
+  msms::Matcher matcher(*Msms{{{100, 999}}}.record(), plain_options());
+  OwnedSpectrum library = Msms{{{100.3, 999}}}.record();
+  EXPECT_TRUE(matcher.match(*library, nullptr, msms::Binning::Mixed).matched());
+  EXPECT_FALSE(matcher.match(*library, nullptr, msms::Binning::Exact).matched());
+}
+
+TEST(Matching, TakesPeaksInEveryForm) {
+  const Msms spectrum{{{100, 400}, {200, 900}}};
+  const Msms other{{{100, 100}, {200, 900}}};
+  const double expected = cosine(1100, 1300, 1000);
+  const auto cosine_between = [](OwnedSpectrum& query, OwnedSpectrum& library) {
+    return msms::Matcher(*query, plain_options()).match(*library).primary.noise_corrected;
+  };
+  OwnedSpectrum query = spectrum.record();
+  OwnedSpectrum library = other.record();
+  std::swap(query->peak_lines[0], query->peak_lines[1]);
+  EXPECT_NEAR(cosine_between(query, library), expected, 1e-9);
+
+  ByteWriter binary;
+  binary.u16(RADIDA_PEAKS_DOUBLE).zeros(10).write(100.0).write(400.0F).write(200.0).write(900.0F);
+  std::memcpy(query->peak_text, binary.view().data(), binary.size());
+  EXPECT_NEAR(cosine_between(query, library), expected, 1e-9);
+  // A library record with binary peaks is compared by its nominal ones.
+  EXPECT_NEAR(cosine_between(library, query), expected, 1e-9);
+
+  query->peak_lines_count = library->peak_lines_count = 0;
+  EXPECT_NEAR(cosine_between(query, library), expected, 1e-9);
+}
+
+}  // namespace
+}  // namespace radida::test

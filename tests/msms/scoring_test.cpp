@@ -1,0 +1,191 @@
+// The scores of matched spectra. The long figures come from a separate computation of the formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "msms/scoring/statistics.h"
+#include "msms/spectra.h"
+
+namespace radida::test {
+namespace {
+
+using std::sqrt;
+
+/// Intensities in the query and in the library at one m/z; 0 for no peak.
+using Intensities = std::vector<std::pair<double, double>>;
+
+msms::MatchResult match_intensities(const Intensities& peaks, const SearchOptions& options,
+                                    double library_precursor = 901.0) {
+  Msms query;
+  Msms library{.precursor = library_precursor};
+  for (double mz = 100; const auto& [in_query, in_library] : peaks) {
+    if (in_query > 0) query.peaks.push_back({mz, in_query});
+    if (in_library > 0) library.peaks.push_back({mz, in_library});
+    mz += 10;
+  }
+  return match(query, library, options);
+}
+
+TEST(Score, DampsDominantPairsAndDiscountsUnmatchedPeaks) {
+  const auto with_six_pairs = [](Intensities peaks) {
+    peaks.insert(peaks.begin(), {{999, 800}, {300, 999}, {120, 40}, {60, 90}, {15, 2}, {400, 350}});
+    return peaks;
+  };
+  const struct {
+    const char* name;
+    Intensities peaks;
+    msms::PassScores expected;
+  } cases[] = {
+      {"one pair", {{999, 999}, {200, 0}, {0, 100}}, {56.5217391, 95.3419210, 12.6275836, 87.0276087, 91.2794790}},
+      {"two pairs", {{999, 999}, {200, 312}, {0, 50}}, {96.1543042, 97.7584277, 57.7745895, 97.7584277, 99.6051800}},
+      {"towering pair", {{999, 999}, {40, 20}, {5, 30}, {10, 2}, {60, 0}}, {69.2825949, 99.1928661, 58.4004918, 96.4846330, 96.4846330}},
+      {"strong strangers", with_six_pairs({{250, 0}, {30, 0}, {0, 150}, {0, 1}}), {83.4586229, 91.5027038, 79.1288033, 85.4071332, 88.1887703}},
+      {"noisy query", with_six_pairs({{1, 0}, {2, 0}, {2.5, 0}, {30, 0}, {0, 150}}), {89.7600253, 91.5215218, 88.2869091, 90.7314182, 93.6096595}},
+  };
+  for (const SearchOptions& options : {plain_options(), with_alignment(plain_options())}) {
+    for (const auto& [name, peaks, expected] : cases) {
+      const msms::PassScores scores = match_intensities(peaks, options).primary;
+      for (const auto field : {&msms::PassScores::dot_product, &msms::PassScores::reverse,
+                               &msms::PassScores::score, &msms::PassScores::noise_corrected,
+                               &msms::PassScores::partial}) {
+        EXPECT_NEAR(scores.*field, expected.*field, 1e-6) << name;
+      }
+    }
+  }
+}
+
+TEST(Score, OfIdenticalSpectraGrowsWithTheirPeaks) {
+  const auto score = [](std::size_t peaks, double library_precursor) {
+    return match_intensities(Intensities(peaks, {400, 400}), plain_options(), library_precursor)
+        .primary.score;
+  };
+  EXPECT_NEAR(score(1, 901), 36.4, 1e-9);
+  EXPECT_NEAR(score(1, 900), 36.4 + 35.5 * std::log(2), 1e-9);
+  EXPECT_NEAR(score(5, 901), 36.4 + 35.5 * std::log(5), 1e-9);
+  EXPECT_EQ(score(6, 901), 100);
+}
+
+TEST(Score, OfAPartialSpectrumOverlooksUnmatchedLibraryPeaks) {
+  SearchOptions options = plain_options();
+  options.rank_by_pss = true;
+  const msms::MatchResult result = match_intensities({{999, 999}, {200, 0}, {0, 100}}, options);
+  EXPECT_NEAR(result.partial_score, 26.2444682, 1e-6);
+  EXPECT_NEAR(result.primary.score, 12.6275836, 1e-6);
+}
+
+TEST(PeptideScore, IsTheSameFromLabelsAndFromAnnotationWords) {
+  for (SearchOptions options : {annotated_options(), with_alignment(annotated_options())}) {
+    for (const bool with_evalue : {false, true}) {
+      options.msms.evalue_scoring = with_evalue;
+      for (const msms::MatchResult& result :
+           {match(query_peptide(), library_peptide(), options),
+            match_mzbin(query_peptide(), library_peptide(), options)}) {
+        EXPECT_TRUE(result.annotated);
+        EXPECT_EQ(result.primary.matched_peaks, 6U);
+        EXPECT_NEAR(result.primary.dot_product, 86.892017, 1e-5);
+        EXPECT_NEAR(result.primary.score, with_evalue ? 90.5201 : 71.9490, 1e-2);
+        // Six hits where 1.2 x 8 x 15 / 927 are expected, with a rank sum one deviation low.
+        EXPECT_NEAR(result.primary.log_evalue, with_evalue ? std::log10(1.7085e-8 * 0.158655) : 0, 1e-2);
+      }
+    }
+  }
+}
+
+TEST(PeptideScore, UsesTheEvalueOnceInEachPass) {
+  SearchOptions options = with_second_pass(annotated_options());
+  options.msms.evalue_scoring = options.rank_by_pss = true;
+  const msms::MatchResult result = match(query_peptide(), library_peptide(), options);
+  EXPECT_NEAR(result.primary.score, 90.5201, 1e-2);
+  EXPECT_NEAR(result.unshifted.score, result.primary.score, 1e-9);
+  EXPECT_GT(result.partial_score, result.primary.score);
+}
+
+TEST(PeptideScore, ForgivesIsotopePeaksThatFitThePattern) {
+  const auto dot_product_with = [](Peak extra) {
+    Msms query = query_peptide();
+    query.peaks.insert(query.peaks.begin() + 5, std::move(extra));
+    return match(query, library_peptide(), annotated_options()).primary.dot_product;
+  };
+  EXPECT_NEAR(dot_product_with({392.185, 220}), 86.892017, 1e-5);
+  EXPECT_LT(dot_product_with({392.185, 900}), 80);
+  EXPECT_LT(dot_product_with({392.5, 220}), 86);
+  EXPECT_NEAR(dot_product_with({392.185, 20}), 86.892017, 1e-5);  // too weak to be checked
+}
+
+TEST(PeptideScore, FilterKeepsPeptidesAndOtherSpectraApart) {
+  Msms other = library_peptide();
+  other.name = "compound";
+  for (const bool annotation_off : {false, true}) {
+    SearchOptions options = annotation_off ? plain_options() : annotated_options();
+    EXPECT_TRUE(match(query_peptide(), other, options).matched());
+    EXPECT_TRUE(match(query_peptide(), library_peptide(), options).matched());
+    options.msms.peptide_filter = true;
+    EXPECT_EQ(match(query_peptide(), other, options).matched(), annotation_off);
+    EXPECT_EQ(match(query_peptide(), library_peptide(), options).matched(), !annotation_off);
+    EXPECT_EQ(match_mzbin(query_peptide(), library_peptide(), options).matched(), !annotation_off);
+  }
+}
+
+TEST(PeptideScore, ReportsReplicates) {
+  SearchOptions options = annotated_options();
+  Msms library = library_peptide();
+  library.comment = "Consensus Nreps=14/20";
+  EXPECT_EQ(match(query_peptide(), library, options).replicates, 0);
+  options.msms.weigh_replicates = true;
+  EXPECT_EQ(match(query_peptide(), library, options).replicates, 14);
+  EXPECT_EQ(match(query_peptide(), library_peptide(), options).replicates, 2);
+}
+
+// The query's glycan has one more hexose, and so have the Y ions that keep it.
+const Msms kGlycopeptide{.peaks = {{163.06, 100, "{H}"},
+                                   {227.1, 200, "b2"},
+                                   {276.2, 300, "y2"},
+                                   {300.0, 50, "?"},
+                                   {373.2, 100, "y3-H2O"},
+                                   {391.2, 100, "y3"},
+                                   {1131.5, 400, "Y1"},
+                                   {1132.5, 200, "Y1+i"},
+                                   {1334.6, 100, "Y2"}},
+                         .precursor = 1000,
+                         .charge = 2,
+                         .name = "PEPTIDEK/2"};
+const Msms kGlycoform{
+    .peaks = {{163.06, 100}, {227.1, 200}, {373.2, 100}, {438.2, 300}, {700, 100}, {1293.5, 400}, {1600, 200}},
+    .precursor = 1081,
+    .charge = 2};
+
+TEST(Glycopeptide, CoverageCountsBackboneFragmentsOfBothPasses) {
+  for (const SearchOptions& options : {annotated_options(1), with_alignment(annotated_options(1))}) {
+    const msms::MatchResult result = match(kGlycoform, kGlycopeptide, with_second_pass(options));
+    EXPECT_EQ(result.unshifted_coverage, (msms::FragmentCoverage{4, 2, 3, 2}));
+    EXPECT_EQ(result.coverage, (msms::FragmentCoverage{4, 3, 3, 3}));
+    EXPECT_EQ(match(kGlycoform, kGlycopeptide, options).coverage, result.unshifted_coverage);
+  }
+}
+
+TEST(Glycopeptide, GlycanSearchShiftsYIonsAndForgivesTheirIsotopes) {
+  SearchOptions options = with_second_pass(annotated_options(2));
+  const msms::MatchResult result = match(kGlycoform, kGlycopeptide, options);
+  // Of two series one is found; of 800 in bins that count, 300 are unmatched and 400 are Y1.
+  EXPECT_EQ(result.coverage, (msms::FragmentCoverage{2, 1, 38, 50}));
+  const double matched = 163.06 * 100 + 1293.5 * 400;
+  EXPECT_NEAR(result.primary.reverse, cosine(matched, matched, matched + 1496.6 * 100), 1e-4);
+
+  options.msms.no_glycan_figures = true;
+  EXPECT_EQ(match(kGlycoform, kGlycopeptide, options).coverage, (msms::FragmentCoverage{1, 1, 1, 1}));
+}
+
+TEST(Statistics, AgreeWithTheExactFunctions) {
+  for (const double x : {-2.0, -0.3, 0.0, 0.7, 4.0}) {
+    EXPECT_NEAR(msms::erfc_approx(x) / std::erfc(x), 1.0, 1.2e-7);
+  }
+  for (const double x : {0.5, 1.0, 7.0, 150.0}) EXPECT_NEAR(msms::log_gamma(x), std::lgamma(x), 1e-9);
+  EXPECT_NEAR(msms::poisson_upper_tail(2.0, 3), 1 - 5 * std::exp(-2.0), 1e-9);
+  EXPECT_EQ(msms::poisson_upper_tail(2.0, 0), 1.0);
+  EXPECT_GT(msms::poisson_upper_tail(0.01, 200), 0.0);
+  EXPECT_NEAR(msms::rank_sum_probability(24, 6, 8), 0.5 * std::erfc(1 / sqrt(2)), 1e-7);
+  EXPECT_EQ(msms::rank_sum_probability(36, 8, 8), 1.0);
+}
+
+}  // namespace
+}  // namespace radida::test
