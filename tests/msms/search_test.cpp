@@ -79,7 +79,7 @@ TEST_F(MsmsLibrary, HybridSearchMatchesShiftedFragmentsAsTheComparisonOfTwoDoes)
   const auto place = std::ranges::find(names, "Homologue") - names.begin();
   EXPECT_EQ(call.column("NumMP").at(place), 8);
   EXPECT_EQ(call.column("o.NumMP").at(place), 4);
-  EXPECT_THAT(call.column("DeltaMass").at(place), FloatNear(-kMethylene, 1e-4));
+  EXPECT_NEAR(call.column("DeltaMass").at(place), -kMethylene, 1e-4);
 
   const std::vector<std::int32_t> scores = call.filled(call.scores);
   OwnedSpectrum library(kAllBuffers);

@@ -20,6 +20,11 @@ bool is_strong_enough(double intensity, const Query& query) {
   return intensity > 0.0 && intensity >= query.min_library_intensity;
 }
 
+bool is_usable(const PeakLine& line, double mz, const Comparison& comparison) {
+  return line.has_tab && is_strong_enough(line.intensity, comparison.query) &&
+         !comparison.exclusion.holds_library_peak(mz);
+}
+
 Limit accurate_start(double mz) { return {mz, round_half_up(mz)}; }
 
 }  // namespace
@@ -162,12 +167,11 @@ void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts
     const std::optional<PeakLine> line = parse_peak_line(lines.line(i));
     if (!line || line->mz <= 0.0) continue;
     const double mz = line->mz * kOneBitUp;
-    const bool usable = line->has_tab && is_strong_enough(line->intensity, query) &&
-                        !comparison.exclusion.holds_library_peak(mz);
+    const bool usable = is_usable(*line, mz, comparison);
     if (!reached_range) {
       reached_range = mz >= edge || mz >= query.low_option.exact;
       if (reached_range) starts.library_in_range = mz;
-      if (!lowest && (reached_range ? mz >= edge : usable || !line->has_tab)) lowest = mz;
+      if (reached_range ? mz >= edge : usable || !line->has_tab) lowest = lowest.value_or(mz);
     }
     left_range = left_range || mz > query.high_mz.exact;
     const bool in_range = reached_range && !left_range;
