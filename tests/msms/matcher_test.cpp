@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "msms/spectra.h"
+#include "msms/fixtures.h"
 
 namespace radida::test {
 namespace {
@@ -21,8 +21,8 @@ class RandomSearch {
     double mz = pick<double>({0.3, 96, 100, 100});
     for (auto left = random_() % 30; left > 0; --left) {
       made.peaks.push_back({mz, pick<double>({1e-7, 0.1, 1, 30, 200, 200, 999, 999}),
-                            pick({"", "y1", "y3^2", "b2-H2O", "b9^40", "y2+i", "?", "p", "Y1", "Y1+i",
-                                  "{HF}", "?{H}", "y'2", "Int/PE^4"}),
+                            pick({"", "y1", "y3^2", "b2-H2O", "b9^40", "y2+i", "?", "p", "Y1",
+                                  "Y1+i", "{HF}", "?{H}", "y'2", "Int/PE^4"}),
                             static_cast<std::uint32_t>(random_() % (1 << 18))});
       mz += pick<double>({0, 0.003, 0.25, 1, 2, 2, 4, 4});
     }
@@ -37,17 +37,18 @@ class RandomSearch {
                        .min_abundance = {pick<double>({0, 0, 5})},
                        .min_mz = {pick<double>({0, 1, 105, -105})},
                        .max_mz = {pick<double>({0, 0, 125, 1e9})}};
-    made.msms = {.product_tolerance = pick<Tolerance>({{0}, {1}, {60}, {500}, {2000, true}, {5e5, true}}),
-                 .exclude_precursor = one_in(2),
-                 .any_precursor = !one_in(3),
-                 .shifted_peaks = !one_in(3),
-                 .dynamic_programming = one_in(2),
-                 .prefilter_code = pick<std::uint8_t>({1, 2}),
-                 .annotation_off = one_in(3),
-                 .annotation_level = pick<std::int8_t>({0, 0, 1, 2, 3, 4, -1, 127}),
-                 .skip_unassigned_peaks = one_in(2),
-                 .ion_weighting = one_in(2),
-                 .evalue_scoring = one_in(2)};
+    made.msms = {
+        .product_tolerance = pick<Tolerance>({{0}, {1}, {60}, {500}, {2000, true}, {5e5, true}}),
+        .exclude_precursor = one_in(2),
+        .any_precursor = !one_in(3),
+        .shifted_peaks = !one_in(3),
+        .dynamic_programming = one_in(2),
+        .prefilter_code = pick<std::uint8_t>({1, 2}),
+        .annotation_off = one_in(3),
+        .annotation_level = pick<std::int8_t>({0, 0, 1, 2, 3, 4, -1, 127}),
+        .skip_unassigned_peaks = one_in(2),
+        .ion_weighting = one_in(2),
+        .evalue_scoring = one_in(2)};
     return made;
   }
 
@@ -64,8 +65,9 @@ class RandomSearch {
 
 std::array<double, 11> percentages_of(const msms::MatchResult& result) {
   const auto& [a, b] = std::tie(result.primary, result.unshifted);
-  return {a.dot_product, a.reverse, a.score,           a.noise_corrected, a.partial,           b.dot_product,
-          b.reverse,     b.score,   b.noise_corrected, b.partial,         result.partial_score};
+  return {a.dot_product,       a.reverse, a.score, a.noise_corrected, a.partial,
+          b.dot_product,       b.reverse, b.score, b.noise_corrected, b.partial,
+          result.partial_score};
 }
 
 TEST(Matcher, ScoresArePercentagesAndDoNotDependOnEarlierComparisons) {
@@ -86,7 +88,8 @@ TEST(Matcher, ScoresArePercentagesAndDoNotDependOnEarlierComparisons) {
       const auto binning = random.one_in(3) ? msms::Binning::Mixed : msms::Binning::Exact;
 
       const msms::MatchResult result = matcher.match(*library, mzbin, binning);
-      const msms::MatchResult alone = msms::Matcher(*query, options).match(*library, mzbin, binning);
+      const msms::MatchResult alone =
+          msms::Matcher(*query, options).match(*library, mzbin, binning);
       ASSERT_EQ(percentages_of(result), percentages_of(alone));
       ASSERT_EQ(result.primary.log_evalue, alone.primary.log_evalue);
       ASSERT_EQ(result.coverage, alone.coverage);

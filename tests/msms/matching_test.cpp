@@ -7,7 +7,7 @@
 #include <random>
 #include <span>
 
-#include "msms/spectra.h"
+#include "msms/fixtures.h"
 #include "msms/spectra/bin_axis.h"
 
 namespace radida::test {
@@ -45,9 +45,12 @@ TEST(Matching, GreedilyPrefersTheNearestThenTheStrongest) {
   const auto cosine_with = [](std::vector<Peak> query, std::vector<Peak> library) {
     return cosine_of({std::move(query)}, {std::move(library)}, plain_options());
   };
-  EXPECT_NEAR(cosine_with({{at(-1), 100}, {at(2), 900}}, {{at(0), 400}}), cosine(200, 1000, 400), 1e-9);
-  EXPECT_NEAR(cosine_with({{at(-2), 900}, {at(2), 100}}, {{at(0), 400}}), cosine(600, 1000, 400), 1e-9);
-  EXPECT_NEAR(cosine_with({{at(0), 400}}, {{at(-2), 100}, {at(2), 900}}), cosine(600, 400, 1000), 1e-9);
+  EXPECT_NEAR(cosine_with({{at(-1), 100}, {at(2), 900}}, {{at(0), 400}}), cosine(200, 1000, 400),
+              1e-9);
+  EXPECT_NEAR(cosine_with({{at(-2), 900}, {at(2), 100}}, {{at(0), 400}}), cosine(600, 1000, 400),
+              1e-9);
+  EXPECT_NEAR(cosine_with({{at(0), 400}}, {{at(-2), 100}, {at(2), 900}}), cosine(600, 400, 1000),
+              1e-9);
   // Of equals the upper bin is taken, which leaves the other peak without one.
   EXPECT_NEAR(cosine_with({{at(-2), 100}, {at(2), 100}}, {{at(0), 400}, {at(9), 100}}),
               cosine(200, 200, 500), 1e-9);
@@ -61,11 +64,12 @@ constexpr double kTolerance = 0.0101;
 /// The best sum over all ways to give each bin a run of the peaks, in order.
 double best_alignment(std::span<const Peak> bins, std::span<const Peak> peaks) {
   if (bins.empty() || peaks.empty()) return 0.0;
-  double best = std::max(best_alignment(bins.subspan(1), peaks),
-                         best_alignment(bins, peaks.subspan(1)));
+  double best =
+      std::max(best_alignment(bins.subspan(1), peaks), best_alignment(bins, peaks.subspan(1)));
   double run = 0.0;
   for (std::size_t i = 0; i < peaks.size(); ++i) {
-    if (std::abs(peaks[i].mz - bins[0].mz) > kTolerance || peaks[i].mz - peaks[0].mz > kTolerance) break;
+    if (std::abs(peaks[i].mz - bins[0].mz) > kTolerance || peaks[i].mz - peaks[0].mz > kTolerance)
+      break;
     run += peaks[i].intensity;
     best = std::max(best, sqrt(bins[0].intensity * run) +
                               best_alignment(bins.subspan(1), peaks.subspan(i + 1)));
@@ -77,8 +81,8 @@ std::ptrdiff_t most_rivals(const Msms& query, const Msms& library) {
   std::ptrdiff_t most = 0;
   for (const Peak& bin : query.peaks) {
     most = std::max(most, std::ranges::count_if(library.peaks, [&](const Peak& peak) {
-      return std::abs(peak.mz - bin.mz) <= kTolerance;
-    }));
+                      return std::abs(peak.mz - bin.mz) <= kTolerance;
+                    }));
   }
   return most;
 }

@@ -49,30 +49,31 @@ TEST(Peptide, IsReadFromNameAndComment) {
 }
 
 TEST(PeakLabel, OfAPlainPeptide) {
-  expect_labels({kPeptide, 464.7}, {{"y5/b3", {Y, 1, 3}},
-                                    {"b3^2,y1", {B, 2, 3}},
-                                    {"a2?/0.1", {A, 1, 2}},
-                                    {"y8", {Y, 1, 0}},
-                                    {"y5-H2O^2", {Loss, 2, 3}},
-                                    {"y5-iTRAQ", {Loss, 1, 3}},
-                                    {"y5*", {Starred, 1}},
-                                    {"y5+i", {Isotope, 1}},
-                                    {"p-H2O", {Precursor, 2}},
-                                    {"p^2", {Precursor, 0}},
-                                    {"?", {Unassigned, 1}},
-                                    {"IKA", {Immonium}},
-                                    {"ICCAM", {Immonium}},
-                                    {"IY", {}},
-                                    {"Int/PEPT^2/0.1", {Internal, 2}},
-                                    {"Int/PE+i", {.ion = Isotope, .charge = 1, .nonstandard = true}},
-                                    {"TMT126", {Reporter}},
-                                    {"p-TMT", {Reporter}},
-                                    {"c3", {}},
-                                    {"y'5", {None, 1}},
-                                    {"Y1^2", {None, 2}},
-                                    {"Y1+i", {Isotope, 1}},
-                                    {"=y5", {}},
-                                    {"y5" + std::string(253, ' '), {}}});
+  expect_labels({kPeptide, 464.7},
+                {{"y5/b3", {Y, 1, 3}},
+                 {"b3^2,y1", {B, 2, 3}},
+                 {"a2?/0.1", {A, 1, 2}},
+                 {"y8", {Y, 1, 0}},
+                 {"y5-H2O^2", {Loss, 2, 3}},
+                 {"y5-iTRAQ", {Loss, 1, 3}},
+                 {"y5*", {Starred, 1}},
+                 {"y5+i", {Isotope, 1}},
+                 {"p-H2O", {Precursor, 2}},
+                 {"p^2", {Precursor, 0}},
+                 {"?", {Unassigned, 1}},
+                 {"IKA", {Immonium}},
+                 {"ICCAM", {Immonium}},
+                 {"IY", {}},
+                 {"Int/PEPT^2/0.1", {Internal, 2}},
+                 {"Int/PE+i", {.ion = Isotope, .charge = 1, .nonstandard = true}},
+                 {"TMT126", {Reporter}},
+                 {"p-TMT", {Reporter}},
+                 {"c3", {}},
+                 {"y'5", {None, 1}},
+                 {"Y1^2", {None, 2}},
+                 {"Y1+i", {Isotope, 1}},
+                 {"=y5", {}},
+                 {"y5" + std::string(253, ' '), {}}});
   EXPECT_EQ(parse_peak_annotation("p", 200.0, {kPeptide, 464.7}).annotation.charge, 0);
   EXPECT_TRUE(is_peak_label("z3") && is_peak_label("C8H14NO5") && is_peak_label("iTRAQ114"));
   EXPECT_FALSE(is_peak_label("") || is_peak_label("Yes") || is_peak_label("{H"));
@@ -95,7 +96,7 @@ TEST(PeakLabel, OfAGlycopeptide) {
        {"Y1F", {GlycanY, 1, kFucosylatedY}},
        {"Y12", {GlycanY, 1, 0}},
        {"Y2+i?", {ResolvedIsotope, 1, 0, 9, Family::GlycanY}},
-{"Y1+i", {ResolvedIsotope, 1, kY1Isotope, 9, Family::GlycanY}},
+       {"Y1+i", {ResolvedIsotope, 1, kY1Isotope, 9, Family::GlycanY}},
        {"{H3}", {Oxonium, 1, kOxoniumMarker}},
        {"{HPo}", {Oxonium, 1, kOxoniumMarker}},
        {"{HF}", {Oxonium, 1, kOxoniumDiagnostic}},
@@ -193,8 +194,13 @@ TEST(IonWeights, FallForUnstableFragmentsAndNearThePrecursor) {
   EXPECT_DOUBLE_EQ(weighting.aligned_weight(unstable, 100).factor, 20);
   EXPECT_EQ(weighting.missing_weight(unstable, 100), 0);
 
-  for (const auto& [mz, factor] : {std::pair{497.0, 0.1}, {454.3, 0.1}, {450.0, 0.2}, {505.0, 0.2},
-                                   {420.0, 1.0}, {510.0, 1.0}, {300.0, 0.1}}) {
+  for (const auto& [mz, factor] : {std::pair{497.0, 0.1},
+                                   {454.3, 0.1},
+                                   {450.0, 0.2},
+                                   {505.0, 0.2},
+                                   {420.0, 1.0},
+                                   {510.0, 1.0},
+                                   {300.0, 0.1}}) {
     EXPECT_DOUBLE_EQ(weighting.unexplained(10, mz), 10 * factor * mz) << mz;
   }
   for (const double mz : {482.0, 500.0, 464.0, 456.0}) EXPECT_EQ(weighting.damped(10, mz), 2);

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
+#include "msms/fixtures.h"
 #include "msms/scoring/statistics.h"
-#include "msms/spectra.h"
 
 namespace radida::test {
 namespace {
@@ -36,18 +36,28 @@ TEST(Score, DampsDominantPairsAndDiscountsUnmatchedPeaks) {
     Intensities peaks;
     msms::PassScores expected;
   } cases[] = {
-      {"one pair", {{999, 999}, {200, 0}, {0, 100}}, {56.5217391, 95.3419210, 12.6275836, 87.0276087, 91.2794790}},
-      {"two pairs", {{999, 999}, {200, 312}, {0, 50}}, {96.1543042, 97.7584277, 57.7745895, 97.7584277, 99.6051800}},
-      {"towering pair", {{999, 999}, {40, 20}, {5, 30}, {10, 2}, {60, 0}}, {69.2825949, 99.1928661, 58.4004918, 96.4846330, 96.4846330}},
-      {"strong strangers", with_six_pairs({{250, 0}, {30, 0}, {0, 150}, {0, 1}}), {83.4586229, 91.5027038, 79.1288033, 85.4071332, 88.1887703}},
-      {"noisy query", with_six_pairs({{1, 0}, {2, 0}, {2.5, 0}, {30, 0}, {0, 150}}), {89.7600253, 91.5215218, 88.2869091, 90.7314182, 93.6096595}},
+      {"one pair",
+       {{999, 999}, {200, 0}, {0, 100}},
+       {56.5217391, 95.3419210, 12.6275836, 87.0276087, 91.2794790}},
+      {"two pairs",
+       {{999, 999}, {200, 312}, {0, 50}},
+       {96.1543042, 97.7584277, 57.7745895, 97.7584277, 99.6051800}},
+      {"towering pair",
+       {{999, 999}, {40, 20}, {5, 30}, {10, 2}, {60, 0}},
+       {69.2825949, 99.1928661, 58.4004918, 96.4846330, 96.4846330}},
+      {"strong strangers",
+       with_six_pairs({{250, 0}, {30, 0}, {0, 150}, {0, 1}}),
+       {83.4586229, 91.5027038, 79.1288033, 85.4071332, 88.1887703}},
+      {"noisy query",
+       with_six_pairs({{1, 0}, {2, 0}, {2.5, 0}, {30, 0}, {0, 150}}),
+       {89.7600253, 91.5215218, 88.2869091, 90.7314182, 93.6096595}},
   };
   for (const SearchOptions& options : {plain_options(), with_alignment(plain_options())}) {
     for (const auto& [name, peaks, expected] : cases) {
       const msms::PassScores scores = match_intensities(peaks, options).primary;
-      for (const auto field : {&msms::PassScores::dot_product, &msms::PassScores::reverse,
-                               &msms::PassScores::score, &msms::PassScores::noise_corrected,
-                               &msms::PassScores::partial}) {
+      for (const auto field :
+           {&msms::PassScores::dot_product, &msms::PassScores::reverse, &msms::PassScores::score,
+            &msms::PassScores::noise_corrected, &msms::PassScores::partial}) {
         EXPECT_NEAR(scores.*field, expected.*field, 1e-6) << name;
       }
     }
@@ -85,7 +95,8 @@ TEST(PeptideScore, IsTheSameFromLabelsAndFromAnnotationWords) {
         EXPECT_NEAR(result.primary.dot_product, 86.892017, 1e-5);
         EXPECT_NEAR(result.primary.score, with_evalue ? 90.5201 : 71.9490, 1e-2);
         // Six hits where 1.2 x 8 x 15 / 927 are expected, with a rank sum one deviation low.
-        EXPECT_NEAR(result.primary.log_evalue, with_evalue ? std::log10(1.7085e-8 * 0.158655) : 0, 1e-2);
+        EXPECT_NEAR(result.primary.log_evalue, with_evalue ? std::log10(1.7085e-8 * 0.158655) : 0,
+                    1e-2);
       }
     }
   }
@@ -149,13 +160,19 @@ const Msms kGlycopeptide{.peaks = {{163.06, 100, "{H}"},
                          .precursor = 1000,
                          .charge = 2,
                          .name = "PEPTIDEK/2"};
-const Msms kGlycoform{
-    .peaks = {{163.06, 100}, {227.1, 200}, {373.2, 100}, {438.2, 300}, {700, 100}, {1293.5, 400}, {1600, 200}},
-    .precursor = 1081,
-    .charge = 2};
+const Msms kGlycoform{.peaks = {{163.06, 100},
+                                {227.1, 200},
+                                {373.2, 100},
+                                {438.2, 300},
+                                {700, 100},
+                                {1293.5, 400},
+                                {1600, 200}},
+                      .precursor = 1081,
+                      .charge = 2};
 
 TEST(Glycopeptide, CoverageCountsBackboneFragmentsOfBothPasses) {
-  for (const SearchOptions& options : {annotated_options(1), with_alignment(annotated_options(1))}) {
+  for (const SearchOptions& options :
+       {annotated_options(1), with_alignment(annotated_options(1))}) {
     const msms::MatchResult result = match(kGlycoform, kGlycopeptide, with_second_pass(options));
     EXPECT_EQ(result.unshifted_coverage, (msms::FragmentCoverage{4, 2, 3, 2}));
     EXPECT_EQ(result.coverage, (msms::FragmentCoverage{4, 3, 3, 3}));
@@ -172,14 +189,16 @@ TEST(Glycopeptide, GlycanSearchShiftsYIonsAndForgivesTheirIsotopes) {
   EXPECT_NEAR(result.primary.reverse, cosine(matched, matched, matched + 1496.6 * 100), 1e-4);
 
   options.msms.no_glycan_figures = true;
-  EXPECT_EQ(match(kGlycoform, kGlycopeptide, options).coverage, (msms::FragmentCoverage{1, 1, 1, 1}));
+  EXPECT_EQ(match(kGlycoform, kGlycopeptide, options).coverage,
+            (msms::FragmentCoverage{1, 1, 1, 1}));
 }
 
 TEST(Statistics, AgreeWithTheExactFunctions) {
   for (const double x : {-2.0, -0.3, 0.0, 0.7, 4.0}) {
     EXPECT_NEAR(msms::erfc_approx(x) / std::erfc(x), 1.0, 1.2e-7);
   }
-  for (const double x : {0.5, 1.0, 7.0, 150.0}) EXPECT_NEAR(msms::log_gamma(x), std::lgamma(x), 1e-9);
+  for (const double x : {0.5, 1.0, 7.0, 150.0})
+    EXPECT_NEAR(msms::log_gamma(x), std::lgamma(x), 1e-9);
   EXPECT_NEAR(msms::poisson_upper_tail(2.0, 3), 1 - 5 * std::exp(-2.0), 1e-9);
   EXPECT_EQ(msms::poisson_upper_tail(2.0, 0), 1.0);
   EXPECT_GT(msms::poisson_upper_tail(0.01, 200), 0.0);

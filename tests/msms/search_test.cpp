@@ -1,7 +1,7 @@
 // MS/MS searches of a user library, through the exports.
 #include <gmock/gmock.h>
 
-#include "msms/spectra.h"
+#include "msms/fixtures.h"
 #include "support/search_call.h"
 
 namespace radida::test {
@@ -14,8 +14,14 @@ using testing::FloatNear;
 constexpr double kMethylene = 14.0157;
 
 Msms compound(std::string name, double precursor) {
-  return {.peaks = {{65.0386, 120}, {91.0542, 999}, {119.0491, 300}, {147.0441, 60},
-                    {182.0964, 450}, {210.0913, 700}, {255.1016, 200}, {283.0965, 80}},
+  return {.peaks = {{65.0386, 120},
+                    {91.0542, 999},
+                    {119.0491, 300},
+                    {147.0441, 60},
+                    {182.0964, 450},
+                    {210.0913, 700},
+                    {255.1016, 200},
+                    {283.0965, 80}},
           .precursor = precursor,
           .name = std::move(name)};
 }

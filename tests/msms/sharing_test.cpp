@@ -7,8 +7,8 @@
 #include <random>
 
 #include "base/text.h"
+#include "msms/fixtures.h"
 #include "msms/sharing/linear_system.h"
-#include "msms/spectra.h"
 #include "storage/spectrum/stored_number.h"
 
 namespace radida::test {
@@ -82,7 +82,9 @@ TEST(LinearSystem, LeastSquaresLeavesAnErrorNoColumnCanReduce) {
 /// A host's block of exactly the size that its capacity promises.
 class PeakList {
  public:
-  explicit PeakList(std::int32_t capacity) : bytes_(48 + 21 * capacity) { get()->capacity = capacity; }
+  explicit PeakList(std::int32_t capacity) : bytes_(48 + 21 * capacity) {
+    get()->capacity = capacity;
+  }
   radida_matched_peaks* get() { return reinterpret_cast<radida_matched_peaks*>(bytes_.data()); }
 
   /// "index m/z percent" each.
@@ -130,7 +132,8 @@ TEST(Sharing, DividesAPeakAsTheQueryHasIt) {
   EXPECT_NEAR(result.primary.noise_corrected,
               cosine(sqrt(100 * 200) + sqrt(300 * 600) + sqrt(400 * 200), 800, 1000), 1e-9);
   EXPECT_EQ(result.unshifted.matched_peaks, 2U);
-  EXPECT_NEAR(result.unshifted.noise_corrected, cosine(sqrt(100 * 800) + sqrt(400 * 200), 800, 1000), 1e-9);
+  EXPECT_NEAR(result.unshifted.noise_corrected,
+              cosine(sqrt(100 * 800) + sqrt(400 * 200), 800, 1000), 1e-9);
 
   const Shared cramped = share(query, library, with_second_pass(plain_options()), 1);
   EXPECT_THAT(cramped.entries, IsEmpty());

@@ -1,5 +1,5 @@
 // Small MS/MS spectra and options for tests of the matcher.
-#include "msms/spectra.h"
+#include "msms/fixtures.h"
 
 #include <fmt/format.h>
 
@@ -22,7 +22,8 @@ constexpr std::uint32_t b_word(std::uint32_t number) { return 2 | number << 4 | 
 }  // namespace
 
 NewSpectrum Msms::fields() const {
-  NewSpectrum fields{.name = name, .peaks = {}, .mw = mw, .comment = comment, .precursor = precursor};
+  NewSpectrum fields{
+      .name = name, .peaks = {}, .mw = mw, .comment = comment, .precursor = precursor};
   for (const Peak& peak : peaks) {
     fields.accurate_peaks.push_back(fmt::format("{}\t{}{}{}", peak.mz, peak.intensity,
                                                 peak.label.empty() ? "" : "\t", peak.label));
@@ -41,10 +42,11 @@ OwnedSpectrum Msms::record() const {
 
 Bytes Msms::mzbin(MzbinLayout layout) const {
   const std::size_t slash = name.find('/');
-  StoredMzbin stored{.layout = layout,
-                     .name = name,
-                     .peptide_length = slash == std::string::npos ? 0 : saturate<std::uint32_t>(slash),
-                     .charge = charge};
+  StoredMzbin stored{
+      .layout = layout,
+      .name = name,
+      .peptide_length = slash == std::string::npos ? 0 : saturate<std::uint32_t>(slash),
+      .charge = charge};
   for (const Peak& peak : peaks) {
     stored.peaks.push_back(
         {dbl_to_packed_f32(peak.mz), static_cast<std::uint16_t>(peak.word),
