@@ -18,7 +18,8 @@ UNIMOD = "{http://www.unimod.org/xmlns/schema/unimod_2}"
 ACCESSIONS = range(2, 903)
 LONGEST_NAME = 32
 
-# Unimod's interim names, which libraries use but the XML file leaves out.
+# Unimod's interim names, which libraries use. The XML file has no field for them; it shows these two
+# in the full names of "Methyl+Acetyl:2H(3)" and "Label:13C(6)+GG".
 INTERIM_NAMES = {56: ["Acetyl_heavy"], 188: ["13C6"]}
 
 # Curators' remarks, and texts with the separators of a "Mods=" value.

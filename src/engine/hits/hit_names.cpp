@@ -4,9 +4,9 @@
 #include "base/text.h"
 #include "storage/annotation/comment_value.h"
 #include "storage/annotation/mods_value.h"
-#include "storage/annotation/names_text.h"
 #include "storage/annotation/peptide_flags.h"
 #include "storage/annotation/peptide_name.h"
+#include "storage/spectrum/names/name_list.h"
 #include "storage/spectrum/tags.h"
 
 namespace radida::engine {
@@ -26,7 +26,7 @@ HitName peptide_with_mods(std::string_view peptide, std::string_view mods) {
 }
 
 std::string_view tagged_mods(std::string_view stored_names) {
-  return tag_value(find_tag_in_list(stored_names, tagged_field(Tag::PeptideMods)).value_or(""));
+  return tag_value(find_tag_in_list(stored_names, Tag::PeptideMods).value_or(""));
 }
 
 /// From "PEPTIDE/2_1(3,T,Phospho) and more".

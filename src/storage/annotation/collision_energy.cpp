@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "storage/spectrum/stored_number.h"
+#include "storage/spectrum/tags.h"
 
 namespace radida {
 namespace {
@@ -81,13 +82,6 @@ std::string normalize_energy_text(std::string_view value) {
   if (value.empty()) return {};
   std::string energy = take_steps(value);
   return energy.append(trim_left(value).substr(0, kLongestUnit));
-}
-
-std::string_view trim_number_zeros(std::string_view number) {
-  if (!contains(number, '.')) return number;
-  number = number.substr(0, number.find_last_not_of('0') + 1);
-  if (number.ends_with('.')) number.remove_suffix(1);
-  return number;
 }
 
 }  // namespace radida

@@ -15,7 +15,4 @@ std::string tagged_energy_text(std::string_view value, int ms_level, InstrumentC
 /// For a value in a comment: the last item of any list, with up to three characters of its unit.
 std::string normalize_energy_text(std::string_view value);
 
-/// Without the zeros that end a fraction, and without a point that nothing follows.
-std::string_view trim_number_zeros(std::string_view number);
-
 }  // namespace radida

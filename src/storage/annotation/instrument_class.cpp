@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "storage/annotation/comment_value.h"
-#include "storage/annotation/names_text.h"
+#include "storage/spectrum/names/name_list.h"
 #include "storage/spectrum/tags.h"
 
 namespace radida {
@@ -44,7 +44,7 @@ InstrumentClass instrument_class_in_text(std::string_view text) {
 }
 
 InstrumentClass instrument_class_of_tags(std::string_view names) {
-  const auto tag = find_tag_in_list(names, tagged_field(Tag::InstrumentType));
+  const auto tag = find_tag_in_list(names, Tag::InstrumentType);
   return tag ? instrument_class_in_text(tag_value(*tag)) : None;
 }
 

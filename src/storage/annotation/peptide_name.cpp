@@ -5,7 +5,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "storage/annotation/names_text.h"
+#include "storage/spectrum/names/name_list.h"
 #include "storage/spectrum/tags.h"
 
 namespace radida {
@@ -62,7 +62,7 @@ std::string without_oxidation_marks(std::string_view sequence) {
 }
 
 std::optional<std::string> peptide_from_tags(std::string_view names, IonCharge charge) {
-  const auto tag = find_tag_in_list(names, tagged_field(Tag::PeptideSequence));
+  const auto tag = find_tag_in_list(names, Tag::PeptideSequence);
   if (!tag || to_charge(charge) == 0) return std::nullopt;
   std::string_view rest = tag_value(*tag);
   const std::string_view sequence = take_sequence(rest);

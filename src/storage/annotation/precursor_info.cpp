@@ -5,10 +5,10 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
-#include "storage/annotation/names_text.h"
 #include "storage/annotation/peptide_name.h"
 #include "storage/annotation/scan_filter.h"
 #include "storage/spectrum/comment_fields.h"
+#include "storage/spectrum/names/name_list.h"
 #include "storage/spectrum/stored_number.h"
 #include "storage/spectrum/tag_area.h"
 
@@ -87,7 +87,7 @@ void apply_spectrum_type(std::string_view value, PrecursorInfo& info) {
   if (starts_with_ignoring_case(value, "in-source")) {
     info.spectrum_type |= kInSourceSpectrumType;
   } else if (starts_with_ignoring_case(value, "accurate")) {
-    info.spectrum_type |= kAccurateSpectrumType;
+    info.spectrum_type |= kInSourceSpectrumType | kAccurateSpectrumType;
   } else {
     info.spectrum_type |= kOtherSpectrumType;
     if (lacks_level(info.type)) level = ms_level_of_spectrum_type(value);
@@ -124,7 +124,8 @@ void apply_pathway(std::string_view value, PrecursorInfo& info) {
 }
 
 void keep_first(std::string& kept, std::string_view value) {
-  if (kept.empty()) kept = trim_right(first_segment(value)).substr(0, kLongestPeptideText);
+  if (!kept.empty()) return;
+  kept = trim_right(value.substr(0, value.find(kNameSeparator))).substr(0, kLongestPeptideText);
 }
 
 /// In a full tag area the number gives up decimal places.

@@ -12,6 +12,7 @@
 #include "storage/annotation/charge.h"
 #include "storage/annotation/precursor_type.h"
 #include "storage/spectrum/record.h"
+#include "storage/spectrum/tags.h"
 
 namespace radida {
 
@@ -49,15 +50,10 @@ class Candidates {
   Values values_{};
 };
 
-/// Bits of PrecursorInfo::spectrum_type.
-inline constexpr std::uint8_t kInSourceSpectrumType = 0x02;
-inline constexpr std::uint8_t kAccurateSpectrumType = 0x06;  ///< implies in-source
-inline constexpr std::uint8_t kOtherSpectrumType = 0x40;     ///< such as "MS2"
-
 struct PrecursorInfo {
   Candidates<MzSource, double> mz;
   Candidates<ChargeSource, IonCharge> charges;
-  std::uint8_t spectrum_type = 0;  ///< what the spectrum-type tags said
+  std::uint8_t spectrum_type = 0;  ///< bits such as kInSourceSpectrumType
   char polarity = 0;               ///< of the scan filter: 'P', 'N' or 0
   PrecursorTypeCode type;
   std::optional<PrecursorTypeCode> pathway_type;

@@ -6,12 +6,12 @@
 #include "base/numbers.h"
 #include "base/text.h"
 #include "storage/annotation/comment_value.h"
-#include "storage/annotation/names_text.h"
 #include "storage/annotation/peptide_flags.h"
 #include "storage/annotation/peptide_name.h"
 #include "storage/annotation/precursor_info.h"
 #include "storage/annotation/tag_strings.h"
 #include "storage/spectrum/comment_fields.h"
+#include "storage/spectrum/names/name_list.h"
 #include "storage/spectrum/tags.h"
 
 namespace radida {
@@ -118,8 +118,8 @@ std::uint8_t flags_of_name(const PeptideName& peptide, std::string_view mods) {
 
 /// Parts the agreeing modifications from the rest of the record's name with a blank.
 void end_mods_part(SpectrumRecord& record, const PeptideName& peptide, std::string_view mods) {
-  if (char_at(peptide.mods_part(), mods.size()) != '_') return;
-  record.name[peptide.sequence_charge.size() + 1 + mods.size()] = ' ';
+  const std::string_view rest = drop(peptide.mods_part(), mods.size());
+  if (rest.starts_with('_')) record.name[rest.data() - record.name] = ' ';
 }
 
 struct NameFacts {
@@ -129,7 +129,7 @@ struct NameFacts {
 
 /// A name with a modification part is evidence only when the comment bears it out.
 NameFacts peptide_mods_match(SpectrumRecord& record) {
-  const auto peptide = parse_peptide_name(first_segment(field_text(record.name)));
+  const auto peptide = parse_peptide_name(first_name_segment(field_text(record.name)));
   if (!peptide) return {};
   if (!peptide->has_mods_part()) return {peptide->charge, peptide_flags(PeptideEvidence::Name)};
   const auto mods = comment_mods(record);

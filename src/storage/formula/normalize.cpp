@@ -38,18 +38,16 @@ std::string compacted(std::string_view text) {
   return compact;
 }
 
-/// Two small letters are two elements ("co" is CO), and one that follows no capital begins a
-/// symbol.
-void correct_case(std::string& text) {
-  for (std::size_t i = 1; i < text.size(); ++i) {
-    if (is_lower(text[i - 1]) && is_lower(text[i])) {
-      text[i - 1] = to_upper(text[i - 1]);
-      text[i] = to_upper(text[i]);
-    }
+/// A small letter stays only as the second of a symbol. In a run of them each is taken for an
+/// element, so that "co" is not cobalt and "cho" holds no holmium.
+std::string with_corrected_case(std::string_view written) {
+  std::string text(written);
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    const bool ends_symbol =
+        i > 0 && is_upper(written[i - 1]) && !is_lower(char_at(written, i + 1));
+    if (!ends_symbol) text[i] = to_upper(written[i]);
   }
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (i == 0 || !is_upper(text[i - 1])) text[i] = to_upper(text[i]);
-  }
+  return text;
 }
 
 /// 1 where none is written.
@@ -112,8 +110,7 @@ void sort_in_hill_order(std::vector<Term>& terms, HeavyHydrogen order) {
 std::optional<NormalizedFormula> normalized_formula(std::string_view formula, HeavyHydrogen order) {
   if (formula.size() > kMaxFormulaLength) return std::nullopt;
   const std::string written = compacted(formula);
-  std::string corrected = written;
-  correct_case(corrected);
+  const std::string corrected = with_corrected_case(written);
   const std::optional<std::vector<Term>> read = read_terms(corrected);
   if (!read) return std::nullopt;
   std::vector<Term> terms = merge_formula_elements(*read);

@@ -21,15 +21,14 @@ constexpr std::array kInversePowersOfTen = {1e0,  1e-1, 1e-2, 1e-3,  1e-4,  1e-5
 int places_for_bits(int bits) { return static_cast<int>(std::ceil(bits * 0.3010299956639812)); }
 
 void add_one_to_last_digit(std::string& number) {
-  for (auto digit = number.rbegin(); digit != number.rend(); ++digit) {
-    if (*digit == '9') {
-      *digit = '0';
-    } else if (*digit != '.') {
-      ++*digit;
-      return;
-    }
+  const std::size_t raised = number.find_last_not_of("9.");
+  const std::size_t carried = raised == kNotFound ? 0 : raised + 1;
+  std::replace(number.begin() + static_cast<std::ptrdiff_t>(carried), number.end(), '9', '0');
+  if (raised == kNotFound) {
+    number.insert(number.begin(), '1');
+  } else {
+    ++number[raised];
   }
-  number.insert(number.begin(), '1');
 }
 
 }  // namespace

@@ -19,6 +19,9 @@ inline constexpr std::uint32_t kPackedOne = 0x40000000;
 /// m/z is not stated.
 inline constexpr std::uint32_t kFirstPackedValue = 0x3C000000;
 
+/// The same mark in hundredths. Anything below it means that there is no precursor.
+inline constexpr std::uint32_t kUnstatedPrecursorHundredths = 75;
+
 constexpr double packed_f32_to_dbl(std::uint32_t code) {
   return std::bit_cast<double>((std::uint64_t{code} << 25) + 0x3F70'0000'0000'0000);
 }

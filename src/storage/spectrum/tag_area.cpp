@@ -10,10 +10,6 @@
 namespace radida {
 namespace {
 
-std::span<char> area_of(const SpectrumRecord& record) {
-  return buffer_of(record.tags, record.tags_capacity);
-}
-
 std::size_t offset_of(const SpectrumRecord& record, std::string_view part) {
   return static_cast<std::size_t>(part.data() - record.tags);
 }
@@ -21,7 +17,7 @@ std::size_t offset_of(const SpectrumRecord& record, std::string_view part) {
 /// The one edit of which all others are made: `length` bytes at `offset` become `bytes`.
 bool splice(SpectrumRecord& record, std::size_t offset, std::size_t length,
             std::string_view bytes) {
-  const std::span<char> area = area_of(record);
+  const std::span<char> area = tag_buffer(record);
   if (area.empty() || bytes.size() > length + free_tag_room(record)) return false;
   const std::size_t used_before = tags_of(record).bytes_used();
   std::string strings(area.data(), used_before);
@@ -107,7 +103,7 @@ bool replace_tag_text(SpectrumRecord& record, std::string_view part, std::string
 }
 
 std::size_t free_tag_room(const SpectrumRecord& record) {
-  const std::size_t capacity = area_of(record).size();
+  const std::size_t capacity = tag_buffer(record).size();
   return capacity - std::min(tags_of(record).bytes_used() + 1, capacity);
 }
 
@@ -126,7 +122,7 @@ TagWrite make_tag_room(SpectrumRecord& record, std::size_t length) {
   for (const std::string_view text : tags_of(record)) {
     if (!is_synonym(text)) least_size += text.size() + 1;
   }
-  if (least_size > area_of(record).size()) return TagWrite::NoRoom;
+  if (least_size > tag_buffer(record).size()) return TagWrite::NoRoom;
 
   while (free_tag_room(record) <= length) {
     const std::optional<std::string_view> synonym = last_string(record, is_synonym);
@@ -137,11 +133,12 @@ TagWrite make_tag_room(SpectrumRecord& record, std::size_t length) {
 }
 
 bool add_spectrum_type_tag(SpectrumRecord& record, unsigned spectrum_type) {
-  const bool accurate = (spectrum_type & kSpectrumTypeAccurate) != 0;
+  const bool accurate = (spectrum_type & kAccurateSpectrumType) != 0;
   const std::string field =
       tagged_field(Tag::SpectrumType, accurate ? "accurate m/z" : "in-source");
-  if ((spectrum_type & kSpectrumTypeOther) != 0)
+  if ((spectrum_type & kOtherSpectrumType) != 0) {
     return replace_tag(record, field) == TagWrite::Done;
+  }
   return append_tag(record, field).has_value();
 }
 

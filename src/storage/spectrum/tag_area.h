@@ -58,11 +58,7 @@ int remove_tags(SpectrumRecord& record, Tag tag);
 /// would not be enough, it drops none.
 TagWrite make_tag_room(SpectrumRecord& record, std::size_t length);
 
-/// Bits of the spectrum type that a text reader has gathered.
-inline constexpr unsigned kSpectrumTypeAccurate = 0x04;
-inline constexpr unsigned kSpectrumTypeOther = 0x40;  ///< a type tag says something else
-
-/// Marks the spectrum as "accurate m/z" or else "in-source". With kSpectrumTypeOther that replaces
+/// Marks the spectrum as "accurate m/z" or else "in-source". With kOtherSpectrumType that replaces
 /// the type tag which the record has. False when nothing was written.
 bool add_spectrum_type_tag(SpectrumRecord& record, unsigned spectrum_type);
 

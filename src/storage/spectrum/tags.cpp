@@ -12,45 +12,44 @@ namespace {
 struct TagNames {
   std::string_view key;  ///< the normalised keyword
   std::string_view keyword;
-  std::string_view display_name;
 };
 
 /// By tag code.
 constexpr std::array<TagNames, kTagCount> kTagNames{{
-    {"$spectrumtype", "Spectrum_type", "Spectrum type"},
-    {"$compoundtype", "Compound_type", "Compound type"},
-    {"$ionname", "Ion_name", "Ion name"},
-    {"$precursortype", "Precursor_type", "Precursor type"},
-    {"$precursormz", "Precursor_m/z", "Precursor m/z"},
-    {"$collisionenergy", "Collision_energy", "Collision energy"},
-    {"$instrumenttype", "Instrument_type", "Instrument type"},
-    {"$instrument", "Instrument", "Instrument"},
-    {"$specialfragmentation", "Special_fragmentation", "Special fragmentation"},
-    {"$sampleinlet", "Sample_inlet", "Sample inlet"},
-    {"$ionization", "Ionization", "Ionization"},
-    {"$ionmode", "Ion_mode", "Ion mode"},
-    {"$collisiongas", "Collision_gas", "Collision gas"},
-    {"$pressure", "Pressure", "Pressure"},
-    {"$massrange", "Mass_range", "Mass range"},
-    {"$maximumintensity", "Maximum_intensity", "Maximum intensity"},
-    {"$insourcevoltage", "In-source_voltage", "In-source voltage"},
-    {"$notes", "Notes", "Notes"},
-    {"$link", "Link", "Link"},
-    {"$ionformula", "Ion_Formula", "Ion Formula"},
-    {"$ionmw", "Ion_MW", "Ion MW"},
-    {"$charge", "Charge", "Charge"},
-    {"$salt", "Salt", "Salt"},
-    {"$knownimpurity", "Known_impurity", "Known impurity"},
-    {"$relatedcas", "Related_CAS#", "Related CASNO"},
-    {"$saltmixcas", "Salt/mix_CAS#", "Salt/Mix CASNO"},
-    {"$peptidesequence", "Peptide_sequence", "Peptide sequence"},
-    {"$peptidemods", "Peptide_mods", "Peptide mods"},
-    {"$inchikey", "InChIKey", "InChIKey"},
-    {"$retentionindex", "Retention_index", "Retention index"},
-    {"$msnpathway", "msN_pathway", "msN pathway"},
-    {"$info", "Info", "Info"},
-    {"$status", "Status", "Status"},
-    {"$spectrumlink", "Spectrum_link", "Spectrum link"},
+    {"$spectrumtype", "Spectrum_type"},
+    {"$compoundtype", "Compound_type"},
+    {"$ionname", "Ion_name"},
+    {"$precursortype", "Precursor_type"},
+    {"$precursormz", "Precursor_m/z"},
+    {"$collisionenergy", "Collision_energy"},
+    {"$instrumenttype", "Instrument_type"},
+    {"$instrument", "Instrument"},
+    {"$specialfragmentation", "Special_fragmentation"},
+    {"$sampleinlet", "Sample_inlet"},
+    {"$ionization", "Ionization"},
+    {"$ionmode", "Ion_mode"},
+    {"$collisiongas", "Collision_gas"},
+    {"$pressure", "Pressure"},
+    {"$massrange", "Mass_range"},
+    {"$maximumintensity", "Maximum_intensity"},
+    {"$insourcevoltage", "In-source_voltage"},
+    {"$notes", "Notes"},
+    {"$link", "Link"},
+    {"$ionformula", "Ion_Formula"},
+    {"$ionmw", "Ion_MW"},
+    {"$charge", "Charge"},
+    {"$salt", "Salt"},
+    {"$knownimpurity", "Known_impurity"},
+    {"$relatedcas", "Related_CAS#"},
+    {"$saltmixcas", "Salt/mix_CAS#"},
+    {"$peptidesequence", "Peptide_sequence"},
+    {"$peptidemods", "Peptide_mods"},
+    {"$inchikey", "InChIKey"},
+    {"$retentionindex", "Retention_index"},
+    {"$msnpathway", "msN_pathway"},
+    {"$info", "Info"},
+    {"$status", "Status"},
+    {"$spectrumlink", "Spectrum_link"},
 }};
 
 struct Alias {
@@ -75,10 +74,6 @@ std::string tagged_field(Tag tag, std::string_view value) {
 }
 
 std::string_view tag_keyword(Tag tag) { return kTagNames[static_cast<std::size_t>(tag)].keyword; }
-
-std::string_view tag_display_name(Tag tag) {
-  return kTagNames[static_cast<std::size_t>(tag)].display_name;
-}
 
 std::string reduce_keyword(std::string_view keyword) {
   std::string reduced;
@@ -129,12 +124,15 @@ std::optional<std::string> key_value_line_to_tag(std::string_view line) {
   return tagged_field(*tag, trim_left(line.substr(keyword_length + 1)));
 }
 
+std::string_view trim_number_zeros(std::string_view number) {
+  if (!contains(number, '.')) return number;
+  number = number.substr(0, number.find_last_not_of('0') + 1);
+  if (number.ends_with('.')) number.remove_suffix(1);
+  return number;
+}
+
 std::string format_trimmed_number(double value, int decimals) {
-  std::string text = fmt::format("{:.{}f}", value, std::max(decimals, 0));
-  if (!contains(text, '.')) return text;
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.ends_with('.')) text.pop_back();
-  return text;
+  return std::string(trim_number_zeros(fmt::format("{:.{}f}", value, std::max(decimals, 0))));
 }
 
 }  // namespace radida

@@ -53,6 +53,11 @@ inline constexpr int kTagCount = 34;
 /// Of "$:nn".
 inline constexpr std::size_t kTagCodeLength = 4;
 
+// Bits that sum up what the spectrum-type tags of a spectrum say.
+inline constexpr std::uint8_t kInSourceSpectrumType = 0x02;
+inline constexpr std::uint8_t kAccurateSpectrumType = 0x04;
+inline constexpr std::uint8_t kOtherSpectrumType = 0x40;  ///< such as "MS2"
+
 /// Nothing when the text is no tagged field.
 constexpr std::optional<Tag> parse_tag_code(std::string_view text) {
   if (!consume(text, "$:") || !is_digit(char_at(text, 0)) || !is_digit(char_at(text, 1))) return {};
@@ -72,9 +77,6 @@ std::string tagged_field(Tag tag, std::string_view value = {});
 /// As text files write it, without the "$" that JCAMP-DX puts in front: "Precursor_m/z".
 std::string_view tag_keyword(Tag tag);
 
-/// As people read it: "Precursor m/z".
-std::string_view tag_display_name(Tag tag);
-
 /// Lower case, and without white space, control characters, non-ASCII bytes and any of "_/\-".
 std::string reduce_keyword(std::string_view keyword);
 
@@ -91,7 +93,10 @@ std::optional<std::string> key_value_to_tag(std::string_view key, std::string_vi
 /// The tagged field for a JCAMP-DX line such as "##$Precursor_m/z= 445.12".
 std::optional<std::string> key_value_line_to_tag(std::string_view line);
 
-/// With at most `decimals` places: no zeros at the end of a fraction, and no point without one.
+/// Without the zeros that end a fraction, and without a point that nothing follows.
+std::string_view trim_number_zeros(std::string_view number);
+
+/// Rounded to `decimals` places, and then trimmed likewise.
 std::string format_trimmed_number(double value, int decimals);
 
 }  // namespace radida

@@ -47,9 +47,11 @@ std::size_t TextList::bytes_used() const {
   return std::min(used, buffer_.size());
 }
 
-TextList tags_of(const SpectrumRecord& record) {
-  return {buffer_of(record.tags, record.tags_capacity), record.tags_count};
+std::span<char> tag_buffer(const SpectrumRecord& record) {
+  return buffer_of(record.tags, record.tags_capacity);
 }
+
+TextList tags_of(const SpectrumRecord& record) { return {tag_buffer(record), record.tags_count}; }
 
 TextList references_of(const SpectrumRecord& record) {
   return possibly_cut_list(record.references, record.references_size, record.references_count);

@@ -62,6 +62,9 @@ class TextList {
   std::int32_t count_ = 0;
 };
 
+/// All of the tag area; empty when the record has none.
+std::span<char> tag_buffer(const SpectrumRecord& record);
+
 /// Synonyms and tagged fields.
 TextList tags_of(const SpectrumRecord& record);
 

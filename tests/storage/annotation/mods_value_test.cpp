@@ -26,8 +26,9 @@ TEST(Modifications, HaveManyNamesButOnePreferred) {
     EXPECT_EQ(mod_name_to_code(c.name), c.code);
     EXPECT_EQ(mod_code_to_name(c.code), c.preferred);
   }
-  for (const char* name : {"Unknown_#x", "Unknown_#", "Oxid", ""})
+  for (const char* name : {"Unknown_#x", "Unknown_#", "Oxid", ""}) {
     EXPECT_FALSE(mod_name_to_code(name));
+  }
   for (const char* code : {"v#", "u903", "u", "4"}) EXPECT_FALSE(mod_code_to_name(code));
 }
 

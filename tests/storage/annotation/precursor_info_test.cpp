@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "annotated_spectrum.h"
-#include "storage/annotation/names_text.h"
 #include "storage/annotation/scan_filter.h"
 #include "storage/annotation/stored_precursor.h"
 #include "storage/spectrum/stored_number.h"
@@ -125,11 +124,6 @@ TEST(PrecursorInfo, RenamesOnlyPlaceholdersAndModifiedPeptides) {
     name_after_peptide_tags(info, *record);
     EXPECT_EQ(field_text(record->name), after);
   }
-}
-
-TEST(NamesText, FindsATagOnlyBehindASeparator) {
-  EXPECT_EQ(find_tag_in_list("$:03a $$ x$:03 $$ $:03[M+H]+ $$ y", "$:03"), "$:03[M+H]+");
-  EXPECT_EQ(find_tag_in_list("$:03a $$ $:04", "$:03"), std::nullopt);
 }
 
 TEST(StoredPrecursor, PrefersStoredNumbersButTakesTheSignFromThePeptide) {

@@ -52,8 +52,9 @@ TEST(PrecursorType, IsReducedToItsParts) {
       {"[M+99999999999i99999999999]", 0x041},
       {"", 0},
   };
-  for (const auto& [text, mask] : cases)
+  for (const auto& [text, mask] : cases) {
     EXPECT_EQ(classify_precursor_type(text).bits(), mask) << text;
+  }
 }
 
 TEST(PrecursorType, EndsInItsCharge) {

@@ -78,6 +78,7 @@ TEST(RecordAnnotation, SettlesChargeAndFlags) {
       {{.tags = {"$:26PEPK", "$:270", "$:212"}}, 0, 2, 2},
       {{.tags = {"$:26PEPK", "$:26PEPR", "$:270", "$:212"}}, 0, 2, 3},
       {{.name = "PEPK/3 $$ x", .tags = {"$:212"}}, 1, 3, 1},
+      {{.name = " PEPK/3  $$ x"}, 0, 3, 1},
       {{.name = "PEPK/3_0", .comment = "Mods=0"}, 0, 3, 5},
       {{.name = "PEPK/3_01", .comment = "Mods=0"}, 0, 3, 3},
   };
@@ -93,10 +94,10 @@ TEST(RecordAnnotation, SettlesChargeAndFlags) {
 
 TEST(RecordAnnotation, PartsAgreeingModificationsFromTheRestOfTheName) {
   OwnedSpectrum record =
-      annotated({.name = "PEPK/2_1(0,P,Pyro_glu)_35eV", .comment = "a Mods=\"1(0,P,Pyro_glu)\""});
+      annotated({.name = " PEPK/2_1(0,P,Pyro_glu)_35eV", .comment = "a Mods=\"1(0,P,Pyro_glu)\""});
   record->peptide_flags = 2;
   settle_charge_and_instrument(*record);
-  EXPECT_EQ(field_text(record->name), "PEPK/2_1(0,P,Pyro_glu) 35eV");
+  EXPECT_EQ(field_text(record->name), " PEPK/2_1(0,P,Pyro_glu) 35eV");
   EXPECT_EQ(int{record->peptide_flags}, 2) << "flags that are settled stay";
 }
 

@@ -34,8 +34,9 @@ TEST(Elements, HaveTheNominalMassesOfStoredWeights) {
     EXPECT_EQ(main.abundance, 1.0) << element->symbol;
     EXPECT_NEAR(element->nominal_mass + main.defect, element->exact_mass, 1e-12);
   }
-  for (const char* symbol : {"Xx", "CL", "c", "Cla", ""})
+  for (const char* symbol : {"Xx", "CL", "c", "Cla", ""}) {
     EXPECT_EQ(element_nominal_mass(symbol), 0);
+  }
 }
 
 TEST(NormalizeFormula, WritesHillOrder) {
@@ -58,7 +59,9 @@ TEST(NormalizeFormula, WritesHillOrder) {
            {"Co", "Co", 59},
            {"co", "CO", 28, true},
            {"c2h5(oh)", "C2H6O", 46, true},
-           {"hcl", "ClH", 36, true},
+           {"cho", "CHO", 29, true},
+           {"hcooh", "CH2O2", 46, true},
+           {"c2h5Br", "C2H5Br", 108, true},
        }) {
     const std::optional<NormalizedFormula> formula = normalized_formula(c.written);
     ASSERT_TRUE(formula) << c.written;
@@ -74,9 +77,9 @@ TEST(NormalizeFormula, LeavesAloneWhatItCannotRead) {
   EXPECT_TRUE(normalized_formula(nested(14)));
   EXPECT_TRUE(normalized_formula(std::string(99, 'C')));
   for (const std::string& written : std::vector<std::string>{
-           "nacl", "Xx2", "2H2O", "Ca(OH2", "CaOH)2", "C6H5+", nested(15), std::string(100, 'C'),
-           "C4294967297", "(H65536)65536", "U10000000", "(H2)99999999999999999999",
-           "(" + std::string(kTwentyElements) + ")1000"}) {
+           "nacl", "hcl", "Xx2", "2H2O", "Ca(OH2", "CaOH)2", "C6H5+", nested(15),
+           std::string(100, 'C'), "C4294967297", "(H65536)65536", "U10000000",
+           "(H2)99999999999999999999", "(" + std::string(kTwentyElements) + ")1000"}) {
     char field[128] = {};
     copy_bounded(field, written);
     EXPECT_EQ(normalize_formula(field), -1) << written;

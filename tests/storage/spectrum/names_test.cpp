@@ -32,8 +32,9 @@ TEST(NameFragments, AreThoseThatStoredNamesWereWrittenWith) {
     all.append(fragment).append(" ");
   }
   EXPECT_EQ(calc_crc32(bytes_of(all)), 0x7F15B13FU);
-  for (const GreekLetter& letter : kGreekLetters)
+  for (const GreekLetter& letter : kGreekLetters) {
     EXPECT_EQ(name_fragment(letter.code), letter.word);
+  }
 }
 
 TEST(CompoundName, OptionsChooseWhatFollowsTheExpansion) {
@@ -128,6 +129,7 @@ TEST(NameList, BlankSegmentsAreSkippedAndLetterCodesAreNoBlanks) {
               testing::ElementsAre("one", "\ttwo\n", "a$$ b"));
   EXPECT_EQ(find_tag_in_list("$:03a $$ x$:03 $$ $:03[M+H]+ $$ z", Tag::PrecursorType),
             "$:03[M+H]+");
+  EXPECT_EQ(find_tag_in_list("$:03a $$ $:04", Tag::PrecursorType), std::nullopt);
 }
 
 TEST(Transliteration, SpellsCodePage1252) {

@@ -32,8 +32,8 @@ TEST(Tags, EverySpellingOfAKeywordLeadsBackToItsTag) {
   for (int code = 0; code < kTagCount; ++code) {
     const auto tag = static_cast<Tag>(code);
     EXPECT_EQ(tag_of_keyword(tag_keyword(tag)), tag) << code;
-    EXPECT_EQ(tag_of_keyword(tag_display_name(tag)), tag) << code;
   }
+  EXPECT_EQ(tag_of_keyword("Salt/Mix CASNO"), Tag::SaltMixCas);
   EXPECT_EQ(tag_of_keyword("related cas"), Tag::RelatedCas);
   EXPECT_EQ(tag_of_keyword("$Cone_Voltage"), Tag::InSourceVoltage);
   EXPECT_EQ(tag_of_keyword("AUX"), Tag::Notes);
@@ -140,10 +140,10 @@ TEST(TagArea, SynonymsGiveWayOnlyWhenThatHelps) {
 
 TEST(TagArea, WritesTheSpectrumType) {
   OwnedSpectrum spectrum = tagged_spectrum("");
-  EXPECT_FALSE(add_spectrum_type_tag(*spectrum, kSpectrumTypeOther));
+  EXPECT_FALSE(add_spectrum_type_tag(*spectrum, kOtherSpectrumType));
   EXPECT_TRUE(add_spectrum_type_tag(*spectrum, 1));
   EXPECT_EQ(tag_strings(*spectrum), "$:00in-source|");
-  EXPECT_TRUE(add_spectrum_type_tag(*spectrum, kSpectrumTypeOther | kSpectrumTypeAccurate));
+  EXPECT_TRUE(add_spectrum_type_tag(*spectrum, kOtherSpectrumType | kAccurateSpectrumType));
   EXPECT_EQ(tag_strings(*spectrum), "$:00accurate m/z|");
 }
 

@@ -44,8 +44,9 @@ std::size_t prefix_length(std::string_view text) {
       "dl",   "cis", "trans", "syn", "anti", "gem",  "tert", "sec",
       "meso", "tri", "iso",   "di",  "exo",  "endo", "tetra"};
   for (const std::string_view prefix : kPrefixes) {
-    if (text.starts_with(prefix))
+    if (text.starts_with(prefix)) {
       return is_letter(char_at(text, prefix.size())) ? 0 : prefix.size();
+    }
   }
   return 0;
 }

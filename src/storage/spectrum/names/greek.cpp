@@ -31,7 +31,7 @@ const GreekLetter* leading_greek_word(std::string_view text, LetterCase letter_c
 /// The strings of the tag area, converted. An area that is filled to the brim gives up the end of
 /// its last string, which makes room for closing the list.
 std::vector<std::string> converted_tags(const SpectrumRecord& record, GreekConversion conversion) {
-  const std::span<const char> area = buffer_of(record.tags, record.tags_capacity);
+  const std::span<const char> area = tag_buffer(record);
   const std::size_t room = area.size() - std::min<std::size_t>(area.size(), 2);
   std::vector<std::string> strings;
   for (const std::string_view text : TextList(area.first(room), record.tags_count)) {
@@ -96,7 +96,7 @@ bool convert_record_names(SpectrumRecord& record, GreekConversion conversion) {
     return true;
   }
   const std::vector<std::string> strings = converted_tags(record, conversion);
-  TextListWriter area(buffer_of(record.tags, record.tags_capacity));
+  TextListWriter area(tag_buffer(record));
   for (const std::string& text : strings) {
     if (!text.empty() && !area.append(text)) break;
   }

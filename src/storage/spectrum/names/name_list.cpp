@@ -1,8 +1,6 @@
 // Names texts.
 #include "storage/spectrum/names/name_list.h"
 
-#include <string>
-
 #include "base/text.h"
 
 namespace radida {
@@ -36,10 +34,12 @@ std::vector<std::string_view> name_segments(std::string_view text) {
 }
 
 std::optional<std::string_view> find_tag_in_list(std::string_view text, Tag tag) {
-  const std::size_t position = text.find(std::string(kNameSeparator) + tagged_field(tag));
-  if (position == kNotFound) return std::nullopt;
-  text.remove_prefix(position + kNameSeparator.size());
-  return text.substr(0, text.find(kNameSeparator));
+  for (std::size_t at = text.find(kNameSeparator); at != kNotFound;
+       at = text.find(kNameSeparator, at + 1)) {
+    const std::string_view rest = text.substr(at + kNameSeparator.size());
+    if (parse_tag_code(rest) == tag) return rest.substr(0, rest.find(kNameSeparator));
+  }
+  return std::nullopt;
 }
 
 }  // namespace radida

@@ -46,8 +46,8 @@ struct GatheredRi {
 /// Works out the block to be stored for a record, and brings its tags up to date.
 GatheredRi gather_record_ri(SpectrumRecord& record, RiType hint);
 
-/// Settles the block of `edited`, which is a newer version of `original`: indexes that were changed
-/// in the text replace the block, and a block that no text mentions is written as a field.
+/// Settles the block of `edited`, which is a newer version of `original`: what its text says
+/// replaces the block. Only if the text of neither has an index is the block written as a field.
 void combine_record_ri(SpectrumRecord& edited, const SpectrumRecord& original);
 
 }  // namespace radida
