@@ -36,7 +36,7 @@ TEST_F(JcampReader, ChoosesTheWeight) {
       {"##MW=77.6", 78},
       {"##MW=77.6\n##MOLFORM=C H4\n##BP=-161", 16},
       {"##MW=77.6\n##MOLFORM=C H4\n##.NOMINAL MASS=17", 17},
-      {"##MW=77.6\n##MOLFORM=unknown", 78},
+      {"##MW=77.6\n##MOLFORM=not stated", 78},
   };
   for (const auto& [records, weight] : cases) {
     read_records("##TITLE=a\n" + records);

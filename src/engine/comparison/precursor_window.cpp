@@ -28,8 +28,8 @@ std::uint32_t search_precursor(const SpectrumRecord& query, const MsmsOptions& o
 
 bool has_precursor_window(const SearchOptions& options, std::uint32_t precursor) {
   // From 0.75 to 1 a value only says that there is a precursor.
-  constexpr std::uint32_t kFirstUnstated = 75;
-  const bool stated = is_at_least_one(precursor) || (precursor > 0 && precursor < kFirstUnstated);
+  const bool stated =
+      is_at_least_one(precursor) || (precursor > 0 && precursor < kUnstatedPrecursorHundredths);
   return options.letter == SearchLetter::Msms && options.msms.precursor_window && stated;
 }
 

@@ -10,9 +10,6 @@
 namespace radida::engine {
 namespace {
 
-/// In hundredths. Below it a spectrum is not taken for an MS/MS spectrum.
-constexpr std::uint32_t kLeastPrecursor = 75;
-
 bool within(std::uint32_t value, std::uint32_t low, std::uint32_t high) {
   return low <= value && value <= high;
 }
@@ -106,7 +103,7 @@ bool Constraints::meets_annotation(const SpectrumRecord& spectrum) const {
   if (instruments == 0 && peptide_.empty()) return true;
   // A spectrum without a stored class holds a blank, which this makes class 0.
   const std::uint32_t instrument = 1U << (spectrum.instrument_class % 32);
-  return spectrum.precursor_mz >= kLeastPrecursor &&
+  return spectrum.precursor_mz >= kUnstatedPrecursorHundredths &&
          (instruments == 0 || (instruments & instrument) != 0) &&
          peptide_.check_peptide_constraints(spectrum);
 }

@@ -37,10 +37,9 @@ Lines exact_mass_line(const SpectrumRecord& record) {
 }
 
 Lines precursor_line(const SpectrumRecord& record) {
-  constexpr std::uint32_t kUnstated = 75;
   const std::uint32_t precursor = record.precursor_mz;
   if (precursor == 0) return {};
-  if (precursor < kUnstated) return {"0"};
+  if (precursor < kUnstatedPrecursorHundredths) return {"0"};
   if (!is_at_least_one(precursor)) return {"0.75"};
   if (!is_hundredths(precursor)) return {packed_f32_text(precursor)};
   return {fmt::format("{:.2f}", stored_value_to_dbl(precursor))};

@@ -15,17 +15,13 @@
 namespace radida {
 namespace {
 
-std::span<char> tag_area_of(const SpectrumRecord& spectrum) {
-  return buffer_of(spectrum.tags, spectrum.tags_capacity);
-}
-
 void set_tag_count(std::int32_t count, SpectrumRecord& spectrum) {
   spectrum.tags_count = count;
-  if (count == 0) std::ranges::fill(tag_area_of(spectrum), '\0');
+  if (count == 0) std::ranges::fill(tag_buffer(spectrum), '\0');
 }
 
 void fill_user_synonyms(std::string_view names, NameOptions options, SpectrumRecord& spectrum) {
-  TextListWriter tags(tag_area_of(spectrum));
+  TextListWriter tags(tag_buffer(spectrum));
   take_name_segment(names);
   for (std::string_view part : name_segments(names)) {
     part = part.substr(0, kNameCapacity - 1);
@@ -66,7 +62,7 @@ std::optional<std::vector<std::string>> main_synonyms(LibrarySet& libraries,
 void fill_main_synonyms(LibrarySet& libraries, NameForm form, SpectrumRecord& spectrum) {
   const std::optional<std::vector<std::string>> synonyms = main_synonyms(libraries, spectrum);
   if (!synonyms) return;
-  TextListWriter tags(tag_area_of(spectrum));
+  TextListWriter tags(tag_buffer(spectrum));
   for (const std::string& synonym : *synonyms) {
     const std::string text = expanded_name(synonym, name_options(form, LibraryKind::Main));
     if (text.empty() || !tags.append(text)) break;
@@ -107,7 +103,7 @@ void count_main_synonyms(LibrarySet& libraries, SpectrumRecord& spectrum) {
   if (spectrum_record_id(spectrum, libraries) == 0) return;
   const std::optional<std::vector<std::string>> synonyms = main_synonyms(libraries, spectrum);
   if (!synonyms) return;
-  std::ranges::fill(tag_area_of(spectrum), '\0');
+  std::ranges::fill(tag_buffer(spectrum), '\0');
   spectrum.tags_count =
       static_cast<std::int32_t>(std::ranges::count_if(*synonyms, counts_as_synonym));
 }

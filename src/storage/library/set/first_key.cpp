@@ -8,9 +8,6 @@
 namespace radida {
 namespace {
 
-/// In hundredths. It is also what a precursor that is not stated is indexed under.
-constexpr std::uint32_t kLowestPrecursorKey = 75;
-
 /// The later forms begin with a key of two zeros and a version.
 Features peak_pm0_form(const isam::Key& first) {
   ByteReader key(first);
@@ -35,7 +32,7 @@ bool is_valid_first_key(const isam::Key& first, FileKind kind) {
       return number_of_key(kind, first) != 0;
     case PrecursorIndex:
     case MzbinPrecursorIndex:
-      return number_of_key(kind, first) >= kLowestPrecursorKey &&
+      return number_of_key(kind, first) >= kUnstatedPrecursorHundredths &&
              number_of_key(kind, first) < kPackedOne;
     case PeakPm0Index:
       return !peak_pm0_form(first).empty();
