@@ -7,6 +7,8 @@
 #include <map>
 
 #include "base/text.h"
+#include "chem/perception/aromaticity.h"
+#include "chem/perception/kekule.h"
 #include "chem/structure/record.h"
 #include "support/molfiles.h"
 
@@ -221,9 +223,10 @@ TEST(Perception, CopesWithLargeSheetsOrGivesUp) {
   EXPECT_EQ(+graphene.structure.ring_count, 30U);
 
   // The paths along a ribbon double with each ring.
-  const Perceived ribbon = perceive(sheet(1, 25));
-  EXPECT_EQ(ribbon.result, 1);
-  EXPECT_TRUE(are_identical(ribbon.structure, sheet(1, 25)));
+  AtomTable ribbon = structure_to_atoms(sheet(1, 25)).value();
+  ASSERT_TRUE(kekulize_aromatic_bonds(ribbon));
+  EXPECT_EQ(assign_aromatic_bonds(ribbon, StepBudget(10'000)), std::nullopt);
+  EXPECT_EQ(std::ranges::count(ribbon.bonds, BondOrder::Aromatic, &Bond::order), 0);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Reading, listing, searching and filling the SD stores, through their search codes.
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "base/text.h"
+#include "chem/stores/library_index.h"
 #include "chem/structure/record.h"
 #include "support/host.h"
 #include "support/library_writer.h"
@@ -343,6 +346,41 @@ TEST_F(Stores, ExtendsOrRebuildsTheIndexesOfALibrary) {
   EXPECT_EQ(run(RADIDA_DELETE_STORE_FILE, {RADIDA_STORE_NAME_INDEX, RADIDA_STORE_LIBRARY}), 0);
   EXPECT_EQ(find(RADIDA_USER_LIBRARY, "Ethene", kEthene), -1);
   expect_complete("no name index");
+}
+
+TEST_F(Stores, LetsTheHostCancelALongIndexing) {
+  /// Each look at it costs 200 ms.
+  struct SlowClock final : Clock {
+    std::chrono::milliseconds now() const override {
+      return std::chrono::milliseconds(200 * looks++);
+    }
+    mutable int looks = 0;
+  } clock;
+  const auto cancel = [](radida_progress* message) {
+    if (message->type == RADIDA_PROGRESS_CANCEL_QUERY) message->answer = 1;
+  };
+  open_slot(std::vector(10, kEthene.entry()));
+  folder_.write("lib/usrstruc.db", read_file(folder_ / "mix.sdf"));
+
+  EXPECT_TRUE(
+      build_user_structure_index(host_.libraries(), 0, {.callback = cancel, .clock = &clock}));
+  EXPECT_THAT(words_of(folder_ / "lib/usrstptr.dbu"), ElementsAre(3, 1, numbers_[1], numbers_[2]));
+}
+
+TEST_F(Stores, LeavesNoPartOfAnEntryOnAFullDisk) {
+  transfer(in_slot(0), "-1");
+  const std::string before = read_file(user_file("ustruc32.dbt"));
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  const rlimit full = {before.size() + 20, limit.rlim_max};
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  setrlimit(RLIMIT_FSIZE, &full);
+  const int result = run(RADIDA_TRANSFER_STRUCTURE, in_slot(2), "-1");
+  setrlimit(RLIMIT_FSIZE, &limit);
+  std::signal(SIGXFSZ, handler);
+
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(read_file(user_file("ustruc32.dbt")), before);
 }
 
 TEST_F(Stores, NamesAndDeletesItsFiles) {

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "chem/perception/step_budget.h"
-
 namespace radida::chem {
 namespace {
 
@@ -39,7 +37,7 @@ Point centre_of(const AtomTable& table, Ring ring) {
 
 class RingSearch {
  public:
-  explicit RingSearch(RingSystem& system) : system_(system) {}
+  RingSearch(RingSystem& system, StepBudget& budget) : system_(system), budget_(budget) {}
 
   bool run() {
     // A ring that is found lets paths through its bonds in either order, so more may follow.
@@ -146,13 +144,15 @@ class RingSearch {
   }
 
   RingSystem& system_;
+  StepBudget& budget_;
   Path path_;
-  StepBudget budget_;
   bool found_ring_ = false;
 };
 
 }  // namespace
 
-bool find_aromatic_rings(RingSystem& system) { return RingSearch(system).run(); }
+bool find_aromatic_rings(RingSystem& system, StepBudget& budget) {
+  return RingSearch(system, budget).run();
+}
 
 }  // namespace radida::chem

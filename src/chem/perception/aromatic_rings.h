@@ -2,11 +2,12 @@
 #pragma once
 
 #include "chem/perception/ring_system.h"
+#include "chem/perception/step_budget.h"
 
 namespace radida::chem {
 
 /// Makes their bonds aromatic, and marks the six-membered rings of those bonds. False when the
 /// search was given up as too long.
-bool find_aromatic_rings(RingSystem& system);
+bool find_aromatic_rings(RingSystem& system, StepBudget& budget);
 
 }  // namespace radida::chem

@@ -90,13 +90,13 @@ bool settle_ring_components(RingSystem& system, const AtomTable& kekule) {
 
 }  // namespace
 
-std::optional<std::vector<Point>> assign_aromatic_bonds(AtomTable& table) {
+std::optional<std::vector<Point>> assign_aromatic_bonds(AtomTable& table, StepBudget budget) {
   constexpr int kAttempts = 2;
   std::vector<RingClass> classes = classify_aromatic_candidates(table);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     RingSystem system{table, classes};
     find_candidate_cycles(system);
-    if (!find_aromatic_rings(system)) break;
+    if (!find_aromatic_rings(system, budget)) break;
     if (settle_ring_components(system, table)) {
       table = std::move(system.table);
       return std::move(system.centres);

@@ -7,14 +7,17 @@ namespace radida::chem {
 
 class StepBudget {
  public:
+  /// A second or two of work, and a few times what the worst drawings of C60 take.
+  static constexpr std::uint64_t kUsualLimit = 50'000'000;
+
+  explicit StepBudget(std::uint64_t limit = kUsualLimit) : limit_(limit) {}
+
   /// False once the budget is used up.
-  bool spend() { return ++steps_ <= kLimit; }
-  bool exhausted() const { return steps_ > kLimit; }
+  bool spend() { return ++steps_ <= limit_; }
+  bool exhausted() const { return steps_ > limit_; }
 
  private:
-  /// A second or two of work, and a few times what the worst drawings of C60 take.
-  static constexpr std::uint64_t kLimit = 50'000'000;
-
+  std::uint64_t limit_;
   std::uint64_t steps_ = 0;
 };
 
