@@ -169,6 +169,17 @@ TEST_F(Comparison, InOnePassLeavesOutWhatScoresNothingAndNeedsNoSecondStep) {
   EXPECT_THAT(call.ids(), ElementsAre(1, 2));
 }
 
+TEST_F(Comparison, InOnePassReportsAnIndexThatCannotBeWalked) {
+  host.libraries().close_files();
+  const std::string name = "user/" + file_name(FileKind::IdIndex, LibraryKind::User);
+  std::string index = test::read_file(folder / name);
+  // The keys are on the last page.
+  std::fill(index.end() - 4096, index.end(), '\xFF');
+  folder.write(name, index);
+  EXPECT_EQ(call.run_one_pass(), RADIDA_E_KEY_SCAN_FAILED);
+  EXPECT_THAT(call.ids(), ElementsAre(1, 2));
+}
+
 /// Answers the n-th cancel query with a yes.
 struct Canceller {
   static inline int queries_left = 0;

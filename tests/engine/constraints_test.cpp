@@ -76,6 +76,7 @@ class Constraints : public testing::Test {
          .mw = 30,
          .subset_mask = 0x6,
          .peaks = {{28, 999}, {30, 260}, {31, 5}},
+         .precursor_mz = 6550,
          .contributor = "Lab=south"},
     };
     const std::vector<test::StoredSpectrum> user = {
@@ -139,7 +140,7 @@ TEST_F(Constraints, KeepTheSameSpectraInAFilterAndInASearch) {
       {[](Block& b) {
          b.min_precursor_mz = dbl_to_packed_f32(65), b.max_precursor_mz = dbl_to_packed_f32(66);
        },
-       {3}},
+       {2, 3}},
       {[](Block& b) { b.min_precursor_mz = 6500, b.max_precursor_mz = 6600; }, {1, 2, 3, 4}},
       {[](Block& b) { b.precursor_type_mask = 0x2002; }, {3}},
       {[](Block& b) { b.instrument_mask = 1 << 4; }, {1, 2, 3}},

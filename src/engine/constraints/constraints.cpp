@@ -23,7 +23,10 @@ bool lists_fit(const ConstraintBlock& block) {
 bool meets_precursor_window(const ConstraintBlock& block, std::uint32_t precursor_mz) {
   const std::uint32_t low = block.min_precursor_mz;
   const std::uint32_t high = block.max_precursor_mz;
-  return !within(low, kPackedOne, high) || within(precursor_mz, low, high);
+  if (!within(low, kPackedOne, high)) return true;
+  // The bounds are packed, and a precursor may be stored in hundredths.
+  return is_at_least_one(precursor_mz) &&
+         within(dbl_to_packed_f32(stored_value_to_dbl(precursor_mz)), low, high);
 }
 
 bool meets_polarity(char polarity, int charge) {

@@ -18,6 +18,11 @@ namespace {
 constexpr std::int64_t kTabledMzEnd = 8192;
 constexpr double kBasePeak = 999.0;
 
+/// Hosts may ask for the identity score by an 'I', which no other part of a search knows.
+SearchLetter scoring_letter(SearchLetter letter) {
+  return letter == static_cast<SearchLetter>('I') ? SearchLetter::Identity : letter;
+}
+
 std::int64_t nominal_precursor(const SpectrumRecord& query, const SearchOptions& options) {
   if (!options.use_query_precursor && options.search_mass != 0 && options.search_mass != query.mw) {
     return options.search_mass;
@@ -74,7 +79,9 @@ struct PeakComparison::Sums {
 };
 
 PeakComparison::PeakComparison(const SpectrumRecord& query, const SearchOptions& options)
-    : letter_(options.letter), min_mz_(options.min_mz), search_mass_(options.search_mass) {
+    : letter_(scoring_letter(options.letter)),
+      min_mz_(options.min_mz),
+      search_mass_(options.search_mass) {
   const double minimum = minimum_abundance(options);
   if (options.relative_floor) {
     library_floor_ = std::max(1.0, std::trunc(minimum / 100.0 * weakest_abundance(query)));
