@@ -67,6 +67,33 @@ enum radida_greek_conversion {
   RADIDA_GREEK_TO_CODES_IGNORING_CASE = 2
 };
 
+/* radida_key_request.code of RADIDA_ADD_KEY_REQUEST: the index to look in. */
+enum radida_key_code {
+  /* key_low is an integer; key_high to window_end are abundances in percent. */
+  RADIDA_KEY_PEAK = 'N', /* and any letter that is not named here */
+  RADIDA_KEY_LOSS = 'L',
+  RADIDA_KEY_MAX_MASS = 'M',
+
+  /* key_low is an integer; key_high to window_end are ranks, from 1 for the strongest. */
+  RADIDA_KEY_RANK = 'R',
+  RADIDA_KEY_HEAVY_RANK = '2', /* by abundance x (m/z)^2 */
+  RADIDA_KEY_MSMS_RANK = 'P',  /* in spectra that have a precursor */
+  RADIDA_KEY_LOSS_RANK = 'V',  /* key_low is the loss plus 1 */
+
+  /* key_low to key_high are packed f32. The halves of window_end bound the intensity in percent or
+     the rank, where 16 is the strongest. */
+  RADIDA_KEY_EXACT_PEAK = 'E',
+  RADIDA_KEY_ACCURATE_PEAK = 'A',
+  RADIDA_KEY_ACCURATE_RANK = 'H',
+  RADIDA_KEY_ACCURATE_HEAVY_RANK = 'W', /* by intensity x m/z */
+  RADIDA_KEY_ACCURATE_LOSS = 'D', /* or key_high within key_single ppm (packed) of the precursor */
+  RADIDA_KEY_CHARGED_LOSS = 'J',  /* key_single is the precursor's charge, without sign */
+
+  /* Added to the letter of an accurate index. */
+  RADIDA_KEY_NEGATIVE_ONLY = 0x10000,
+  RADIDA_KEY_POSITIVE_ONLY = 0x20000
+};
+
 #pragma pack(push, 1)
 
 /* A range of index keys: the answer to a mass query, or one request of a host-driven presearch. */
@@ -75,7 +102,7 @@ typedef struct RADIDA_PACKED radida_key_request {
   uint32_t key_high;   /* nominal key requests: one end of the rank or abundance window */
   uint32_t window_end; /* the window's other end; accurate key requests: two 16-bit bounds */
   uint32_t key_single;
-  uint32_t code;          /* the request's letter; bits 16 and 17 choose a polarity */
+  uint32_t code;          /* radida_key_code */
   uint32_t min_requests;  /* RADIDA_COLLECT_KEY_REQUESTS: how many must have found a spectrum */
   int32_t allowed_misses; /* RADIDA_FILTER_HITS */
 } radida_key_request;

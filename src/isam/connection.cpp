@@ -154,6 +154,16 @@ Result<std::uint32_t, Error> Connection::size() {
   return size_;
 }
 
+Result<unsigned, Error> Connection::data_version() {
+  // Only taking the lock makes SQLite notice what other processes have written.
+  if (const Error error = begin(); error != Error::None) return error;
+  unsigned version = 0;
+  const int code =
+      sqlite3_file_control(database_.get(), nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
+  if (code != SQLITE_OK) return error_of(code);
+  return version;
+}
+
 Result<std::uint32_t, Error> Connection::count_between(const Key& low, const Key& high) {
   Error error = begin();
   if (error == Error::None) error = error_unless_row(run(Query::Count, {low.view(), high.view()}));

@@ -34,6 +34,7 @@ class Connection {
   /// Counting from 0 at the first key that is not below `key`.
   Entry nth_from(const Key& key, std::uint64_t ordinal);
   Result<std::uint32_t, Error> size();
+  Result<unsigned, Error> data_version();
   Result<std::uint32_t, Error> count_between(const Key& low, const Key& high);
 
   Error insert(const Key& key, std::uint32_t position);

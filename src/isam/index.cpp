@@ -83,6 +83,12 @@ Entry Index::skip(std::uint32_t count) {
   return moved_to(connection_->nth_from(following.key, count - 1));
 }
 
+Result<Revision, Error> Index::revision() {
+  const Result<unsigned, Error> number = connection_->data_version();
+  if (!number) return number.error();
+  return Revision{connection_, *number};
+}
+
 Result<std::uint32_t, Error> Index::size() { return connection_->size(); }
 
 Result<std::uint32_t, Error> Index::count_between(ByteView low, ByteView high) {

@@ -71,6 +71,17 @@ struct Entry {
 
 class Connection;
 
+/// Names the committed state of an index file, so that what was read from it can be kept. It does
+/// not keep the file open; once the file has been closed, no later revision equals this one.
+struct Revision {
+  std::weak_ptr<const Connection> connection;
+  unsigned number = 0;
+
+  bool operator==(const Revision& other) const {
+    return number == other.number && connection.lock() == other.connection.lock();
+  }
+};
+
 /// One opening of an index file, with a cursor of its own; Instance makes them. Openings of the
 /// same file see each other's changes at once.
 ///
@@ -106,6 +117,9 @@ class Index {
   Entry at_percent(unsigned percent);
   /// The `count`th key after the cursor; skip(1) is next().
   Entry skip(std::uint32_t count);
+
+  /// Changes with every commit, by this process or another.
+  Result<Revision, Error> revision();
 
   /// Costs no scan.
   Result<std::uint32_t, Error> size();

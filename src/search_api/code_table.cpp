@@ -16,6 +16,7 @@
 #include "search_api/codes/lookups.h"
 #include "search_api/codes/mass_keys.h"
 #include "search_api/codes/name_list.h"
+#include "search_api/codes/presearch.h"
 #include "search_api/codes/query_peaks.h"
 #include "search_api/codes/query_weight.h"
 #include "search_api/codes/range_searches.h"
@@ -35,10 +36,6 @@ using enum Selection;
 using enum Store;
 
 Status unknown_code(Engine& /*engine*/, Request& /*request*/) { return Status::UnknownCode; }
-
-Status run_presearch(Engine& engine, Request& request) {
-  return request.options.one_pass != 0 ? run_one_pass_search(engine, request) : Status::UnknownCode;
-}
 
 constexpr CodeRule kRules[] = {
     // Life cycle.
@@ -114,10 +111,10 @@ constexpr CodeRule kRules[] = {
     {RADIDA_CHECK_PEPTIDE_PATTERN, FromRequest, check_peptide_pattern},
 
     // A presearch whose key requests the host makes itself.
-    {RADIDA_BEGIN_KEY_REQUESTS, FromRequest, unknown_code},
-    {RADIDA_ADD_KEY_REQUEST, FromRequest, unknown_code},
-    {RADIDA_COLLECT_KEY_REQUESTS, Keep, unknown_code},
-    {RADIDA_END_KEY_REQUESTS, Keep, unknown_code},
+    {RADIDA_BEGIN_KEY_REQUESTS, FromRequest, begin_key_requests},
+    {RADIDA_ADD_KEY_REQUEST, FromRequest, add_key_request},
+    {RADIDA_COLLECT_KEY_REQUESTS, Keep, collect_key_requests},
+    {RADIDA_END_KEY_REQUESTS, Keep, end_key_requests},
 
     // Estimates about the query compound.
     {RADIDA_QUERY_WEIGHT, Keep, report_query_weight, Query, UnlessOk},

@@ -5,6 +5,7 @@ namespace radida::api {
 
 void Engine::close_files() {
   libraries.close_files();
+  presearch = engine::PresearchMemory(libraries);
   structures.main.close();
   substructures.close();
   isam.close_idle_files();
@@ -12,6 +13,7 @@ void Engine::close_files() {
 
 Status Engine::open_libraries(std::span<const LibraryFolder> folders) {
   close_files();
+  host_presearch.reset();
   const Status status = libraries.open(folders);
   close_files();
   names.renew(libraries);
@@ -20,6 +22,7 @@ Status Engine::open_libraries(std::span<const LibraryFolder> folders) {
 
 void Engine::close_libraries() {
   close_files();
+  host_presearch.reset();
   libraries.close();
   names.free_caches();
 }

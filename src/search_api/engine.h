@@ -3,6 +3,7 @@
 
 #include "chem/stores/structure_stores.h"
 #include "chem/substructures/estimator.h"
+#include "engine/presearch/host_presearch.h"
 #include "isam/instance.h"
 #include "lookup/key_lookup.h"
 #include "lookup/names/name_search.h"
@@ -32,6 +33,8 @@ struct Engine {
   LibrarySet libraries{isam};
   lookup::IdWalk id_walk;
   lookup::NameSearch names;
+  engine::PresearchMemory presearch{libraries};
+  std::optional<engine::HostPresearch> host_presearch;
   legacy::State legacy;
   chem::StructureStores structures{libraries};
   chem::SubstructureEstimator substructures{isam};

@@ -9,13 +9,6 @@
 namespace radida::engine {
 namespace {
 
-constexpr double kPerMillion = 1e-6;
-
-double half_width(Tolerance tolerance, double mz) {
-  const double width = tolerance.hundredths * 0.01;
-  return tolerance.in_ppm ? width * mz * kPerMillion : width;
-}
-
 KeyWindow key_window(double low, double high) {
   return {std::max(saturate<std::uint32_t>(low), 1U), saturate<std::uint32_t>(high)};
 }
@@ -49,18 +42,18 @@ MzWindow precursor_window(std::uint32_t precursor, Tolerance tolerance) {
   if (is_hundredths(precursor)) {
     constexpr double kHalfHundredth = 0.005;
     const double mz = stored_value_to_dbl(precursor);
-    const double width = std::max(half_width(tolerance, mz), kHalfHundredth);
+    const double width = std::max(tolerance.at(mz), kHalfHundredth);
     return {mz - width, mz + width};
   }
   const double above = packed_f32_to_dbl(precursor + 1);
-  const double width = half_width(tolerance, above);
+  const double width = tolerance.at(above);
   return {packed_f32_to_dbl(precursor - 1) - width, above + width};
 }
 
 KeyWindow precursor_key_window(std::uint32_t precursor, Tolerance tolerance) {
   if (is_hundredths(precursor)) {
-    const double width = std::floor(
-        (tolerance.in_ppm ? half_width(tolerance, precursor) : tolerance.hundredths) + 0.5);
+    const double width =
+        std::floor((tolerance.in_ppm ? tolerance.at(precursor) : tolerance.hundredths) + 0.5);
     return key_window(precursor - width, precursor + width);
   }
   const MzWindow window = precursor_window(precursor, tolerance);

@@ -56,7 +56,6 @@ void normalize_search_letter(Request& request) {
 Status run_one_pass_search(Engine& engine, Request& request) {
   request.count = 0;
   if (!has_valid_peak_count(*request.query)) return Status::BadArgument;
-  normalize_search_letter(request);
   request.options.search_flags |= RADIDA_COLUMNS_CHOSEN;
 
   engine::Search search = search_of(engine, request);

@@ -9,7 +9,7 @@ namespace radida::api {
 /// search has no use for. Hosts see both changes.
 void normalize_search_letter(Request& request);
 
-/// RADIDA_PRESEARCH for a request with one_pass, whose query must be there.
+/// RADIDA_PRESEARCH for a request with one_pass. It must have a query and a normalised letter.
 Status run_one_pass_search(Engine& engine, Request& request);
 
 Status compare_candidates(Engine& engine, Request& request);

@@ -23,22 +23,19 @@ struct Kind {
   Level level = Level::Base;
 };
 
-constexpr std::uint32_t kPositiveOnly = 0x20000;
-constexpr std::uint32_t kNegativeOnly = 0x10000;
-
 constexpr std::array<Kind, 12> kKinds{{
-    {'N', Shape::Abundances},
-    {'L', Shape::Abundances},
-    {'M', Shape::Abundances},
-    {'2', Shape::Ranks},
-    {'R', Shape::Ranks},
-    {'E', Shape::AccurateMz},
-    {'A', Shape::AccurateMz, Level::V230},
-    {'A' + kPositiveOnly, Shape::AccurateMz, Level::V230},
-    {'A' + kNegativeOnly, Shape::AccurateMz, Level::V230},
-    {'D', Shape::AccurateLoss, Level::V230},
-    {'D' + kPositiveOnly, Shape::AccurateLoss, Level::V230},
-    {'D' + kNegativeOnly, Shape::AccurateLoss, Level::V230},
+    {RADIDA_KEY_PEAK, Shape::Abundances},
+    {RADIDA_KEY_LOSS, Shape::Abundances},
+    {RADIDA_KEY_MAX_MASS, Shape::Abundances},
+    {RADIDA_KEY_HEAVY_RANK, Shape::Ranks},
+    {RADIDA_KEY_RANK, Shape::Ranks},
+    {RADIDA_KEY_EXACT_PEAK, Shape::AccurateMz},
+    {RADIDA_KEY_ACCURATE_PEAK, Shape::AccurateMz, Level::V230},
+    {RADIDA_KEY_ACCURATE_PEAK | RADIDA_KEY_POSITIVE_ONLY, Shape::AccurateMz, Level::V230},
+    {RADIDA_KEY_ACCURATE_PEAK | RADIDA_KEY_NEGATIVE_ONLY, Shape::AccurateMz, Level::V230},
+    {RADIDA_KEY_ACCURATE_LOSS, Shape::AccurateLoss, Level::V230},
+    {RADIDA_KEY_ACCURATE_LOSS | RADIDA_KEY_POSITIVE_ONLY, Shape::AccurateLoss, Level::V230},
+    {RADIDA_KEY_ACCURATE_LOSS | RADIDA_KEY_NEGATIVE_ONLY, Shape::AccurateLoss, Level::V230},
 }};
 
 bool is_nominal(const Kind& kind) {
@@ -49,8 +46,9 @@ bool is_sound_nominal(const radida_range_block& range, const Kind& kind) {
   const std::uint32_t limit = kind.shape == Shape::Ranks ? 16 : 100;
   const std::uint32_t from = range.high;
   const std::uint32_t to = range.bounds.word;
-  const std::int32_t least_key = kind.code == 'L' ? 0 : 1;
-  return from >= 1 && from <= limit && to >= 1 && to <= limit && (from <= to || kind.code == 'R') &&
+  const std::int32_t least_key = kind.code == RADIDA_KEY_LOSS ? 0 : 1;
+  return from >= 1 && from <= limit && to >= 1 && to <= limit &&
+         (from <= to || kind.code == RADIDA_KEY_RANK) &&
          static_cast<std::int32_t>(range.low) >= least_key;
 }
 

@@ -37,6 +37,12 @@ struct OptionNumber {
 struct Tolerance {
   float hundredths = 0.0F;  ///< of m/z, or of ppm
   bool in_ppm = false;
+
+  /// The half-width of a window around `mz`.
+  double at(double mz) const {
+    const double width = hundredths * 0.01;
+    return in_ppm ? width * mz * 1e-6 : width;
+  }
 };
 
 enum class ChargeMatch : std::uint8_t {
