@@ -165,7 +165,4 @@ enum class [[nodiscard]] Status : std::int32_t {
 
 constexpr std::int32_t result_code(Status status) { return static_cast<std::int32_t>(status); }
 
-/// Errors are negative. Soft outcomes such as NotFound are neither errors nor Ok.
-constexpr bool is_error(Status status) { return result_code(status) < 0; }
-
 }  // namespace radida

@@ -122,8 +122,9 @@ Result<std::size_t> RecordFile::read_start(std::uint32_t position, std::span<std
   const Result<Header> header = header_at(position);
   if (!header) return header.error();
   const std::span<std::byte> wanted = out.first(std::min<std::size_t>(out.size(), header->length));
-  if (!file_.read_exactly(std::uint64_t{position} + kHeaderSize, wanted))
+  if (!file_.read_exactly(std::uint64_t{position} + kHeaderSize, wanted)) {
     return Status::ShortRecord;
+  }
   return wanted.size();
 }
 

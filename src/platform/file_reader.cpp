@@ -55,8 +55,9 @@ bool FileReader::read_raw_line(std::string& line, std::size_t max_length) {
   line.clear();
   while (line.size() < max_length && !line.ends_with('\n') && !at_end()) {
     std::string_view piece = peek().substr(0, max_length - line.size());
-    if (const std::size_t end = piece.find('\n'); end != kNotFound)
+    if (const std::size_t end = piece.find('\n'); end != kNotFound) {
       piece = piece.substr(0, end + 1);
+    }
     line += piece;
     advance(piece.size());
   }

@@ -15,8 +15,9 @@ constexpr bool has(unsigned bits, unsigned flag) { return (bits & flag) != 0; }
 /// The small integers are the bit patterns of denormals and NaNs, which no host means as floats.
 OptionNumber decode_number(std::int32_t word) {
   constexpr std::int32_t kLargestInteger = 8'388'607;
-  if (word >= -kLargestInteger && word <= kLargestInteger)
+  if (word >= -kLargestInteger && word <= kLargestInteger) {
     return {static_cast<double>(word), false};
+  }
   const auto value = std::bit_cast<float>(word);
   return {std::isnan(value) ? 0.0 : value, true};
 }

@@ -57,12 +57,12 @@ Status read_synonyms_with_fallback(Engine& engine, Request& request) {
 }
 
 Status read_sample_info(Engine& engine, Request& request) {
-  read_references(engine.libraries, *request.spectrum);
+  if (request.spectrum != nullptr) read_references(engine.libraries, *request.spectrum);
   return Status::Ok;
 }
 
 Status measure_sample_info(Engine& engine, Request& request) {
-  measure_references(engine.libraries, *request.spectrum);
+  if (request.spectrum != nullptr) measure_references(engine.libraries, *request.spectrum);
   return Status::Ok;
 }
 

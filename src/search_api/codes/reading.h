@@ -15,6 +15,7 @@ Status read_light_with_summary(Engine& engine, Request& request);
 // These add to a spectrum that was read before.
 Status read_synonyms(Engine& engine, Request& request);
 Status read_synonyms_with_fallback(Engine& engine, Request& request);
+// These two also succeed without a spectrum.
 Status read_sample_info(Engine& engine, Request& request);
 Status measure_sample_info(Engine& engine, Request& request);
 

@@ -103,6 +103,11 @@ TEST(Opening, ReadsTheFolderListWithinItsBounds) {
   EXPECT_EQ(host.libraries().kind_of(1), WideUser);
   EXPECT_EQ(host.libraries().settings().user_folder, "own files");
 
+  // As a search of the second library alone leaves it.
+  request.library_kinds[0] = RADIDA_WIDE_USER_LIBRARY;
+  ASSERT_EQ(newsearch(&request, RADIDA_OPEN_LIBRARIES), 0);
+  EXPECT_EQ(host.libraries().kind_of(0), User);
+
   request.library_count = 1000;
   EXPECT_EQ(newsearch(&request, RADIDA_OPEN_LIBRARIES), -10);
   request.library_count = 0;

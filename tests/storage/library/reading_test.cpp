@@ -45,7 +45,7 @@ StoredSpectrum benzene(std::uint32_t id) {
           .peaks = {{51, 221}, {78, 999}, {600, 3}},
           .comment = "stored comment",
           .contributor = "Contributor " + std::to_string(id),
-          .retention_indexes = {{'M', 654}, {'N', 0x4000}, {'P', 957}, {'V', 680}},
+          .retention_indexes = {{'M', 654}, {'N', 0x4000}, {'P', 957}, {'S', 0x4000}, {'V', 680}},
           .peak_text = "51.0229\t221\n78.0464\t999\tM+\n",
           .ri_texts = {"01NA", "02 1234"},
           .evaluation_texts = {"first", "", "second"}};
@@ -267,6 +267,9 @@ TEST_F(Reading, FindsSampleReferencesInTheLibraryAndThenInTheUserFolder) {
   spectrum->references_size = 70;
   ASSERT_EQ(run_on_spectrum(RADIDA_READ_SAMPLE_INFO), 0);
   EXPECT_THAT(strings(references_of(*spectrum)), ElementsAre(all[0], all[2], all[3]));
+
+  EXPECT_EQ(host.run(RADIDA_READ_SAMPLE_INFO), 0) << "without a spectrum there is nothing to do";
+  EXPECT_EQ(host.run(RADIDA_MEASURE_SAMPLE_INFO), 0);
 }
 
 TEST_F(Reading, TakesPeakTextsFromTheOlderStoreWhenThereAreNoOthers) {

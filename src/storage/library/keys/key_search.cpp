@@ -149,8 +149,9 @@ std::optional<std::uint32_t> count_keys(LibrarySet& libraries, int library, File
 std::uint64_t count_keys(LibrarySet& libraries, std::span<const int> numbers, FileKind index,
                          const KeyRange& range) {
   std::uint64_t total = 0;
-  for (const int library : numbers)
+  for (const int library : numbers) {
     total += count_keys(libraries, library, index, range).value_or(0);
+  }
   return total;
 }
 

@@ -31,8 +31,10 @@ void put_identifiers(const FixedPart& fixed, LibraryKind library, SpectrumRecord
   spectrum.mw = fixed.mw;
   spectrum.subset_mask = fixed.subset_mask;
   spectrum.stored_flags = static_cast<std::uint8_t>(fixed.flags);
+  // The stored top bit is only carried along, above the kind of library.
+  constexpr int kCarriedBit = 0x80;
   spectrum.source =
-      static_cast<std::uint8_t>((fixed.flags >> 8 & 0x80) | static_cast<int>(library));
+      static_cast<std::uint8_t>((fixed.flags >> 8 & kCarriedBit) | static_cast<int>(library));
   spectrum.from_main = is_user_library(library) ? 0 : 1;
 }
 

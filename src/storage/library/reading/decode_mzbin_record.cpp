@@ -45,7 +45,7 @@ void put_mass(std::uint32_t mass, SpectrumRecord& spectrum) {
 
 void decode_mzbin_record(const MzbinRecord& record, LibraryKind library, ReadFlags flags,
                          SpectrumRecord& spectrum) {
-  set_spectrum_record_id(spectrum, has_32bit_ids(library) ? record.id : record.id & UINT16_MAX);
+  set_spectrum_record_id(spectrum, record.id_in(library));
   spectrum.cas = record.cas;
   spectrum.library_number = record.library_number;
   spectrum.precursor_mz = record.precursor_mz;

@@ -91,9 +91,12 @@ void PeakTextReader::read(LibrarySet& libraries, const Library& library, Spectru
 
 SideText PeakTextReader::from_peak_text_files(LibrarySet& libraries, const Library& library,
                                               std::uint32_t id, std::span<char> out) {
-  auto without_files = without_peak_text_files_[static_cast<std::size_t>(library.number)];
-  if (without_files) return {};
-  without_files = !libraries.index(library.number, FileKind::PeakTextIndex);
+  const auto number = static_cast<std::size_t>(library.number);
+  if (without_peak_text_files_[number] ||
+      !libraries.index(library.number, FileKind::PeakTextIndex)) {
+    without_peak_text_files_.set(number);
+    return {};
+  }
   if (!read_side_record(libraries, library.number, FileKind::PeakTextIndex, id, record_)) return {};
   return decode_side_text(record_, out);
 }

@@ -13,8 +13,8 @@
 namespace radida {
 namespace {
 
-/// Three measured indexes and the estimate.
-constexpr int kMaxRiKeys = 4;
+/// Of so many keys, the first three measured indexes and the estimate are taken.
+constexpr int kMaxRiKeys = 5;
 
 bool is_measured_type(char column_type) { return contains("MNPSU", column_type); }
 
@@ -58,9 +58,9 @@ PackedRiSet read_ri_values(LibrarySet& libraries, int library, std::uint32_t id)
   PackedRiSet found;
   if (!libraries.features_of(library).has(Feature::RetentionIndexes)) return found;
   std::optional<isam::Index> index = libraries.index(library, FileKind::RiIndex);
-  for (int taken = 0; index && taken < kMaxRiKeys; ++taken) {
+  for (int seen = 0; index && seen < kMaxRiKeys; ++seen) {
     const isam::Entry entry =
-        taken == 0 ? index->at_or_after(number_key(FileKind::RiIndex, id)) : index->next();
+        seen == 0 ? index->at_or_after(number_key(FileKind::RiIndex, id)) : index->next();
     const RiKey key = RiKey::decode(entry.key);
     if (!entry || key.id != id) break;
     if (PackedRi::from_word(entry.position).value == 0) continue;

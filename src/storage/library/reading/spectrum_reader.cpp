@@ -127,9 +127,7 @@ Status SpectrumReader::read_mzbin(Locator& locator, SpectrumRecord& spectrum, Re
 Status SpectrumReader::read_mzbin_with_data_record(Locator& locator, SpectrumRecord& spectrum,
                                                    ReadFlags flags) {
   if (const Status status = load_mzbin(locator); status != Status::Ok) return status;
-  const std::uint32_t id = has_32bit_ids(libraries_->kind_of(locator.library))
-                               ? mzbin_record_.id
-                               : mzbin_record_.id & UINT16_MAX;
+  const std::uint32_t id = mzbin_record_.id_in(libraries_->kind_of(locator.library));
   const std::optional<Locator> data = find_spectrum(*libraries_, locator.library, id);
   if (!data) return Status::Failed;
   spectrum.peak_lines_count = 0;

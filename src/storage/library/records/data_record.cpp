@@ -45,7 +45,8 @@ CompoundLinks parse_links(std::string_view text) {
   if (!consume(text, "~")) return links;
 
   ByteReader items(bytes_of(text));
-  if ((byte_value(char_at(text, 0)) & 0xF0) == CompoundLinks::kIdItem) {
+  constexpr std::uint8_t kTypeBits = 0xF0;
+  if ((byte_value(char_at(text, 0)) & kTypeBits) == CompoundLinks::kIdItem) {
     links.compound_id = read_compound_id(items);
     if (!links.compound_id) return links;
   }

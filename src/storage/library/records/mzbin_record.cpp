@@ -88,8 +88,9 @@ MzbinRecord::Annotation read_annotation(ByteReader& reader) {
   annotation.instrument_class = first & 0x1F;
   annotation.peptide_flags = first >> 5 & 0x03;
   if ((first & kHasFullName) != 0) annotation.full_name = take_text_field(reader);
-  if ((second & kHasPrecursorType) != 0)
+  if ((second & kHasPrecursorType) != 0) {
     annotation.precursor_type = text_of(reader.take(reader.u8()));
+  }
   return annotation;
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "storage/spectrum/record.h"
 
 namespace radida {
 
@@ -68,6 +69,11 @@ struct MzbinRecord {
   Items items;
   std::optional<std::int8_t> stored_charge;
   std::optional<Annotation> annotation;
+
+  /// A 16-bit library keeps the ID's low half.
+  std::uint32_t id_in(LibraryKind library) const {
+    return has_32bit_ids(library) ? id : id & UINT16_MAX;
+  }
 
   bool has_annotated_peaks() const {
     return layout != MzbinLayout::Plain && layout != MzbinLayout::UnsortedPlain;

@@ -41,10 +41,12 @@ Result<OpenFile, isam::Error> open_with_fallback(isam::Instance& isam, const Lib
   return open_path(isam, platform::join_path(fallback_folder, file_name(file, library.kind)), file);
 }
 
-/// A user library shows by its ID index that it has 32-bit IDs.
+/// Only its ID index tells whether a user library has 32-bit IDs. The host's word does not count:
+/// a request that is used again may still hold the kind that we reported for another library.
 LibraryKind settled_kind(LibraryKind given, const isam::Index& ids) {
+  if (!is_user_library(given)) return given;
   const bool wide = ids.key_length() == id_key(0, LibraryKind::WideUser).size();
-  return given == LibraryKind::User && wide ? LibraryKind::WideUser : given;
+  return wide ? LibraryKind::WideUser : LibraryKind::User;
 }
 
 bool is_corrected_edition(const NameCorrections& corrections, LibraryKind kind, isam::Index& ids) {
