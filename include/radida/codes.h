@@ -145,4 +145,7 @@ enum radida_search_code {
   RADIDA_BUILD_INCHIKEY_INDEX = 108
 };
 
+/* RADIDA_BUILD_EXACT_MASS_INDEX touches a main library only if the request's text has this word. */
+#define RADIDA_MAIN_CONSENT "MAINLIB"
+
 #endif

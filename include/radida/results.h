@@ -146,6 +146,13 @@ enum radida_result {
   RADIDA_E_REPLACED_UNREADABLE = -22,
   RADIDA_E_SAVED_AS_TEXT = -23, /* not stored; both versions are in a file in the user folder */
 
+  /* Index builds. After any of these, the positive ones too, there is no new index. */
+  RADIDA_E_BUILD_FILE_FAILED = -10, /* the index cannot be made, or the IDs cannot be read */
+  RADIDA_E_SCRATCH_NOT_WRITTEN = -412,
+  RADIDA_SCRATCH_NOT_READ = 2,
+  RADIDA_LIST_NOT_WRITTEN = 5,
+  RADIDA_LIST_KEY_NOT_ADDED = 8,
+
   /* CreateUserLibrary. */
   RADIDA_E_FOLDER_NOT_CREATED = -105,
   RADIDA_E_LIBRARY_EXISTS = -106,

@@ -145,6 +145,13 @@ enum class [[nodiscard]] Status : std::int32_t {
   ReplacedUnreadable = RADIDA_E_REPLACED_UNREADABLE,
   SavedAsText = RADIDA_E_SAVED_AS_TEXT,
 
+  // Index builds.
+  BuildFileFailed = RADIDA_E_BUILD_FILE_FAILED,
+  ScratchNotWritten = RADIDA_E_SCRATCH_NOT_WRITTEN,
+  ScratchNotRead = RADIDA_SCRATCH_NOT_READ,
+  ListNotWritten = RADIDA_LIST_NOT_WRITTEN,
+  ListKeyNotAdded = RADIDA_LIST_KEY_NOT_ADDED,
+
   // CreateUserLibrary.
   FolderNotCreated = RADIDA_E_FOLDER_NOT_CREATED,
   LibraryExists = RADIDA_E_LIBRARY_EXISTS,

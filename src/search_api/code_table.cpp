@@ -11,6 +11,7 @@
 #include "search_api/codes/conversions.h"
 #include "search_api/codes/editing.h"
 #include "search_api/codes/hit_columns.h"
+#include "search_api/codes/index_builds.h"
 #include "search_api/codes/library_facts.h"
 #include "search_api/codes/life_cycle.h"
 #include "search_api/codes/lookups.h"
@@ -176,11 +177,11 @@ constexpr CodeRule kRules[] = {
     // Index builds.
     {RADIDA_BUILD_STRUCTURE_INDEXES, FromRequest, build_structure_indexes},
     {RADIDA_BUILD_NAME_SORT, FromRequest, sort_user_names},
-    {RADIDA_BUILD_EXACT_MASS_INDEX, FromRequest, unknown_code},
-    {RADIDA_BUILD_RI_INDEX, FromRequest, unknown_code},
-    {RADIDA_BUILD_ACCURATE_MZ_INDEX, FromRequest, unknown_code},
-    {RADIDA_BUILD_LOSS_INDEX, FromRequest, unknown_code},
-    {RADIDA_BUILD_INCHIKEY_INDEX, FromRequest, unknown_code},
+    {RADIDA_BUILD_EXACT_MASS_INDEX, FromRequest, build_exact_masses},
+    {RADIDA_BUILD_RI_INDEX, FromRequest, build_retention_indexes},
+    {RADIDA_BUILD_ACCURATE_MZ_INDEX, FromRequest, build_accurate_mz},
+    {RADIDA_BUILD_LOSS_INDEX, FromRequest, build_nominal_losses},
+    {RADIDA_BUILD_INCHIKEY_INDEX, FromRequest, build_inchikeys},
 
     // Not assigned, but unlike other such codes it leaves the selection alone.
     {41, Keep, unknown_code},

@@ -1,6 +1,7 @@
 // What operations require of the host's blocks.
 #include "search_api/legacy/checks.h"
 
+#include <radida/codes.h>
 #include <radida/request.h>
 
 #include "base/numbers.h"
@@ -183,7 +184,7 @@ Status check_sole_user_library(const Call& call) {
 
 Status check_exact_mass_build(const Call& call) {
   const bool main_by_consent = call.first_selected_kind() == LibraryKind::Main &&
-                               find_ignoring_case(call.text(), "MAINLIB") != kNotFound;
+                               find_ignoring_case(call.text(), RADIDA_MAIN_CONSENT) != kNotFound;
   return main_by_consent ? require(call.selection().size() == 1) : check_sole_user_library(call);
 }
 

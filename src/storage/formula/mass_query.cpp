@@ -7,6 +7,7 @@
 
 #include "base/numbers.h"
 #include "base/text.h"
+#include "storage/formula/elements.h"
 #include "storage/formula/isotope_pattern.h"
 #include "storage/formula/mass_query_items.h"
 
@@ -14,8 +15,6 @@ namespace radida {
 namespace {
 
 using enum MassQueryMode;
-
-constexpr double kElectronMass = 0.00054857990943;
 
 double tolerance_at(double mass, double tolerance, ToleranceUnit unit) {
   if (unit == ToleranceUnit::Ppm) return tolerance * mass * 1e-6;
