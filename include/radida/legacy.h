@@ -115,7 +115,7 @@ typedef struct RADIDA_PACKED radida_hit_list {
   uint32_t names_size;
   uint32_t name_length;
   radida_structure_ref* locators2;
-  uint32_t* numbers;
+  uint32_t* numbers; /* CAS numbers; without one, minus the catalogue number */
   float* column_arrays[RADIDA_MAX_COLUMNS]; /* level 211, as all that follows */
   char column_names[RADIDA_MAX_COLUMNS][12];
   uint8_t reserved[12];

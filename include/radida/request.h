@@ -186,7 +186,7 @@ typedef struct RADIDA_PACKED radida_request {
   int8_t progress_start; /* percent; negative: no reports. Both 0: 0 to 100. */
   int8_t progress_end;
   void* result_block; /* a radida_result_block; RADIDA_COMPARE: a radida_coverage_list */
-  void* numbers;      /* per hit: the uint32_t ID. Structure codes: a radida_file_slot. */
+  void* numbers; /* per hit: CAS or minus catalogue number. Structure codes: a radida_file_slot. */
   uint16_t* hit_marks;
   uint32_t compared_count;
 } radida_request;

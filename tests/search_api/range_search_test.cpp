@@ -6,6 +6,7 @@
 #include "storage/spectrum/stored_number.h"
 #include "support/hits.h"
 #include "support/library_writer.h"
+#include "support/search_call.h"
 
 namespace radida {
 namespace {
@@ -68,11 +69,9 @@ TEST_F(RangeSearch, FindsWhatLiesInTheWindow) {
 }
 
 TEST_F(RangeSearch, AppliesANameExpressionToEveryWeight) {
-  radida_constraints constraints{.min_mw = 1, .max_mw = 2, .name = "HEX && ANO"};
-  constraints.min_charge = constraints.min_mobile_protons = constraints.min_peptide_length =
-      INT32_MIN;
-  constraints.max_charge = constraints.max_mobile_protons = constraints.max_peptide_length =
-      INT32_MAX;
+  radida_constraints constraints = test::open_constraints();
+  constraints.max_mw = 2;
+  copy_bounded(constraints.name, "HEX && ANO");
   radida_request request = host.request("100-356");
   request.constraints = &constraints;
   EXPECT_EQ(list_ids(host, request, RADIDA_FIND_BY_WEIGHT), (Listed{0, {2, 3}}));

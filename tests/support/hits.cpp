@@ -5,6 +5,15 @@
 
 namespace radida::test {
 
+std::vector<std::uint32_t> ids_of(const Host& host, std::span<const Locator> locators) {
+  std::vector<std::uint32_t> ids;
+  for (const Locator locator : locators) {
+    const Result<FixedPart> fixed = read_fixed_part(host.libraries(), locator);
+    ids.push_back(fixed ? fixed->id(host.libraries().kind_of(locator.library)) : 0);
+  }
+  return ids;
+}
+
 std::ostream& operator<<(std::ostream& out, const Listed& listed) {
   out << "result " << listed.result << ", IDs";
   for (const std::uint32_t id : listed.ids) out << ' ' << id;
@@ -20,10 +29,7 @@ Listed list_ids(const Host& host, radida_request& request, std::uint32_t code,
   request.count = 0;
   Listed listed{newsearch(&request, code)};
   request.locators = nullptr;
-  for (const Locator locator : std::span(locators).first(request.count)) {
-    listed.ids.push_back(
-        read_fixed_part(host.libraries(), locator)->id(host.libraries().kind_of(locator.library)));
-  }
+  listed.ids = ids_of(host, std::span(locators).first(request.count));
   return listed;
 }
 

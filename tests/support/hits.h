@@ -8,6 +8,9 @@
 
 namespace radida::test {
 
+/// 0 for a locator that cannot be read.
+std::vector<std::uint32_t> ids_of(const Host& host, std::span<const Locator> locators);
+
 struct Listed {
   std::int32_t result = 0;
   std::vector<std::uint32_t> ids{};

@@ -6,7 +6,7 @@
 
 #include "base/text.h"
 #include "storage/library/keys/key_search.h"
-#include "storage/library/reading/side_data.h"
+#include "support/hits.h"
 
 namespace radida::test {
 
@@ -62,14 +62,7 @@ std::int32_t SearchCall::run_one_pass() {
   return run(RADIDA_PRESEARCH);
 }
 
-std::vector<std::uint32_t> SearchCall::ids() const {
-  std::vector<std::uint32_t> ids;
-  for (const Locator locator : filled(locators)) {
-    const Result<FixedPart> fixed = read_fixed_part(host_.libraries(), locator);
-    ids.push_back(fixed ? fixed->id(host_.libraries().kind_of(locator.library)) : 0);
-  }
-  return ids;
-}
+std::vector<std::uint32_t> SearchCall::ids() const { return ids_of(host_, filled(locators)); }
 
 std::vector<std::string> SearchCall::names() const {
   const auto size = static_cast<std::size_t>(request.entry_size);

@@ -131,7 +131,7 @@ Status list_structures(Call& call) {
   request.numbers = call.state.open_slot(call.io.file_handle);
   if (request.numbers != nullptr) {
     request.library_count = 0;
-    request.library_kinds[0] = ' ';
+    request.library_kinds[0] = RADIDA_IN_SLOT_FILE;
   }
   request.ref_locator.library = RADIDA_NO_LIBRARY;
   request.work.words.position = leading_unsigned(call.text());
