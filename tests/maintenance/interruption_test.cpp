@@ -1,4 +1,4 @@
-// Edits whose writes fail, or whose process dies, at one write after another.
+// Edits and builds whose writes fail, or whose process dies, at one write after another.
 #ifdef __linux__
 
 #include <sys/syscall.h>
@@ -163,6 +163,39 @@ TEST_F(Interruption, DyingInAnAddHurtsNoSpectrum) {
 
 TEST_F(Interruption, DyingInADeleteHurtsNoOtherSpectrum) {
   after_each_death([&] { return remove(4); }, [&] { expect_harmless_remains(4); });
+}
+
+TEST_F(Interruption, ABuildLeavesEachIndexAsItWasOrComplete) {
+  const Edit build_all = [&] {
+    for (const std::uint32_t code :
+         {RADIDA_BUILD_EXACT_MASS_INDEX, RADIDA_BUILD_RI_INDEX, RADIDA_BUILD_INCHIKEY_INDEX,
+          RADIDA_BUILD_LOSS_INDEX, RADIDA_BUILD_ACCURATE_MZ_INDEX}) {
+      if (const std::int32_t result = host.run(code); result != RADIDA_OK) return result;
+    }
+    return std::int32_t{RADIDA_OK};
+  };
+  auto before = contents();
+  std::vector<std::pair<bool, decltype(contents())>> outcomes;
+  repeat(1, [&](int write) {
+    if (write % 5 == 0) {
+      const bool died = dies_at(write, build_all);
+      outcomes.emplace_back(!died, contents());
+    }
+    mishap = Mishap::FailedWrite;
+    writes_until_mishap = write;
+    const std::int32_t result = build_all();
+    const bool failed_a_write = std::exchange(writes_until_mishap, 0) == 0;
+    outcomes.emplace_back(result == RADIDA_OK, contents());
+    return failed_a_write;
+  });
+
+  const auto after = outcomes.back().second;
+  ASSERT_TRUE(after.contains("loss_em1.inu"));
+  for (auto& [succeeded, found] : outcomes) {
+    for (const auto& [name, built] : after) {
+      EXPECT_TRUE(found[name] == built || (!succeeded && found[name] == before[name])) << name;
+    }
+  }
 }
 
 }  // namespace

@@ -55,8 +55,13 @@ std::string inchikey_of(chem::StructureStores& stores, const Library& library,
       stored.id, library.number, stored.position,
       lookup::cas_or_catalogue_key(stored.cas, stored.catalogue_number)};
   StructureRef ref{};
-  if (resolve_structure_reference(stores.libraries, clues, ref) != Status::Ok) return {};
-  return stored_structure_inchikey(stores, ref).value_or("");
+  if (resolve_structure_reference(stores.libraries, clues, ref) == Status::Ok && ref.number > 0) {
+    return stored_structure_inchikey(stores, ref).value_or("");
+  }
+  // A rebuild of the index gives a noble gas its key even without a structure.
+  const std::optional<std::string> atom = chem::noble_gas_molfile(stored.formula);
+  const std::optional<chem::InchiKey> key = atom ? chem::molfile_to_inchikey(*atom) : std::nullopt;
+  return key ? key->text : std::string();
 }
 
 /// A copy from one evaluation library to another takes the history of its original along, and its
