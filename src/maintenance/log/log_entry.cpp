@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "base/bytes.h"
 #include "base/numbers.h"
 #include "base/text.h"
 #include "storage/spectrum/peak_texts.h"
@@ -132,11 +132,6 @@ class EntryWriter {
  private:
   bool is_edit() const { return change_.before != nullptr && change_.after != nullptr; }
 
-  /// Of an insert or a delete.
-  const SpectrumRecord& only_record() const {
-    return change_.after != nullptr ? *change_.after : *change_.before;
-  }
-
   std::string_view kind() const {
     if (is_edit()) return "EDIT";
     return change_.after != nullptr ? "INSERT" : "DELETE";
@@ -151,7 +146,7 @@ class EntryWriter {
   /// A record that is not there has the empty value.
   template <typename Getter>
   auto values(Getter value_of) const {
-    using Value = decltype(value_of(only_record()));
+    using Value = std::invoke_result_t<Getter, const SpectrumRecord&>;
     return std::pair(change_.before != nullptr ? value_of(*change_.before) : Value{},
                      change_.after != nullptr ? value_of(*change_.after) : Value{});
   }
@@ -257,7 +252,8 @@ class EntryWriter {
   }
 
   void all_coded_strings(const CodedList& list) {
-    for (const std::string_view text : list.strings_of(only_record())) {
+    const auto [before, after] = values(list.strings_of);
+    for (const std::string_view text : change_.after != nullptr ? after : before) {
       if (const std::optional<int> code = list.code_of(text)) {
         const Lines lines = text_line(drop(text, list.code_length));
         block(list.tag_of(*code), lines, lines);
@@ -266,11 +262,11 @@ class EntryWriter {
   }
 
   void structure() {
-    const bool changed = is_edit()
-                             ? !std::ranges::equal(bytes_of_block(change_.before->structure_ref),
-                                                   bytes_of_block(change_.after->structure_ref))
-                             : only_record().structure_ref.number != 0;
-    if (!changed) return;
+    const auto number = [](const auto& record) { return record.structure_ref.number; };
+    const auto store = [](const auto& record) {
+      return std::pair(+record.structure_ref.kind, +record.structure_ref.library);
+    };
+    if (!differs(number) && !(is_edit() && differs(store))) return;
     const auto [before, after] = values(molfile_of_);
     if (!before || before != after) block("STRUCTURE", molfile_lines(before), molfile_lines(after));
   }
