@@ -61,7 +61,8 @@ TEST_F(MsmsLibrary, FindsOnlyPrecursorsWithinTheWindow) {
     set_tolerances(call);
     call.request.options.dynamic_programming = aligned ? 1 : 0;
     call.request.options.precursor_mode = RADIDA_PRECURSOR_WINDOW;
-    ASSERT_EQ(call.run(RADIDA_COMPARE, all_spectra(host)), RADIDA_OK);
+    ASSERT_EQ(call.run(RADIDA_PRESEARCH), RADIDA_OK);
+    ASSERT_EQ(call.run(RADIDA_COMPARE), RADIDA_OK);
     EXPECT_THAT(call.names(), ElementsAre("15 ppm off"));
 
     call.request.options.precursor_mode |= RADIDA_PRECURSOR_ONE_PASS;
