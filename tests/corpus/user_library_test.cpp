@@ -5,11 +5,19 @@
 
 #include <filesystem>
 
+#include "base/text.h"
 #include "corpus/main.h"
 #include "storage/library/keys/key_search.h"
+#include "support/stored_records.h"
 
 namespace radida::test {
 namespace {
+
+auto content_of(const SpectrumRecord& spectrum) {
+  const std::span<char*> lines = buffer_of(spectrum.peak_lines, spectrum.peak_lines_count);
+  return std::tuple(+spectrum.cas, nominal_peaks_of(spectrum),
+                    std::vector<std::string>(lines.begin(), lines.end()));
+}
 
 class RealUserLibrary : public testing::Test {
  protected:
@@ -17,6 +25,21 @@ class RealUserLibrary : public testing::Test {
     OwnedSpectrum spectrum(kAllBuffers);
     EXPECT_EQ(host.read(find_spectrum(host.libraries(), 0, id).value(), *spectrum), RADIDA_OK);
     return spectrum;
+  }
+
+  /// Each stored spectrum is the one that the file's reader gives.
+  void expect_spectra_of(const std::string& file, std::uint32_t options) {
+    const std::string path = corpus().file(file);
+    radida_request request{.spectrum_file = path.c_str(), .option_word = options};
+    // add_spectrum_file() has left the offsets there.
+    const std::string index = read_file(host.user_folder() / "spectra.index");
+    for (std::uint32_t id = 1; const std::string_view line : split_tokens(index, "\r\n")) {
+      OwnedSpectrum written(kAllBuffers);
+      request.query = written.get();
+      copy_bounded(request.text, line.substr(line.rfind(' ') + 1));
+      ASSERT_EQ(newsearch(&request, RADIDA_READ_SPECTRUM_AT), RADIDA_OK) << line;
+      ASSERT_EQ(content_of(*read(id++)), content_of(*written)) << line;
+    }
   }
 
   TempFolder temp;
@@ -28,6 +51,7 @@ TEST_F(RealUserLibrary, TakesAllEiSpectra) {
   EXPECT_EQ(add_spectrum_file(host, 0, corpus().file("ei-library.msp")), 11368);
   EXPECT_EQ(GetNumberOfEntries(library.folder.c_str()), 11368);
   EXPECT_GT(+read(11368)->num_peaks, 0);
+  expect_spectra_of("ei-library.msp", RADIDA_KEEP_SYNONYMS);
 }
 
 TEST_F(RealUserLibrary, TakesAllMsMsSpectra) {
@@ -36,6 +60,7 @@ TEST_F(RealUserLibrary, TakesAllMsMsSpectra) {
   EXPECT_EQ(count_keys(host.libraries(), 0, FileKind::PrecursorIndex), 20000U);
   EXPECT_EQ(count_keys(host.libraries(), 0, FileKind::PeakTextIndex), 20000U);
   EXPECT_GT(+read(20000)->peak_lines_count, 0);
+  expect_spectra_of("msms-library.msp", options);
 }
 
 TEST_F(RealUserLibrary, DeletingEverySpectrumEmptiesEveryIndex) {

@@ -86,13 +86,6 @@ TEST_F(KeySearches, PassOverLibrariesThatAreNotSearchedThatWay) {
   EXPECT_THAT(walk(search(PrecursorIndex, 0, 9999)), IsEmpty());
 }
 
-TEST_F(KeySearches, TakeTheAlternateRangeWhereALibraryHasItsFeature) {
-  libraries.set_features(1, Feature::LowResolution, true);
-  KeySearch ids = search(IdIndex, 2, 2);
-  ids.set_alternate_range(number_range(IdIndex, 1, 3), Feature::LowResolution);
-  EXPECT_THAT(walk(std::move(ids)), ElementsAre(Pair(1, 1), Pair(0, 2)));
-}
-
 TEST_F(KeySearches, CountWhatAWalkWouldFind) {
   const std::array<std::uint32_t, 3> cases[] = {{0, 8999, 0},    {9000, 9000, 2}, {9001, 9499, 0},
                                                 {9001, 9500, 1}, {0, 9999, 3},    {9500, 9000, 0}};

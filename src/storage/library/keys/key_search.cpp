@@ -90,11 +90,6 @@ KeySearch::KeySearch(LibrarySet& libraries, FileKind index, const KeyRange& rang
       range_(range),
       waiting_(numbers.rbegin(), numbers.rend()) {}
 
-void KeySearch::set_alternate_range(const KeyRange& range, Features features) {
-  alternate_range_ = range;
-  alternate_features_ = features;
-}
-
 std::optional<Locator> KeySearch::next() {
   while (!failed_ && (index_ || !waiting_.empty())) {
     const isam::Entry entry = index_ ? index_->next() : enter_next_library();
@@ -112,9 +107,7 @@ std::optional<Locator> KeySearch::next() {
 isam::Entry KeySearch::enter_next_library() {
   const int library = waiting_.back();
   waiting_.pop_back();
-  const bool alternate = libraries_->features_of(library).has_any(alternate_features_);
-  std::optional<Visit> entered =
-      visit(*libraries_, library, kind_, alternate ? alternate_range_ : range_);
+  std::optional<Visit> entered = visit(*libraries_, library, kind_, range_);
   if (!entered) return {};
   index_ = std::move(entered->index);
   place_ = make_locator(0, entered->kind, library);

@@ -41,9 +41,6 @@ class KeySearch {
   KeySearch(LibrarySet& libraries, FileKind index, const KeyRange& range,
             std::span<const int> numbers);
 
-  /// Libraries with any of `features` are searched over this range instead. Call it before next().
-  void set_alternate_range(const KeyRange& range, Features features);
-
   /// Nothing at the end, and after a failure.
   std::optional<Locator> next();
 
@@ -59,8 +56,6 @@ class KeySearch {
   LibrarySet* libraries_;
   FileKind kind_;
   KeyRange range_;
-  KeyRange alternate_range_;
-  Features alternate_features_;
   std::vector<int> waiting_;  ///< the next library last
 
   // The library that is being walked.

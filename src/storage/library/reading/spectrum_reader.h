@@ -45,7 +45,6 @@ class SpectrumReader {
 
   // What the last successful read of each kind has read. It lasts until the next one begins.
   const DataRecord& data_record() const { return data_record_; }
-  ByteView data_record_bytes() const { return data_bytes_; }
   /// With its peaks sorted.
   const MzbinRecord& mzbin_record() const { return mzbin_record_; }
 
