@@ -49,6 +49,8 @@ TEST(InchiKey, OfAMolfileAndOfItsDrawingIsThePublishedOne) {
        "HEDRZPFGACZZDS-MICDWDOJSA-N", 1},
       {Sketch{"Ar"}.molfile(), "Ar", "XKRFYHLGVUSROY-UHFFFAOYSA-N"},
       {Sketch{"O"}.molfile(), "H2O", "XLYOFNOQVPJJNP-UHFFFAOYSA-N"},
+      {Sketch{"C", "", "A    1\nCH4\n"}.molfile(), "CH4", "VNWKTOKETHGBQD-UHFFFAOYSA-N"},
+      {Sketch{"N", "", "A    1\nNH4+\n"}.molfile(), "H4N", "QGZKDVFQNNGYKY-UHFFFAOYSA-O"},
       {Sketch{"C N Cl", "1-2"}.molfile(), "CH6ClN", "NQMRYBIKMRVZLB-UHFFFAOYSA-N"},
       {Sketch{"C C C C C C", "1:2 2:3 3:4 4:5 5:6 6:1"}.molfile(), "C6H6",
        "UHOVQNZJYSORNB-UHFFFAOYSA-N"},

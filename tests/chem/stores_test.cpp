@@ -105,8 +105,9 @@ class Stores : public testing::Test {
     request_.out_text = names.data();
     request_.out_size = static_cast<std::uint32_t>(names.size());
     request_.entry_size = kNameSize;
-    if (const int result = newsearch(&request_, RADIDA_LIST_STRUCTURES))
+    if (const int result = newsearch(&request_, RADIDA_LIST_STRUCTURES)) {
       return {std::to_string(result)};
+    }
     std::vector<std::string> lines;
     for (int i = 0; i < request_.count; ++i) {
       lines.push_back(std::to_string(ordinals[i]) + ' ' + &names[i * kNameSize]);
@@ -289,6 +290,17 @@ TEST_F(Stores, ExportsStructuresAndGlycansSoThatTheyReadBack) {
   ASSERT_EQ(run(RADIDA_READ_STRUCTURE, in_slot(0)), 0);
   structure_.flags &= ~0x40000000U;
   EXPECT_TRUE(are_identical(structure_, test::drawing_of(test::kGlycan)));
+}
+
+TEST_F(Stores, CopiesAGlycanWhoseNameMakesALongLine) {
+  structure_ = test::drawing_of(test::kGlycan);
+  const StructureRef stored =
+      transfer({0, RADIDA_STORE_REQUEST}, "-1 \"" + std::string(80, 'G') + '"');
+  ASSERT_EQ(run(RADIDA_READ_STRUCTURE, stored), 0);
+  const StructureRecord expected = structure_;
+
+  ASSERT_EQ(run(RADIDA_READ_STRUCTURE, transfer(stored, "0")), 0);
+  EXPECT_TRUE(are_identical(structure_, expected));
 }
 
 TEST_F(Stores, RefusesTransfersThatCannotBeMade) {

@@ -17,6 +17,9 @@ struct Halogens {
 
   constexpr int count() const { return chlorines + bromines; }
   constexpr int mass() const { return kChlorineMass * chlorines + kBromineMass * bromines; }
+  constexpr bool is_within(Halogens other) const {
+    return chlorines <= other.chlorines && bromines <= other.bromines;
+  }
   bool operator==(const Halogens&) const = default;
 };
 

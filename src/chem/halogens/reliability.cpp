@@ -48,13 +48,9 @@ constexpr DoubtedOutcome kTwoChlorines = {doubted(63, 79), doubted(39, 59), doub
 constexpr DoubtedOutcome kOtherCounts = {doubted(3, 15), doubted(3, 15), doubted(1, 3),
                                          doubted(3, 15), doubted(1, 3),  doubted(1, 3)};
 
-bool is_within(Halogens inner, Halogens outer) {
-  return inner.chlorines <= outer.chlorines && inner.bromines <= outer.bromines;
-}
-
 ClBrReliability clear_reliability(Halogens halogens) {
   for (const ClearOutcome& row : kClearOutcomes) {
-    if (is_within(row.least, halogens) && is_within(halogens, row.most)) return row.reliability;
+    if (row.least.is_within(halogens) && halogens.is_within(row.most)) return row.reliability;
   }
   return kOtherMixture;
 }

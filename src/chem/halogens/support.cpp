@@ -100,8 +100,7 @@ MeanScore direct_links(std::span<const Link> links, int bonus) {
 }
 
 bool fits_into(const Hypothesis& fragment, const Hypothesis& ion) {
-  return fragment.halogens.chlorines <= ion.halogens.chlorines &&
-         fragment.halogens.bromines <= ion.halogens.bromines && fragment.base_mz <= ion.base_mz;
+  return fragment.halogens.is_within(ion.halogens) && fragment.base_mz <= ion.base_mz;
 }
 
 /// 0 when the hypothesis does not confirm the ion.

@@ -76,8 +76,9 @@ std::optional<InchiKey> compute_structure_inchikey(const StructureStores& stores
     copy_bounded(record.formula, "");
   }
   std::optional<std::string> molfile = noble_gas_molfile(field_text(record.formula));
-  if (!molfile)
+  if (!molfile) {
     molfile = write_structure_molfile(record.structure, "name", "", kStandardBondLength);
+  }
   return molfile ? key_through_scratch_file(stores.libraries, *molfile) : std::nullopt;
 }
 

@@ -32,8 +32,9 @@ std::string read_word(ByteReader& reader) {
   const unsigned byte = reader.u8();
   if (byte >= kWordBound + ' ') return read_spelt_word(byte, reader);
   if (byte >= kWordBound) return {};
-  if (byte == 0 || byte > kLastGroupCode)
+  if (byte == 0 || byte > kLastGroupCode) {
     return std::to_string(static_cast<int>(byte) - kCountOffset);
+  }
   return std::string(byte <= kGroups.size() ? kGroups[byte - 1] : "Unknown");
 }
 

@@ -49,8 +49,9 @@ Result<Page> list_with_index(OpenStore& store, OffsetIndex& index, const Listing
                                  : start.ordinal <= index.count();
   if (!indexed && growing == nullptr) return Page{};
   std::optional<StorePosition> nearest = last;
-  if (indexed)
+  if (indexed) {
     nearest = by_number ? index.at_number(start.number) : index.at_ordinal(start.ordinal);
+  }
   if (!nearest) return Status::Failed;
 
   StoreScan scan(file, *nearest, growing, progress);

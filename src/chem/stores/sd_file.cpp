@@ -71,11 +71,14 @@ std::optional<std::string> SdFile::molfile_text(const SdEntry& entry) const {
 std::optional<std::string> SdFile::copy_sd_entry(const SdEntry& entry, const EntryName& name) {
   constexpr std::size_t kNameLine = 0;
   constexpr std::size_t kCommentLine = 2;
-  const bool bare = entry.molfile.is_bare_glycan();
-  auto lines = molfile_lines(lines_, entry, bare ? kMaxKcfLineLength : kKeptLineLength);
+  // A glycan's lines may be longer than a molfile's, and it cannot be read once one of them is cut.
+  const std::size_t max_length = entry.molfile.glycan ? kMaxKcfLineLength : kKeptLineLength;
+  auto lines = molfile_lines(lines_, entry, max_length);
   if (!lines || lines->size() <= kCommentLine) return std::nullopt;
   const auto joined = [&] { return fmt::format("{}\n", fmt::join(*lines, "\n")); };
-  if (bare) return wrap_kcf_text(joined(), entry.molfile.name, kGlycanComment);
+  if (entry.molfile.is_bare_glycan()) {
+    return wrap_kcf_text(joined(), entry.molfile.name, kGlycanComment);
+  }
 
   std::string& name_line = (*lines)[kNameLine];
   if (!name.name.empty()) name_line = name.name.substr(0, kMaxLineLength);

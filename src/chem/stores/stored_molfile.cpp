@@ -49,8 +49,9 @@ StructureRef structure_of_spectrum(LibrarySet& libraries, const SpectrumRecord& 
 Result<std::string, NoMolfile> stored_molfile_text(StructureStores& stores, StructureRef ref,
                                                    std::string_view main_name) {
   if (ref.number < 1) return NoMolfile::Unreadable;
-  if (store_kind(ref) == StoreKind::Main)
+  if (store_kind(ref) == StoreKind::Main) {
     return main_molfile_text(stores.main, ref.number, main_name);
+  }
   return read_sd_molfile_text(stores.libraries, ref);
 }
 

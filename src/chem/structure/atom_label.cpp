@@ -1,8 +1,10 @@
 // Atom labels such as "NH2", "O-" and "C.": a symbol with hydrogens, radical marks and a charge.
 #include "chem/structure/atom_label.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "base/numbers.h"
 #include "base/text.h"

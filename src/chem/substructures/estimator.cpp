@@ -79,8 +79,9 @@ std::optional<SubstructureValues> SubstructureEstimator::estimate_substructures(
   const auto model = read_substructure_model(platform::join_path(main_folder, kModelFile));
   if (!model) return std::nullopt;
   auto index = isam_.open(platform::join_path(main_folder, kIndexFile));
-  if (!flags_file_)
+  if (!flags_file_) {
     flags_file_ = platform::File::open(platform::join_path(main_folder, kFlagsFile));
+  }
   if (!index || !flags_file_) return std::nullopt;
 
   Ballot ballot;

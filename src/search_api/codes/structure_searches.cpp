@@ -88,8 +88,9 @@ class PageBuffers {
 
   void put(std::size_t index, chem::Store store, const chem::ListedEntry& entry) {
     if (index < refs_.size()) refs_[index] = store.ref(entry.position.number);
-    if (index < ordinals_.size())
+    if (index < ordinals_.size()) {
       ordinals_[index] = static_cast<std::int32_t>(entry.position.ordinal);
+    }
     if (const std::size_t start = index * name_size_; start < names_.size()) {
       copy_bounded(names_.subspan(start, std::min(name_size_, names_.size() - start)), entry.name);
     }
@@ -107,8 +108,9 @@ class PageBuffers {
 
 Status find_identical(Engine& engine, Request& request) {
   const std::optional<chem::Store> store = selected_store(engine, request);
-  if (!store || (request.library_count == 0 && request.library_indexes[0] != 0))
+  if (!store || (request.library_count == 0 && request.library_indexes[0] != 0)) {
     return Status::Failed;
+  }
   if (request_text(request).empty() || request.structure == nullptr ||
       !chem::has_points(*request.structure)) {
     return Status::Failed;

@@ -95,8 +95,11 @@ Status find_spectrum_structure(Engine& engine, Request& request) {
 
 Status perceive_request_structure(Engine& /*engine*/, Request& request) {
   using chem::Perception;
+  constexpr std::uint32_t kKnownOptions = RADIDA_KEEP_KEKULE_FORM | RADIDA_NORMALIZE_N_OXIDES |
+                                          RADIDA_STRIP_MARKS | RADIDA_ONLY_STRIP_MARKS |
+                                          RADIDA_ONLY_FORMULA;
   const auto options = Flags<Perception>::from_bits(request.option_word);
-  if (options.bits() >= 2 * RADIDA_ONLY_FORMULA) return Status::BadArgument;
+  if ((options.bits() & ~kKnownOptions) != 0) return Status::BadArgument;
   if (options.has(Perception::OnlyStripMarks) && options != Perception::OnlyStripMarks) {
     return Status::BadArgument;
   }
