@@ -108,6 +108,7 @@ void write_hit_list(const engine::HitList& list, const SearchOptions& options, R
     put(request.hit_marks, i, hit.mark);
     coverage.add(hit.values);
   }
+  for (const engine::Hit& hit : list.unranked) coverage.add(hit.values);
   write_names(list.hits, options, request);
   write_columns(list, request);
 }

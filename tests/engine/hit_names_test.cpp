@@ -32,6 +32,18 @@ TEST(HitNames, OnePeptideHasOneNameWhereverItsModificationsAreStored) {
   EXPECT_EQ(hits[2].name.shown, "PEPMK/2");
 }
 
+TEST(HitNames, AStoredNameSharesItsFieldWithThePeptide) {
+  const std::string tags = "x $$ $:26" + std::string(207, 'A');
+  const auto shown = [&](std::size_t length) {
+    return named(2, std::string(length, 'n'), "", tags).name.shown;
+  };
+  // The peptide and its charge leave 300 characters.
+  EXPECT_EQ(shown(300), std::string(300, 'n'));
+  EXPECT_EQ(shown(451), std::string(300, 'n'));
+  EXPECT_EQ(shown(452), std::string(207, 'A') + "/2");
+  EXPECT_EQ(named(3, std::string(300, 'n')).name.shown, std::string(300, 'n'));
+}
+
 TEST(HitNames, OtherNamesStayAsTheyAre) {
   EXPECT_EQ(named(1, "PEPMK/2", "Mods=0").name.text, "PEPMK/2\n0");
   EXPECT_EQ(named(3, "Caffeine", "Mods=0").name.text, "Caffeine");

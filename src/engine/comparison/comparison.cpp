@@ -184,7 +184,8 @@ void Comparison::score_and_keep(Locator locator) {
   hit->structure.number = spectrum.structure_ref.number;
   if (is_msms(search_)) {
     hit->charge = stored_charge;
-    hit->name = scored || unscored_ == Unscored::Kept ? msms_name() : HitName{};
+    const bool named = scored || unscored_ == Unscored::Kept || peptide_to_annotate();
+    hit->name = named ? msms_name() : HitName{};
   } else {
     hit->name.text = field_text(spectrum.name);
   }
@@ -196,13 +197,15 @@ HitValues Comparison::score(SpectrumRecord& spectrum, int library) {
 
   // To annotate a peptide's peaks, the MS/MS engine must find its sequence in the name.
   std::optional<ScopedName> renamed;
-  if (!search_.options.msms.annotation_off) {
-    if (const auto peptide = tagged_peptide_name(spectrum, reader_.stored_names()))
-      renamed.emplace(spectrum, *peptide);
-  }
+  if (const auto peptide = peptide_to_annotate()) renamed.emplace(spectrum, *peptide);
   const msms::Binning binning =
       binning_for(search_.libraries.features_of(library), search_.options, precursor_);
   return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning});
+}
+
+std::optional<std::string> Comparison::peptide_to_annotate() {
+  if (search_.options.msms.annotation_off) return std::nullopt;
+  return tagged_peptide_name(reader_.spectrum(), reader_.stored_names());
 }
 
 HitName Comparison::msms_name() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "engine/comparison/precursor_window.h"
 #include "engine/comparison/search.h"
@@ -46,6 +47,7 @@ class Comparison {
   bool is_comparable(const SpectrumRecord& spectrum) const;
   void score_and_keep(Locator locator);
   HitValues score(SpectrumRecord& spectrum, int library);
+  std::optional<std::string> peptide_to_annotate();
   HitName msms_name();
 
   const Search& search_;

@@ -21,6 +21,10 @@ std::size_t next_operator(std::string_view text) {
   return std::min(text.find(kAnd), text.find(kNot));
 }
 
+bool has_operators(std::string_view text) {
+  return next_operator(text) != kNotFound && !is_term_count(text.front());
+}
+
 }  // namespace
 
 NameExpression NameExpression::literal(std::span<const char> field) {
@@ -45,7 +49,7 @@ NameExpression NameExpression::literal(std::span<const char> field) {
 
 std::optional<NameExpression> NameExpression::compile_name_expression(std::span<const char> field) {
   std::string_view text = field_text(field);
-  if (next_operator(text) == kNotFound || is_term_count(text.front())) return literal(field);
+  if (!has_operators(text)) return literal(field);
 
   NameExpression expression;
   Role role = Role::Required;
@@ -67,6 +71,21 @@ std::optional<NameExpression> NameExpression::compile_name_expression(std::span<
   }
   if (expression.terms_.size() > kMaxTerms) return std::nullopt;
   return expression;
+}
+
+void NameExpression::compile_in_place(std::span<char> field) {
+  if (!has_operators(field_text(field))) return;
+  std::optional<NameExpression> expression = compile_name_expression(field);
+  if (!expression) return;
+  std::vector<Term>& terms = expression->terms_;
+  std::ranges::stable_partition(terms, [](const Term& term) { return term.role == Role::Veto; });
+
+  std::string list(1, static_cast<char>(terms.size()));
+  for (const Term& term : terms) {
+    if (term.role != Role::Required) list += static_cast<char>(term.role);
+    list.append(term.text).push_back('\0');
+  }
+  if (list.size() <= field.size()) std::ranges::copy(list, field.begin());
 }
 
 bool NameExpression::match_name_constraint(const SpectrumRecord& spectrum) const {

@@ -29,6 +29,10 @@ class NameExpression {
   /// count from 1 to 8 and that many NUL-terminated terms.
   static NameExpression literal(std::span<const char> field);
 
+  /// Writes an expression with operators back into its field, as the count and the terms that
+  /// literal() reads, the vetoes first. Any other text stays, as does one that would outgrow it.
+  static void compile_in_place(std::span<char> field);
+
   bool empty() const { return terms_.empty(); }
 
   /// Looks at the name and at each string of the tag area.

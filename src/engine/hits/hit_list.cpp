@@ -2,6 +2,7 @@
 #include "engine/hits/hit_list.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -27,8 +28,12 @@ bool ranks_nothing(const Hit& hit) {
 }
 bool has_odds(const Hit& hit) { return hit.values.odds > 0.0; }
 
-void cut_from_first(std::vector<Hit>& hits, bool (*worthless)(const Hit&)) {
-  hits.erase(std::ranges::find_if(hits, worthless), hits.end());
+/// Removes the first worthless hit and all behind it, and gives them.
+std::vector<Hit> cut_from_first(std::vector<Hit>& hits, bool (*worthless)(const Hit&)) {
+  const auto first = std::ranges::find_if(hits, worthless);
+  std::vector<Hit> cut(std::make_move_iterator(first), std::make_move_iterator(hits.end()));
+  hits.erase(first, hits.end());
+  return cut;
 }
 
 /// A hit that was read from an mzbin record alone is known by its ID. False if that leads nowhere.
@@ -64,9 +69,11 @@ void expand_names(const LibrarySet& libraries, std::span<Hit> hits, std::size_t 
   }
 }
 
-void weigh_identity_hits(HitList& list) {
+/// The drop to a hit that scores nothing speaks for the top hit, even if it is then cut.
+void weigh_identity_hits(HitList& list, Unscored unscored) {
   const FirstHits firsts = first_hits_of_compounds(list.hits);
   list.top_probability = top_hit_probability(list.hits, firsts);
+  if (unscored == Unscored::Cut) cut_from_first(list.hits, scores_nothing);
   assign_hit_probabilities(list.hits, firsts);
 }
 
@@ -103,20 +110,23 @@ HitList complete_hit_list(LibrarySet& libraries, std::vector<Hit> hits,
                           Unscored unscored, ProgressTracker& tracker) {
   const bool msms = options.letter == SearchLetter::Msms;
   const bool by_match = ranked_by_match(options, list_options);
-  if (unscored == Unscored::Cut && msms && by_match) {
-    cut_from_first(hits, ranks_nothing);
-  } else if (unscored == Unscored::Cut && options.one_pass) {
-    cut_from_first(hits, scores_nothing);
-  }
+  const bool msms_by_match = msms && by_match;
+  if (!msms_by_match && !options.one_pass) unscored = Unscored::Kept;
 
   HitList list{.hits = std::move(hits)};
+  if (!msms) expand_names(libraries, list.hits, list_options.name_length);
+  if (by_match && is_identity(options.letter)) {
+    weigh_identity_hits(list, unscored);
+  } else if (unscored == Unscored::Cut && msms_by_match) {
+    list.unranked = cut_from_first(list.hits, ranks_nothing);
+  } else if (unscored == Unscored::Cut) {
+    cut_from_first(list.hits, scores_nothing);
+  }
   list.has_column_values =
       !list.hits.empty() && (!msms || list_options.candidate_order || has_odds(list.hits.front()));
   locate_data_records(libraries, list_options, list);
-  if (!msms) expand_names(libraries, list.hits, list_options.name_length);
 
-  if (by_match && is_identity(options.letter)) weigh_identity_hits(list);
-  if (by_match && msms) {
+  if (msms_by_match) {
     weigh_msms_hits(list.hits, options.msms, unscored);
   } else if (list_options.with_marks) {
     group_hits(list.hits);

@@ -27,6 +27,8 @@ struct ListOptions {
 
 struct HitList {
   std::vector<Hit> hits;
+  /// The MS/MS hits that were cut for scoring nothing. The host's coverage list includes them.
+  std::vector<Hit> unranked{};
   std::int32_t top_probability = 0;  ///< see top_hit_probability()
   bool has_column_values = false;
   bool lost_hit = false;  ///< a list in candidate order ends at a spectrum that cannot be located

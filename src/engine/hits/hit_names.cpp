@@ -1,11 +1,14 @@
 // The names of MS/MS hits.
 #include "engine/hits/hit_names.h"
 
+#include <algorithm>
+
 #include "base/text.h"
 #include "storage/annotation/comment_value.h"
 #include "storage/annotation/mods_value.h"
 #include "storage/annotation/peptide_flags.h"
 #include "storage/annotation/peptide_name.h"
+#include "storage/spectrum/names/greek.h"
 #include "storage/spectrum/names/name_list.h"
 #include "storage/spectrum/tags.h"
 
@@ -14,6 +17,8 @@ namespace {
 
 constexpr char kModsSeparator = '\n';
 constexpr std::string_view kNoMods = "0";
+/// Of a name field that holds two names: less the NUL of the first and the length of the second.
+constexpr std::size_t kSharedRoom = kNameCapacity - 1 - sizeof(std::uint16_t);
 
 std::string_view before_mods(std::string_view name) {
   return name.substr(0, name.find(kModsSeparator));
@@ -52,6 +57,16 @@ HitName comparable_name(const SpectrumRecord& spectrum, std::string_view stored_
                            find_comment_value(field_text(spectrum.comment), kModsKey).value_or(""));
 }
 
+/// The two names of a peptide share one name field, in which the stored one is cut short. If that
+/// would cost more than a third of it, the host is shown the peptide instead.
+std::string_view shown_name(std::string_view stored, std::string_view comparable) {
+  const std::string_view peptide = before_mods(comparable);
+  const std::size_t room = kSharedRoom - std::min(comparable.size(), kSharedRoom);
+  const bool too_long = room == 0 || room < 2 * stored.size() / 3;
+  return stored == peptide || stored.empty() || too_long ? peptide
+                                                         : before_mods(stored.substr(0, room));
+}
+
 }  // namespace
 
 std::optional<std::string> tagged_peptide_name(const SpectrumRecord& spectrum,
@@ -62,7 +77,7 @@ std::optional<std::string> tagged_peptide_name(const SpectrumRecord& spectrum,
 
 HitName msms_hit_name(const SpectrumRecord& spectrum, std::string_view stored_names) {
   HitName name = comparable_name(spectrum, stored_names);
-  name.shown = before_mods(field_text(spectrum.name));
+  name.shown = shown_name(field_text(spectrum.name), name.text);
   return name;
 }
 

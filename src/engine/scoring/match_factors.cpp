@@ -82,7 +82,7 @@ PeakComparison::PeakComparison(const SpectrumRecord& query, const SearchOptions&
     : letter_(scoring_letter(options.letter)),
       min_mz_(options.min_mz),
       search_mass_(options.search_mass) {
-  const double minimum = minimum_abundance(options);
+  const double minimum = whole_abundance(options.min_abundance);
   if (options.relative_floor) {
     library_floor_ = std::max(1.0, std::trunc(minimum / 100.0 * weakest_abundance(query)));
   } else {

@@ -8,8 +8,12 @@
 
 namespace radida::engine {
 
-/// 0 when the host has set none.
-std::int32_t minimum_abundance(const SearchOptions& options);
+/// The least abundance as a nominal peak has it: a float is rounded, to at least 1.
+std::int32_t whole_abundance(OptionNumber min_abundance);
+
+/// The highest m/z of a nominal peak. A fractional limit is meant for accurate peaks: like a
+/// negative one, or none, it cuts no nominal peak.
+std::uint32_t highest_nominal_mz(const SearchOptions& options);
 
 /// With a highest m/z, the heavy end of the spectrum is cut back to the last peak that is neither
 /// above it nor below the minimum abundance. A spectrum without such a peak is used whole.

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "engine/presearch/requests/query.h"
+#include "engine/scoring/used_peaks.h"
 #include "search_api/codes/spectrum_search.h"
 #include "search_api/host_key_request.h"
 #include "search_api/options.h"

@@ -5,6 +5,15 @@
 #include "engine/weight/weight_estimate.h"
 
 namespace radida::api {
+namespace {
+
+void clear_negative_weights(radida_result_block& block) {
+  for (std::size_t i = 0; i < std::tuple_size_v<engine::WeightCandidates>; ++i) {
+    if (block.weights[i] < 0) block.weights[i] = 0;
+  }
+}
+
+}  // namespace
 
 Status report_query_weight(Engine& /*engine*/, Request& request) {
   const SpectrumRecord& query = *request.query;
@@ -14,9 +23,11 @@ Status report_query_weight(Engine& /*engine*/, Request& request) {
 }
 
 Status estimate_query_weight(Engine& engine, Request& request) {
-  if (request.locators == nullptr || request.scores == nullptr || request.count == 0)
-    return Status::MissingInput;
   auto* block = static_cast<radida_result_block*>(request.result_block);
+  if (request.locators == nullptr || request.scores == nullptr || request.count == 0) {
+    if (block != nullptr) clear_negative_weights(*block);
+    return Status::MissingInput;
+  }
   if (block == nullptr || request.query == nullptr || !has_valid_peak_count(*request.query))
     return Status::BadArgument;
 

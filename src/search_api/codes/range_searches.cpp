@@ -30,6 +30,10 @@ Status run_search(Engine& engine, Request& request, const Plan& plan, Walk walk)
   auto constraints =
       engine::setup_search_constraints(request.constraints, waivers_of_lookup(plan.code));
   if (!constraints) return constraints.error();
+  // Unlike other searches, these leave the host its name expression as a list of terms.
+  if (request.constraints != nullptr) {
+    engine::NameExpression::compile_in_place(request.constraints->name);
+  }
   const std::span<Locator> room = locator_room(request);
   const std::size_t before = std::min(saturate<std::size_t>(request.count), room.size());
   RangeSearch search(engine.libraries, plan.index,

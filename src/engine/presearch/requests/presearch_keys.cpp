@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/presearch/requests/reporter_windows.h"
+#include "engine/scoring/used_peaks.h"
 #include "storage/formula/mass_keys.h"
 #include "storage/spectrum/stored_number.h"
 
@@ -32,8 +33,7 @@ PresearchKeys strongest(PresearchKeys keys, std::size_t count, Compare tie_break
 }
 
 Window<std::int64_t> nominal_mz_limits(const SearchOptions& options) {
-  const std::int32_t high = options.max_mz.rounded();
-  return {round_half_up(std::abs(options.min_mz.value)), high > 0 ? high : INT64_MAX};
+  return {round_half_up(std::abs(options.min_mz.value)), highest_nominal_mz(options)};
 }
 
 double weight_of(NominalPeak peak, KeyKind kind) {

@@ -74,10 +74,6 @@ double PresearchQuery::precursor() const {
   return stored_value_to_dbl(given != 0 ? given : record.precursor_mz);
 }
 
-std::int32_t whole_abundance(OptionNumber min_abundance) {
-  return min_abundance.is_float ? std::max(min_abundance.rounded(), 1) : min_abundance.rounded();
-}
-
 double mz_tolerance(double mz, const MsmsOptions& options) {
   if (options.exclusion_width && options.exclusion_width->hundredths > 0.0F) {
     return options.exclusion_width->at(mz);

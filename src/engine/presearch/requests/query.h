@@ -33,9 +33,6 @@ struct PresearchQuery {
   std::vector<AccuratePeak> accurate;
 };
 
-/// The least abundance as a nominal peak has it: a float is rounded, to at least 1.
-std::int32_t whole_abundance(OptionNumber min_abundance);
-
 /// How far from the precursor, at that m/z, a peak still belongs to it.
 double mz_tolerance(double mz, const MsmsOptions& options);
 

@@ -5,6 +5,7 @@
 
 #include "engine/presearch/requests/msms_lookups.h"
 #include "engine/presearch/requests/presearch_keys.h"
+#include "engine/scoring/scorer.h"
 #include "storage/spectrum/stored_number.h"
 
 namespace radida::engine {
@@ -48,8 +49,7 @@ Requests molecular_region_requests(const PresearchQuery& query, StrategyRow row)
 }
 
 Requests peak_and_loss_requests(const PresearchQuery& query, const StrategyRow& row) {
-  std::int64_t weight = query.options.search_mass;
-  if (weight < 2) weight = query.record.mw;
+  const std::int64_t weight = query_weight(query.record, query.options);
   return one_for_each(
       peak_and_loss_keys(query, row, weight), row, [&](std::int64_t mz, RankWindow ranks) {
         return KeyRequest{{nominal_lookup(FileKind::PeakAm0Index, mz, ranks),
