@@ -4,7 +4,7 @@
 CORPUS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: build test test-asan demo lint format clean
+.PHONY: build test test-asan test-windows demo lint format clean
 
 build:
 	scripts/install_packages.sh build
@@ -19,6 +19,16 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The tests also hand libraries to and fro between this build and the native one.
+test-windows:
+	scripts/install_packages.sh build windows
+	scripts/fetch_windows_sources.sh build/windows-sources
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target search_demo exchange_host
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS)
+	scripts/with_wine.sh ctest --preset windows -j $(JOBS)
 
 demo:
 	scripts/install_packages.sh build

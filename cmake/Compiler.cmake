@@ -18,6 +18,12 @@ add_compile_options(-Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-con
 # Scores are truncated, so a fused multiply-add would show in them.
 add_compile_options(-ffp-contract=off)
 
+# A program finds the DLL in its own folder.
+if(WIN32)
+  enable_language(RC)
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR})
+endif()
+
 if(RADIDA_SANITIZERS)
   add_compile_options(-fsanitize=${RADIDA_SANITIZERS} -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)

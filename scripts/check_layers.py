@@ -9,7 +9,7 @@ SRC = pathlib.Path(__file__).resolve().parent.parent / "src"
 
 # Headers that belong to one layer alone.
 PRIVATE = {
-    r"(sys/.*|unistd|fcntl|dirent|dlfcn|windows)\.h|filesystem|platform/os\.h": "platform",
+    r"(sys/.*|unistd|fcntl|dirent|dlfcn|windows)\.h|filesystem|platform/(os|windows/api)\.h": "platform",
     r"sqlite3\.h|isam/connection\.h": "isam",
     r"expat\.h": "mzxml",
     r"radida/(radida|request|legacy)\.h": "search_api",

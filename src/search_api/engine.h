@@ -30,7 +30,7 @@ struct Engine {
 
   platform::SteadyClock clock;
   isam::Instance isam;
-  LibrarySet libraries{isam};
+  LibrarySet libraries{isam, built_in_name_corrections()};
   lookup::IdWalk id_walk;
   lookup::NameSearch names;
   engine::PresearchMemory presearch{libraries};

@@ -1,8 +1,6 @@
 // Reading, listing, searching and filling the SD stores, through their search codes.
 #include <gmock/gmock.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 
 #include "base/text.h"
@@ -11,6 +9,7 @@
 #include "support/host.h"
 #include "support/library_writer.h"
 #include "support/molfiles.h"
+#include "support/system.h"
 
 namespace radida::chem {
 namespace {
@@ -382,14 +381,9 @@ TEST_F(Stores, LetsTheHostCancelALongIndexing) {
 TEST_F(Stores, LeavesNoPartOfAnEntryOnAFullDisk) {
   transfer(in_slot(0), "-1");
   const std::string before = read_file(user_file("ustruc32.dbt"));
-  rlimit limit{};
-  getrlimit(RLIMIT_FSIZE, &limit);
-  const rlimit full = {before.size() + 20, limit.rlim_max};
-  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &full);
-  const int result = run(RADIDA_TRANSFER_STRUCTURE, in_slot(2), "-1");
-  setrlimit(RLIMIT_FSIZE, &limit);
-  std::signal(SIGXFSZ, handler);
+  int result = 0;
+  const auto append = [&] { result = run(RADIDA_TRANSFER_STRUCTURE, in_slot(2), "-1"); };
+  if (!test::with_full_disk(before.size() + 20, append)) GTEST_SKIP() << "no limit on file sizes";
 
   EXPECT_EQ(result, 1);
   EXPECT_EQ(read_file(user_file("ustruc32.dbt")), before);

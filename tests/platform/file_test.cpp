@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "platform/clock.h"
 #include "platform/file_reader.h"
 #include "platform/path.h"
@@ -38,6 +40,25 @@ TEST(Paths, PreferTheExactSpelling) {
   if (is_same_file(upper, folder.write("lib/name", "lower"))) GTEST_SKIP() << "one file here";
   EXPECT_EQ(read_file(folder / "LIB/name"), "lower");
   EXPECT_EQ(read_file(folder / "LIB/NAME"), "upper");
+}
+
+TEST(Files, CanBeReplacedAndRemovedWhileOpen) {
+  const test::TempFolder folder;
+  const std::string path = folder.write("data", "first");
+  {
+    const std::optional<File> first = File::open(path);
+    ASSERT_TRUE(rename_file(folder.write("new", "second"), path));
+    const std::optional<File> second = File::open(path, OpenMode::Update);
+    EXPECT_FALSE(rename_file(folder / "missing", path));
+    EXPECT_EQ(read_file(path), "second");
+    ASSERT_TRUE(remove_file(path));
+    EXPECT_FALSE(file_exists(path));
+    ASSERT_TRUE(write_file(path, "the third"));
+    EXPECT_EQ(first->size(), 5U);
+    EXPECT_EQ(second->size(), 6U);
+  }
+  ASSERT_TRUE(remove_file(path));
+  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
 TEST(FileReader, CutsLongLinesAndKeepsExactPositions) {

@@ -10,7 +10,7 @@
 
 namespace radida::chem {
 
-/// Nothing when the library finds the structure at fault, or gives up on it after a minute.
+/// Nothing when the library is absent, finds the structure at fault, or gives up after a minute.
 std::optional<InchiKey> standard_inchikey(std::span<inchi_Atom> atoms);
 
 }  // namespace radida::chem

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/text.h"
+#include "platform/module.h"
 
 namespace radida {
 namespace {
@@ -58,6 +59,11 @@ std::string_view NameTable::corrected_synonym(std::int32_t cas, std::string_view
   const Row* row = find(cas);
   if (row == nullptr || row->old_synonym.empty()) return synonym;
   return is_same_synonym(synonym, row->old_synonym) ? row->old_name : synonym;
+}
+
+NameCorrections built_in_name_corrections() {
+  constexpr platform::ResourceId kNameTable{.type = 20530, .name = 19274};
+  return {.table = NameTable(platform::module_resource(kNameTable))};
 }
 
 }  // namespace radida

@@ -44,4 +44,7 @@ struct NameCorrections {
   std::vector<std::uint32_t> cas_linked_editions{};
 };
 
+/// With the table that is built into the library's file, if there is one.
+NameCorrections built_in_name_corrections();
+
 }  // namespace radida

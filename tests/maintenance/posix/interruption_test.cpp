@@ -1,6 +1,4 @@
 // Edits and builds whose writes fail, or whose process dies, at one write after another.
-#ifdef __linux__
-
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -200,5 +198,3 @@ TEST_F(Interruption, ABuildLeavesEachIndexAsItWasOrComplete) {
 
 }  // namespace
 }  // namespace radida::test
-
-#endif
