@@ -19,13 +19,12 @@ target_compile_definitions(SQLite3 PRIVATE SQLITE_OMIT_LOAD_EXTENSION)
 
 radida_third_party(fmt::fmt ${RADIDA_WINDOWS_SOURCES}/fmt SOURCES src/format.cc INCLUDES include)
 
-foreach(option SHARED_LIBS BUILD_DOCS BUILD_EXAMPLES BUILD_TESTS BUILD_TOOLS ENABLE_INSTALL)
-  set(EXPAT_${option} OFF CACHE BOOL "")
-endforeach()
-add_subdirectory(${RADIDA_WINDOWS_SOURCES}/expat expat EXCLUDE_FROM_ALL SYSTEM)
-target_compile_options(expat PRIVATE -w)
-target_compile_definitions(expat INTERFACE XML_STATIC)
-add_library(EXPAT::EXPAT ALIAS expat)
+radida_third_party(EXPAT::EXPAT ${RADIDA_WINDOWS_SOURCES}/expat/lib
+                   SOURCES xmlparse.c xmlrole.c xmltok.c INCLUDES .)
+file(CONFIGURE OUTPUT expat/expat_config.h CONTENT "")
+target_include_directories(EXPAT PRIVATE ${PROJECT_BINARY_DIR}/expat)
+target_compile_definitions(EXPAT PUBLIC XML_STATIC
+                           PRIVATE BYTEORDER=1234 XML_CONTEXT_BYTES=1024 XML_DTD=1 XML_GE=1 XML_NS=1)
 
 set(ZLIB_USE_STATIC_LIBS ON)
 find_package(ZLIB REQUIRED)
