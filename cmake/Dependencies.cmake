@@ -10,3 +10,7 @@ find_library(INCHI_LIBRARY inchi REQUIRED)
 add_library(InChI::InChI UNKNOWN IMPORTED)
 set_target_properties(InChI::InChI PROPERTIES IMPORTED_LOCATION ${INCHI_LIBRARY}
                                               INTERFACE_INCLUDE_DIRECTORIES ${INCHI_INCLUDE_DIR})
+
+if(RADIDA_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()

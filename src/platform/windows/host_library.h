@@ -6,7 +6,8 @@
 namespace radida::platform {
 
 /// A DLL in the folder of the host's program. No other folder is searched, so that nobody can plant
-/// one in a folder of data. It stays loaded, since a DLL must not free another while it is unloaded.
+/// one in a folder of data. It stays loaded, since a DLL must not free another while it is
+/// unloaded.
 class HostLibrary {
  public:
   explicit HostLibrary(std::string_view file_name);

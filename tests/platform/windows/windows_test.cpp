@@ -18,7 +18,8 @@ TEST(Paths, ComeInTheAnsiCodePageAndReachSqliteInUtf8) {
   const test::TempFolder folder;
   const std::string path = folder.path() + "/\x80 \xB5g.inu";
   ASSERT_TRUE(write_file(path, ""));
-  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder.path()) / L"\u20AC \u00B5g.inu"));
+  EXPECT_TRUE(
+      std::filesystem::exists(std::filesystem::path(folder.path()) / L"\u20AC \u00B5g.inu"));
   EXPECT_THAT(system_path(path), testing::EndsWith("\\\xE2\x82\xAC \xC2\xB5g.inu"));
   EXPECT_TRUE(is_same_file(short_path(path).value(), path));
 }
