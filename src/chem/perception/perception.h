@@ -1,8 +1,6 @@
 // Bringing a drawing to its normal form, and finding its formula on the way.
 #pragma once
 
-#include <radida/request.h>
-
 #include <cstdint>
 #include <span>
 
@@ -12,13 +10,13 @@
 
 namespace radida::chem {
 
+/// The values are the option bits of hosts.
 enum class Perception : std::uint32_t {
-  KeepKekuleForm = RADIDA_KEEP_KEKULE_FORM,
-  NormalizeNOxides = RADIDA_NORMALIZE_N_OXIDES,
-  /// Takes charges and radicals off the labels afterwards, even after a failure.
-  StripMarks = RADIDA_STRIP_MARKS,
-  OnlyStripMarks = RADIDA_ONLY_STRIP_MARKS,
-  OnlyFormula = RADIDA_ONLY_FORMULA,
+  KeepKekuleForm = 0x1,
+  NormalizeNOxides = 0x2,
+  StripMarks = 0x4,  ///< take charges and radicals off the labels afterwards, even after a failure
+  OnlyStripMarks = 0x8,
+  OnlyFormula = 0x10,
 };
 
 /// Rewrites the bond codes and ring centres, and writes the formula of the structure as it was
