@@ -34,7 +34,7 @@ class Presearch {
         set_(locators.size()) {}
 
   PresearchOutcome run() {
-    if (tracker_.step()) return {kCancelled};
+    if (advance()) return {kCancelled};
     for (const StrategyRow& row : strategy_.rows) {
       if (const Status status = run_row(row); status != Status::Ok) return {status};
     }
@@ -43,6 +43,13 @@ class Presearch {
   }
 
  private:
+  /// The rows take more steps than the total allows for. Those must not carry the host's bar beyond
+  /// the span of this call. True when the host asked to stop.
+  bool advance(Flags<Report> flags = kEachItem) {
+    tracker_.set_done(std::min(tracker_.done(), tracker_.total() - tracker_.step_size()));
+    return tracker_.step(flags);
+  }
+
   /// Libraries are asked in groups, by the form of the index that the row needs.
   bool has_group(const StrategyRow& row, PrecursorForm form) const {
     return std::ranges::any_of(scanner_.libraries(), [&](const Library* library) {
@@ -62,17 +69,17 @@ class Presearch {
       last_request_count = requests.size();
     }
     set_.add_best(memory_.counters, demand_of(row, last_request_count));
-    return tracker_.step() ? kCancelled : Status::Ok;
+    return advance() ? kCancelled : Status::Ok;
   }
 
   Status run_requests(std::span<const KeyRequest> requests) {
     if (requests.empty()) return Status::Ok;
-    if (tracker_.step(Report::AskCancel)) return kCancelled;
+    if (advance(Report::AskCancel)) return kCancelled;
     tracker_.set_step_size(kStepsOfRow / static_cast<double>(requests.size() + 1));
     for (const KeyRequest& request : requests) {
       const Status status = scanner_.run_key_request(request);
       if (status != Status::Ok) return status;
-      if (tracker_.step()) return kCancelled;
+      if (advance()) return kCancelled;
     }
     return Status::Ok;
   }
@@ -101,10 +108,10 @@ class Presearch {
                                     msms ? Records::MzbinIfPresent : Records::Data,
                                     locators_.subspan(count));
       if (count < end) return {Status::KeyLost, count};
-      if (tracker_.step()) return {kCancelled};
+      if (advance()) return {kCancelled};
     }
-    tracker_.set_done(tracker_.total() - tracker_.step_size());
-    if (tracker_.step({Report::Now, Report::AskCancel})) return {kCancelled};
+    tracker_.set_done(tracker_.total());
+    if (advance({Report::Now, Report::AskCancel})) return {kCancelled};
     return {set_.cut() ? Status::ListFull : Status::Ok, count};
   }
 

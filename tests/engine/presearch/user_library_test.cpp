@@ -181,10 +181,12 @@ TEST_F(UserLibraryPresearch, AnswersBadInputAndDamage) {
 struct Listener {
   int queries_left = 0;
   std::vector<std::string> texts;
+  std::vector<int> percents;
 } listener;
 
 void cancel_at_last_query(radida_progress* message) {
   if (message->type == RADIDA_PROGRESS_TEXT) listener.texts.emplace_back(message->body.text);
+  listener.percents.push_back(message->percent);
   if (message->type == RADIDA_PROGRESS_CANCEL_QUERY && --listener.queries_left == 0) {
     message->answer = 1;
   }
@@ -216,6 +218,18 @@ TEST_F(UserLibraryPresearch, ACancelAtAnyQueryLeavesTheNextSearchIntact) {
     ASSERT_EQ(scores_by_id(search), undisturbed) << at;
   }
   EXPECT_THAT(results, ElementsAre(testing::Key(RADIDA_E_NO_CANDIDATES), testing::Key(RADIDA_OK)));
+}
+
+TEST_F(UserLibraryPresearch, ProgressNeverFallsAndEndsWithTheHostsSpan) {
+  for (const char letter : std::string_view("QNH")) {
+    listener = {};
+    SearchCall search(host, letter, replicate(77));
+    search.request.progress_callback = cancel_at_last_query;
+    search.request.progress_end = 50;
+    ASSERT_EQ(search.run(RADIDA_PRESEARCH), RADIDA_OK);
+    EXPECT_TRUE(std::ranges::is_sorted(listener.percents)) << letter;
+    EXPECT_EQ(listener.percents.back(), 50) << letter;
+  }
 }
 
 std::uint32_t rank_of(const NewSpectrum& spectrum, NominalPeak peak, int mz_power) {
