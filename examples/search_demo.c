@@ -83,9 +83,13 @@ static void add_to_library(radida_spectrum* spectrum) {
   check(newsearch(&request, RADIDA_ADD_SPECTRUM), "add a spectrum");
 }
 
-/* Setting message->answer in a RADIDA_PROGRESS_CANCEL_QUERY would stop the search. */
+static int percent_shown;
+
+/* Prints a dot for each tenth of the search. Setting message->answer in a
+   RADIDA_PROGRESS_CANCEL_QUERY would stop it. */
 static void show_progress(radida_progress* message) {
-  if (message->type == RADIDA_PROGRESS_PERCENT) fprintf(stderr, "%3d%%\r", message->percent);
+  for (; percent_shown + 10 <= message->percent; percent_shown += 10) putchar('.');
+  fflush(stdout);
 }
 
 /* The presearch lists the candidates, and the comparison turns that list into the ranked hits. */
@@ -95,6 +99,9 @@ static void identify(radida_spectrum* query) {
   int32_t reverse_matches[MAX_HITS];
   int32_t probabilities[MAX_HITS];
   char names[MAX_HITS][NAME_SIZE];
+
+  printf("Searching ");
+  percent_shown = 0;
 
   radida_request request = new_request();
   request.query = query;
@@ -118,7 +125,7 @@ static void identify(radida_spectrum* query) {
   request.progress_end = 100;
   check(newsearch(&request, RADIDA_COMPARE), "compare");
 
-  printf("%-*s  Match  Reverse  Probability\n", NAME_SIZE + 5, query->name);
+  printf("\n%-*s  Match  Reverse  Probability\n", NAME_SIZE + 5, query->name);
   for (int i = 0; i < request.count; ++i) {
     printf("  %d. %-*.*s  %5d  %7d  %10.1f%%\n", i + 1, NAME_SIZE, NAME_SIZE, names[i],
            (int)matches[i], (int)reverse_matches[i], probabilities[i] / 100.0);
