@@ -64,14 +64,14 @@ enum radida_charge_match { RADIDA_SAME_POLARITY = 1, RADIDA_SAME_CHARGE = 2 };
 /* An int-or-float word is an integer within +-8,388,607 and otherwise the bits of a float.
    Tolerances are in hundredths: of m/z, or of ppm under their msms_flags bit. */
 typedef struct RADIDA_PACKED radida_search_options {
-  uint32_t search_letter;     /* radida_search_letter */
-  uint32_t search_flags;      /* radida_search_flag */
-  uint32_t subset_penalty;    /* nonzero: penalise compounds that few subsets know */
-  uint32_t one_pass;          /* nonzero: RADIDA_PRESEARCH scores every library spectrum */
-  uint32_t search_mass;       /* molecular weight for 'H', 'L' and 'M'; below 2: the query's */
-  int32_t min_abundance;      /* int-or-float word */
-  int32_t min_mz;             /* int-or-float word; negative: adapted to the two spectra */
-  int32_t max_mz;             /* 0: no limit */
+  uint32_t search_letter;  /* radida_search_letter */
+  uint32_t search_flags;   /* radida_search_flag */
+  uint32_t subset_penalty; /* nonzero: penalise compounds that few subsets know */
+  uint32_t one_pass;       /* nonzero: RADIDA_PRESEARCH scores every library spectrum */
+  uint32_t search_mass;    /* molecular weight: 'L' needs it; 'H' and 'M' take the query's for 0 */
+  int32_t min_abundance;   /* int-or-float word */
+  int32_t min_mz;          /* int-or-float word; negative: adapted to the two spectra */
+  int32_t max_mz;          /* 0: no limit */
   int8_t use_query_precursor; /* 'M': take the query's precursor rather than search_mass */
   uint8_t msms_flags;         /* radida_msms_flag */
   uint8_t pass_options;       /* radida_pass_option */
@@ -80,7 +80,7 @@ typedef struct RADIDA_PACKED radida_search_options {
   uint16_t ri_factor; /* 65535 stands for 100000 */
   uint8_t ri_column;
   uint8_t annotation_flags; /* radida_annotation_flag */
-  uint8_t mixed_binning;    /* the comparison sets this for its own run */
+  uint8_t mixed_binning;    /* ignored: the comparison decides for each library */
   int8_t annotation_level;
   float precursor_tolerance;
   float product_tolerance;

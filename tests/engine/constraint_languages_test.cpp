@@ -47,6 +47,15 @@ TEST(NameExpression, JoinsFragmentsWithinOneNameAndVetoesAcrossAll) {
   EXPECT_FALSE(NameExpression::compile_name_expression("A&&B&&C&&D&&E&&F&&G&&H&&I"sv));
 }
 
+TEST(NameExpression, IsWrittenBackWithItsVetoesFirstIfItFits) {
+  const auto rewritten = [](std::string field) {
+    NameExpression::compile_in_place(field);
+    return field;
+  };
+  EXPECT_EQ(rewritten("A &&!! B !! C"), "\3\2C\0A\0\1B\0!! C"sv);
+  EXPECT_EQ(rewritten("A!!B"), "A!!B");
+}
+
 TEST(PeptidePattern, MatchesMotifs) {
   const std::pair<std::string_view, bool> cases[] = {
       {"", true},
@@ -148,7 +157,8 @@ TEST(FieldConstraints, TestCommentWordsAndTaggedFields) {
       {"Note<1", false},
       {"\"Scan time\">12", true},
       {"$Charge>1", true},
-      {"$:21>2", false},
+      {"\"$:21\">1", true},
+      {"\"$:21\">2", false},
       // Texts.
       {"Mods=\"1(3, m)\"", true},
       {"Mods=\"1\"", false},

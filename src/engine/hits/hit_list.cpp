@@ -45,8 +45,6 @@ bool locate_data_record(LibrarySet& libraries, Hit& hit) {
   if (!found) return false;
   hit.locator = *found;
   hit.id = position & ~kIdMark;
-  if (hit.structure.number == 0 && hit.from_main)
-    hit.structure.number = static_cast<std::int32_t>(position);
   return true;
 }
 

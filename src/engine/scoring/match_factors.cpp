@@ -18,7 +18,7 @@ namespace {
 constexpr std::int64_t kTabledMzEnd = 8192;
 constexpr double kBasePeak = 999.0;
 
-/// Hosts may ask for the identity score by an 'I', which no other part of a search knows.
+/// An 'I' is presearched and scored as an identity search, but gets no columns or probabilities.
 SearchLetter scoring_letter(SearchLetter letter) {
   return letter == static_cast<SearchLetter>('I') ? SearchLetter::Identity : letter;
 }
