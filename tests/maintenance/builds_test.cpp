@@ -167,7 +167,7 @@ TEST_F(Builds, RetentionIndexesComeFromTagsElseFromTheComment) {
     found.emplace_back(decoded.id, decoded.column_type, word & 0x3FFF);
   }
   EXPECT_THAT(found, ElementsAre(FieldsAre(1, 'N', 900), FieldsAre(1, 'V', 910),
-                                 FieldsAre(2, 'P', 1234), FieldsAre(3, 'S', 700)));
+                                 FieldsAre(2, 'P', 1234), FieldsAre(3, 'M', 700)));
   EXPECT_THAT(log("rivalues.inu.log"), EndsWith("Last id=4, indexed 3 spectra ***\n"));
 }
 

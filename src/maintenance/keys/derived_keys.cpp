@@ -48,7 +48,7 @@ std::vector<ExactMassKey> exact_mass_keys(std::string_view formula) {
     keys.push_back({.mass = dbl_to_packed_f32(peak.mass),
                     .rank = static_cast<std::uint8_t>(keys.size()),
                     .percent = round_half_up<std::uint8_t>(peak.abundance * 100),
-                    .offset = round_half_up<std::int8_t>(peak.mass - top.mass)});
+                    .offset = saturate<std::int8_t>(peak.position - top.position)});
   }
   return keys;
 }
@@ -113,7 +113,9 @@ std::optional<std::string> indexable_formula(const SpectrumRecord& spectrum, std
   constexpr std::size_t kLongestFormula = 31;
   const std::string_view formula = field_text(spectrum.formula);
   std::optional<NormalizedFormula> normal = normalized_formula(formula);
-  if (normal && normal->text.size() <= kLongestFormula) return std::move(normal->text);
+  if (!formula.empty() && normal && normal->text.size() <= kLongestFormula) {
+    return std::move(normal->text);
+  }
 
   log += fmt::format("Spectrum id={} CAS={} has ", id, static_cast<std::uint32_t>(spectrum.cas));
   if (formula.empty()) {
