@@ -227,6 +227,17 @@ TEST_F(Adding, LargeAbundancesAreScaledBeforeTheyAreNarrowed) {
   EXPECT_THAT(std::vector({+read(1)->abundance[0], +read(1)->abundance[1]}), ElementsAre(499, 999));
 }
 
+TEST_F(Adding, AccuratePeaksAreTakenFromTheLinesWhenThereIsNoTextBuffer) {
+  OwnedSpectrum owner = rich_spectrum();
+  const auto lines_only = std::make_unique<SpectrumRecord>(*owner);
+  lines_only->peak_text = nullptr;
+  lines_only->peak_text_size = 0;
+  ASSERT_EQ(add(*lines_only), RADIDA_OK);
+  const OwnedSpectrum stored = read(1);
+  ASSERT_EQ(+stored->peak_lines_count, 3);
+  EXPECT_STREQ(stored->peak_lines[2], "195.0877\t500");
+}
+
 TEST_F(Adding, LossIndexIsStartedOnlyByASoleEntry) {
   remove_files({"loss_am0.inu", "loss_am0.dbu"});
   ASSERT_EQ(add({.mw = 60}, 5), RADIDA_OK);

@@ -65,8 +65,11 @@ TEST_F(Creation, BadFoldersHaveTheirCodes) {
 
 TEST_F(Creation, TheSearchCodeOverwrites) {
   ASSERT_EQ(add(*rich_spectrum()), RADIDA_OK);
+  ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);
   ASSERT_EQ(host.run(RADIDA_CREATE_LIBRARY, temp / "lib"), RADIDA_OK);
   EXPECT_THAT(all_indexes(), testing::IsEmpty());
+  reopen();
+  EXPECT_EQ(add(*rich_spectrum()), RADIDA_OK);
 }
 
 TEST_F(Creation, DeletingALibrarySparesItsEvaluationsAndCompounds) {

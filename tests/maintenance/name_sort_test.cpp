@@ -64,16 +64,19 @@ TEST_F(NameSort, ARebuildGivesTheKeysOfTheEditsAndSortsTheRecords) {
   EXPECT_THAT(all_indexes(), IsEmpty());
 }
 
-TEST_F(NameSort, ReportsEveryTenthItemAndKeepsTheOldFilesWhenCancelled) {
+TEST_F(NameSort, ReportsEveryTenthItemAndLeavesNoNameSortWhenCancelled) {
   for (int i = 25; i > 0; --i) ASSERT_EQ(add({.name = "N" + std::to_string(i)}), RADIDA_OK);
-  const auto before = all_indexes();
   EXPECT_EQ(rebuild(90), RADIDA_E_CANCELLED);
   EXPECT_THAT(
       messages,
       ElementsAre("pass 1 of 2: 10 of 25 spectra (20%)", "pass 1 of 2: 20 of 25 spectra (40%)",
                   "pass 2 of 2: 10 of 25 names (70%)", "pass 2 of 2: 20 of 25 names (90%)"));
-  EXPECT_EQ(all_indexes(), before);
-  EXPECT_FALSE(has_file("namesort.db$"));
+  for (const char* name : {"namesort.dbu", "alnumnam.inu", "alphanam.inu", "namesort.db$"}) {
+    EXPECT_FALSE(has_file(name)) << name;
+  }
+  ASSERT_EQ(add({.name = "N26"}), RADIDA_OK);
+  ASSERT_EQ(host.run(RADIDA_BUILD_NAME_SORT), RADIDA_OK);
+  EXPECT_EQ(keys("alnumnam.inu").size(), 26U);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <tuple>
 #include <utility>
 
+#include "maintenance/files/file_set.h"
 #include "platform/path.h"
 #include "storage/library/keys/index_keys.h"
 
@@ -12,11 +13,6 @@ namespace {
 
 std::string unfinished(const std::string& path) { return path + ".new"; }
 
-std::optional<FileKind> lists_kind_of(FileKind index) {
-  const std::optional<FileKind> data = data_kind_of(index);
-  return data == FileKind::SpectrumData ? std::nullopt : data;
-}
-
 }  // namespace
 
 std::unique_ptr<NewIndex> NewIndex::create(LibrarySet& libraries, const Library& library,
@@ -24,7 +20,7 @@ std::unique_ptr<NewIndex> NewIndex::create(LibrarySet& libraries, const Library&
   // The path of the lists is never the longer one.
   std::optional<std::string> keys_path = library.path(target.index);
   if (!keys_path) return nullptr;
-  const std::optional<FileKind> lists = lists_kind_of(target.index);
+  const std::optional<FileKind> lists = own_data_file(target.index);
   std::unique_ptr<NewIndex> index(new NewIndex(libraries, library.number, target,
                                                *std::move(keys_path),
                                                lists ? library.path(*lists) : std::nullopt));
@@ -93,7 +89,7 @@ void NewIndex::remove_old() {
 
 void NewIndex::close_old_files() {
   libraries_.close_file(library_, target_.index);
-  if (const auto lists = lists_kind_of(target_.index)) libraries_.close_file(library_, *lists);
+  if (const auto lists = own_data_file(target_.index)) libraries_.close_file(library_, *lists);
 }
 
 bool NewIndex::remove_old_keys() {

@@ -13,6 +13,7 @@
 #include "storage/library/set/library_set.h"
 #include "storage/spectrum/record.h"
 #include "storage/spectrum/ri/retention_index.h"
+#include "storage/spectrum/stored_number.h"
 
 namespace radida::maintenance {
 
@@ -46,8 +47,6 @@ struct EditRecord {
 
   /// Whether it has a precursor, even one whose m/z is not stated.
   bool has_precursor() const { return precursor >= kUnstatedPrecursorHundredths; }
-
-  static constexpr std::uint32_t kUnstatedPrecursorHundredths = 75;
 };
 
 struct Inchikey {

@@ -128,10 +128,10 @@ Bytes side_record(std::string_view text_list) {
 Bytes accurate_peaks_of(const SpectrumRecord& spectrum) {
   const std::span<const char> buffer = buffer_of(spectrum.peak_text, spectrum.peak_text_size);
   // The binary forms begin with a control character.
-  if (buffer.empty() || static_cast<std::int8_t>(buffer.front()) < '\t') return {};
+  if (!buffer.empty() && static_cast<std::int8_t>(buffer.front()) < '\t') return {};
   if (const auto list = closed_list(buffer, spectrum.peak_lines_count)) return side_record(*list);
 
-  // The lines do not lie one behind the other.
+  // The lines do not lie one behind the other, or the host keeps them in no buffer of the record.
   const AccuratePeaks peaks(spectrum);
   ByteWriter joined;
   for (std::size_t i = 0; i < peaks.size(); ++i) {

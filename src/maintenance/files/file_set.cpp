@@ -32,6 +32,10 @@ constexpr FileKind kOtherSideFiles[] = {RiTextData,          RiTextIndex,     Ev
                                         EvaluationIndex,     CompoundIdIndex, CompoundHashIndex,
                                         CatalogueNumberIndex};
 
+/// Only a build makes these. Left from an earlier library, they would list its spectra and bar
+/// edits.
+constexpr FileKind kBuiltFiles[] = {PeakEm1Index, PeakEm1Data, LossEm1Index, LossEm1Data};
+
 bool create_files(isam::Instance& isam, std::string_view folder, std::span<const FileKind> files) {
   return std::ranges::all_of(files, [&](FileKind file) {
     return create_user_file(isam, user_file_path(folder, file), file, LibraryKind::User) ==
@@ -51,11 +55,11 @@ bool has_file(std::string_view folder, FileKind file) {
 }  // namespace
 
 Status create_empty_user_library(isam::Instance& isam, std::string_view folder) {
-  const bool created = !folder.empty() && folder.size() <= kMaxUserFolderLength &&
-                       remove_files(isam, folder, kAccurateMzFiles) &&
-                       remove_files(isam, folder, kOtherSideFiles) && start_userid_log(folder) &&
-                       create_files(isam, folder, kNameSortFiles) &&
-                       create_files(isam, folder, kLibraryFiles);
+  const bool created =
+      !folder.empty() && folder.size() <= kMaxUserFolderLength &&
+      remove_files(isam, folder, kBuiltFiles) && remove_files(isam, folder, kAccurateMzFiles) &&
+      remove_files(isam, folder, kOtherSideFiles) && start_userid_log(folder) &&
+      create_files(isam, folder, kNameSortFiles) && create_files(isam, folder, kLibraryFiles);
   return created ? Status::Ok : Status::FilesNotCreated;
 }
 
@@ -88,6 +92,11 @@ bool holds_user_library(isam::Instance& isam, std::string_view folder) {
   if (ids) return ids->size().value_or(1) != 0;
   // Behind an index that cannot be read there may be any number of spectra.
   return ids.error() != isam::Error::Absent && user_library_exists(folder);
+}
+
+std::optional<FileKind> own_data_file(FileKind index) {
+  const std::optional<FileKind> data = data_kind_of(index);
+  return data == SpectrumData ? std::nullopt : data;
 }
 
 isam::Error create_user_file(isam::Instance& isam, std::string_view path, FileKind file,

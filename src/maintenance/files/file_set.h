@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/status.h"
@@ -28,6 +30,9 @@ bool user_library_exists(std::string_view folder);
 
 /// Whether creating a library there would replace one that is complete or may hold spectra.
 bool holds_user_library(isam::Instance& isam, std::string_view folder);
+
+/// The file that an index leads into, unless that is the one of the spectra.
+std::optional<FileKind> own_data_file(FileKind index);
 
 /// Replaces one file, of either sort, by an empty one.
 isam::Error create_user_file(isam::Instance& isam, std::string_view path, FileKind file,

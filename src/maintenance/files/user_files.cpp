@@ -27,11 +27,6 @@ bool is_text_index(FileKind index) {
   return index == PeakTextIndex || index == RiTextIndex || index == EvaluationIndex;
 }
 
-std::optional<FileKind> own_data_file(FileKind index) {
-  const std::optional<FileKind> data = data_kind_of(index);
-  return data == SpectrumData ? std::nullopt : data;
-}
-
 }  // namespace
 
 UserFiles::UserFiles(isam::Instance& isam, const Library& library)

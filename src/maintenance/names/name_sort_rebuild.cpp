@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <optional>
+#include <ranges>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -46,7 +47,8 @@ class PassProgress {
   bool step() {
     constexpr std::size_t kPercentPerPass = 50;
     constexpr std::chrono::milliseconds kTextInterval{333};
-    if (++done_ % 10 != 0 || channel_.callback == nullptr) return false;
+    constexpr std::size_t kItemsPerReport = 10;
+    if (++done_ % kItemsPerReport != 0 || channel_.callback == nullptr) return false;
     const auto percent = static_cast<std::uint8_t>(
         kPercentPerPass * std::min(done_, total_) / total_ + kPercentPerPass * (pass_ - 1));
     const std::string text =
@@ -162,11 +164,14 @@ Status write_new_files(isam::Instance& isam, const Library& library,
   return committed ? Status::Ok : Status::FilesNotFlushed;
 }
 
+bool remove_old_files(isam::Instance& isam, std::string_view folder) {
+  return std::ranges::all_of(std::views::reverse(kFiles),
+                             [&](FileKind file) { return remove_user_file(isam, folder, file); });
+}
+
 Status put_in_place(isam::Instance& isam, std::string_view folder) {
   const bool replaced =
-      remove_user_file(isam, folder, AlphanumericNameIndex) &&
-      remove_user_file(isam, folder, AlphabeticNameIndex) &&
-      std::ranges::all_of(kFiles, [&](FileKind file) {
+      remove_old_files(isam, folder) && std::ranges::all_of(kFiles, [&](FileKind file) {
         return isam.rename(rebuilt_file_path(folder, file), user_file_path(folder, file));
       });
   return replaced ? Status::Ok : Status::FilesNotCreated;
@@ -180,10 +185,9 @@ Status rebuild_name_sort(isam::Instance& isam, const Library& library,
   if (!log_name_sort_rebuild(library.folder)) return Status::FilesNotCreated;
   PassProgress passes(progress);
   const auto names = collect_names(isam, library, passes);
-  if (!names) return names.error();
-
-  Status status = write_new_files(isam, library, *names, passes);
+  Status status = names ? write_new_files(isam, library, *names, passes) : names.error();
   if (status == Status::Ok) status = put_in_place(isam, library.folder);
+  if (status == Status::Cancelled) remove_old_files(isam, library.folder);
   for (const FileKind file : kFiles) {
     std::ignore = isam.remove(rebuilt_file_path(library.folder, file));
   }

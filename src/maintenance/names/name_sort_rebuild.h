@@ -8,7 +8,8 @@
 
 namespace radida::maintenance {
 
-/// The old name sort stays until the new one is complete. None of the library's files may be open.
+/// The old name sort stays until the new one is complete; a cancel leaves none. None of the
+/// library's files may be open.
 Status rebuild_name_sort(isam::Instance& isam, const Library& library,
                          const ProgressChannel& progress);
 
