@@ -70,7 +70,7 @@ typedef struct RADIDA_PACKED radida_search_options {
   uint32_t one_pass;       /* nonzero: RADIDA_PRESEARCH scores every library spectrum */
   uint32_t search_mass;    /* molecular weight: 'L' needs it; 'H' and 'M' take the query's for 0 */
   int32_t min_abundance;   /* int-or-float word */
-  int32_t min_mz;          /* int-or-float word; negative: adapted to the two spectra */
+  int32_t min_mz;          /* int-or-float word; 0 or less: adapted to the two spectra */
   int32_t max_mz;          /* 0: no limit */
   int8_t use_query_precursor; /* 'M': take the query's precursor rather than search_mass */
   uint8_t msms_flags;         /* radida_msms_flag */
@@ -81,7 +81,7 @@ typedef struct RADIDA_PACKED radida_search_options {
   uint8_t ri_column;
   uint8_t annotation_flags; /* radida_annotation_flag */
   uint8_t mixed_binning;    /* ignored: the comparison decides for each library */
-  int8_t annotation_level;
+  int8_t annotation_level;  /* 0: peptides; of glycopeptides 1 the backbone, 2 the glycan, 3 both */
   float precursor_tolerance;
   float product_tolerance;
   float exclusion_width;       /* half-width around the precursor; the bit pattern 1 means none */
@@ -99,7 +99,7 @@ typedef struct RADIDA_PACKED radida_search_options {
   uint8_t col_matched_peaks;
   uint8_t evalue_scoring;   /* blend the peptide E-value into the score */
   uint8_t weigh_replicates; /* probabilities favour spectra made from many replicates */
-  uint8_t ion_weighting;    /* weigh peaks by their ion type */
+  uint8_t ion_weighting;    /* low fragments, and those without a basic residue, count less */
   uint8_t prefilter_code;   /* least squared cosine: 0 is 0.1, 1 is 0.05, 2 none, 3-11 n / 20 */
   uint8_t charge_match;     /* radida_charge_match */
   uint8_t reserved2;

@@ -42,7 +42,7 @@ bool precursors_agree(const Comparison& comparison) {
     return false;
   }
   const double tolerance =
-      options.exclude_precursor ? width_at(options.product_tolerance, query.precursor.mz) : 0.0;
+      options.exclude_precursor ? options.product_tolerance.at(query.precursor.mz) : 0.0;
   return std::abs(comparison.precursor.mz - query.precursor.mz) <= tolerance;
 }
 

@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "base/numbers.h"
 #include "storage/spectrum/stored_number.h"
@@ -40,19 +41,39 @@ OwnedSpectrum Msms::record() const {
   return spectrum;
 }
 
-Bytes Msms::mzbin(MzbinLayout layout) const {
+StoredMzbin Msms::mzbin(MzbinLayout layout) const {
   const std::size_t slash = name.find('/');
   StoredMzbin stored{
       .layout = layout,
       .name = name,
       .peptide_length = slash == std::string::npos ? 0 : saturate<std::uint32_t>(slash),
+      .precursor_mz = dbl_to_packed_f32(precursor),
+      .mass = mw,
       .charge = charge};
   for (const Peak& peak : peaks) {
     stored.peaks.push_back(
         {dbl_to_packed_f32(peak.mz), static_cast<std::uint16_t>(peak.word),
          static_cast<std::uint16_t>(packed_intensity(peak.intensity) | peak.word >> 16)});
   }
-  return mzbin_record_of(stored);
+  return stored;
+}
+
+PeakList::PeakList(std::int32_t capacity) : bytes_(48 + 21 * capacity) {
+  get()->capacity = capacity;
+}
+
+std::vector<std::string> PeakList::entries() {
+  const auto word = [](const void* array, int index) {
+    std::int32_t value = 0;
+    std::memcpy(&value, static_cast<const char*>(array) + 4 * index, 4);
+    return value;
+  };
+  std::vector<std::string> entries;
+  for (int i = 0; i < get()->count; ++i) {
+    entries.push_back(fmt::format("{} {} {}", word(get()->record_indexes, i),
+                                  get()->texts + word(get()->text_offsets, i), +get()->shares[i]));
+  }
+  return entries;
 }
 
 SearchOptions plain_options() {
@@ -84,7 +105,7 @@ msms::MatchResult match(const Msms& query, const Msms& library, const SearchOpti
 
 msms::MatchResult match_mzbin(const Msms& query, const Msms& library, const SearchOptions& options,
                               MzbinLayout layout) {
-  const Bytes bytes = library.mzbin(layout);
+  const Bytes bytes = mzbin_record_of(library.mzbin(layout));
   const MzbinRecord mzbin = parse_mzbin_record(bytes).value();
   Msms header = library;
   header.peaks.clear();

@@ -30,7 +30,20 @@ struct Msms {
   NewSpectrum fields() const;
   OwnedSpectrum record() const;
   /// Intensities keep 11 bits.
-  Bytes mzbin(MzbinLayout layout) const;
+  StoredMzbin mzbin(MzbinLayout layout) const;
+};
+
+/// A host's block of exactly the size that its capacity promises.
+class PeakList {
+ public:
+  explicit PeakList(std::int32_t capacity);
+  radida_matched_peaks* get() { return reinterpret_cast<radida_matched_peaks*>(bytes_.data()); }
+
+  /// "index m/z percent" each.
+  std::vector<std::string> entries();
+
+ private:
+  std::vector<char> bytes_;
 };
 
 /// Within 0.01 m/z, from m/z 1 on, without annotation and without the prefilter.

@@ -81,8 +81,8 @@ TEST(Matcher, ScoresArePercentagesAndDoNotDependOnEarlierComparisons) {
       SCOPED_TRACE(testing::Message() << search << ' ' << comparison);
       const Msms spectrum = random.spectrum();
       OwnedSpectrum library = spectrum.record();
-      const Bytes bytes =
-          spectrum.mzbin(random.one_in(2) ? MzbinLayout::Annotated : MzbinLayout::Extended);
+      const Bytes bytes = mzbin_record_of(
+          spectrum.mzbin(random.one_in(2) ? MzbinLayout::Annotated : MzbinLayout::Extended));
       const MzbinRecord stored = parse_mzbin_record(bytes).value();
       const MzbinRecord* mzbin = random.one_in(2) ? &stored : nullptr;
       const auto binning = random.one_in(3) ? msms::Binning::Mixed : msms::Binning::Exact;

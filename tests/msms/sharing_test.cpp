@@ -2,7 +2,6 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
-#include <cstring>
 #include <numeric>
 #include <random>
 
@@ -78,34 +77,6 @@ TEST(LinearSystem, LeastSquaresLeavesAnErrorNoColumnCanReduce) {
     ASSERT_THAT(gradient, testing::Each(DoubleNear(0, 1e-10))) << "trial " << trial;
   }
 }
-
-/// A host's block of exactly the size that its capacity promises.
-class PeakList {
- public:
-  explicit PeakList(std::int32_t capacity) : bytes_(48 + 21 * capacity) {
-    get()->capacity = capacity;
-  }
-  radida_matched_peaks* get() { return reinterpret_cast<radida_matched_peaks*>(bytes_.data()); }
-
-  /// "index m/z percent" each.
-  std::vector<std::string> entries() {
-    const auto word = [](const void* array, int index) {
-      std::int32_t value = 0;
-      std::memcpy(&value, static_cast<const char*>(array) + 4 * index, 4);
-      return value;
-    };
-    std::vector<std::string> entries;
-    for (int i = 0; i < get()->count; ++i) {
-      entries.push_back(std::to_string(word(get()->record_indexes, i)) + ' ' +
-                        (get()->texts + word(get()->text_offsets, i)) + ' ' +
-                        std::to_string(get()->shares[i]));
-    }
-    return entries;
-  }
-
- private:
-  std::vector<char> bytes_;
-};
 
 struct Shared {
   msms::MatchResult result;

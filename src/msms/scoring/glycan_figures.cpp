@@ -66,8 +66,9 @@ FragmentCoverage glycan_figures(const Comparison& comparison, const TwoPasses& p
   std::vector<bool> missed(registry.size());
   for (const LibraryPeak& peak : passes.shifted.peaks) {
     if (peak.series == kNoSeries || registry.kind(peak.series) != SeriesKind::GlycanY) continue;
-    if (peak.bin != kNone)
+    if (peak.bin != kNone) {
       explained[peak.series] += explained_intensity(comparison, passes, peak.bin);
+    }
     missed[peak.series] = !matched_series[peak.series];
   }
   const auto found = std::ranges::count_if(explained, [](double sum) { return sum > 0.0; });

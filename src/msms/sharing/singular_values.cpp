@@ -31,8 +31,7 @@ struct Reflection {
   double length = 0.0;  ///< signed, and divided by the scale
   double divisor = 0.0;
 
-  /// Leaves the mirror's normal, divided by the scale, in the elements `at(first)` to `at(end -
-  /// 1)`.
+  /// Leaves the mirror's normal, divided by the scale, in the vector `at(first..end)`.
   template <typename At>
   static Reflection of(At at, int first, int end) {
     double scale = 0.0;

@@ -39,18 +39,12 @@ double exact_mass_of(const SpectrumRecord& record) {
   return parse_formula_masses(formula->text).value_or(FormulaMasses{}).exact_mass;
 }
 
-double width_at(Tolerance tolerance, double mz) {
-  const double width = tolerance.hundredths * 0.01;
-  return tolerance.in_ppm ? width * (mz * 1e-6) : width;
-}
-
 ExclusionWindow ExclusionWindow::around(const Precursor& precursor, const MsmsOptions& options) {
   if (!options.exclude_precursor || !precursor.is_known()) return {};
-  const double stated = width_at(options.exclusion_width.value_or(Tolerance{}), precursor.mz);
-  const double half_width = stated > 0.0
-                                ? stated
-                                : std::max(width_at(options.product_tolerance, precursor.mz),
-                                           width_at(options.precursor_tolerance, precursor.mz));
+  const double stated = options.exclusion_width.value_or(Tolerance{}).at(precursor.mz);
+  const double half_width = stated > 0.0 ? stated
+                                         : std::max(options.product_tolerance.at(precursor.mz),
+                                                    options.precursor_tolerance.at(precursor.mz));
   return {precursor.mz, half_width, precursor.nominal_mz, round_half_up(half_width)};
 }
 

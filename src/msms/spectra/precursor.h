@@ -37,9 +37,6 @@ double stated_exact_mass(const SpectrumRecord& record);
 /// The stated mass, or else that of the formula; 0 for neither.
 double exact_mass_of(const SpectrumRecord& record);
 
-/// In m/z.
-double width_at(Tolerance tolerance, double mz);
-
 /// The default window is none: its half-widths are negative, so no peak lies in it.
 struct ExclusionWindow {
   double centre = 0.0;

@@ -73,8 +73,9 @@ Query::Query(SpectrumRecord& record, const SearchOptions& options, const Setting
       is_nominal(settings.hybrid || AccuratePeaks(record).empty()),
       exact_bins(BinAxis(settings.hybrid ? kNominalTolerance : settings.msms.product_tolerance)) {
   if (!settings.hybrid && settings.scheme == Scheme::None) {
-    if (const auto axis = BinAxis::mixed(settings.msms.product_tolerance))
+    if (const auto axis = BinAxis::mixed(settings.msms.product_tolerance)) {
       mixed_bins.emplace(*axis);
+    }
   }
   set_limits(options, settings);
 

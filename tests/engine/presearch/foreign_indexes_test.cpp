@@ -1,13 +1,11 @@
-// Presearches of the peak indexes that the editor does not write, laid out here by hand.
+// Presearches of the peak indexes that the editor does not write.
 #include <gmock/gmock.h>
-
-#include <cmath>
-#include <map>
 
 #include "engine/presearch/key_requests.h"
 #include "storage/library/accurate_id_list.h"
 #include "storage/spectrum/stored_number.h"
 #include "support/library_writer.h"
+#include "support/peak_indexes.h"
 
 namespace radida::test {
 namespace {
@@ -18,60 +16,8 @@ using testing::ElementsAre;
 /// Beyond the first segment.
 constexpr std::uint32_t kWideId = 0x10002;
 
-struct Entry {
-  std::uint32_t id;
-  double mass;
-  std::uint8_t rank = 16;
-  double precursor = 0.0;
-  std::uint16_t word = 0;
-  bool negative = false;
-};
-
 constexpr std::uint32_t packed(double mass) { return dbl_to_packed_f32(mass); }
 constexpr std::uint32_t window(std::uint32_t low, std::uint32_t high) { return low | high << 16; }
-
-/// The entries must be in ascending order of mass.
-void write_accurate(LibraryWriter& writer, FileKind index, const std::vector<Entry>& entries,
-                    AccurateLayout layout = AccurateLayout::Peaks) {
-  std::map<std::tuple<std::uint32_t, std::uint32_t, bool>, AccurateListWriter> lists;
-  for (const Entry& entry : entries) {
-    lists
-        .try_emplace({packed(entry.mass) >> 16, entry.id >> 16, entry.negative}, layout,
-                     id_segment_of(entry.id), entry.negative)
-        .first->second.add({packed(entry.mass), id_offset_of(entry.id), entry.rank, entry.word});
-  }
-  for (const auto& [name, list] : lists) {
-    writer.add_keyed_record(index, encode_accurate_key(list.key(), layout), list.record());
-  }
-}
-
-std::uint16_t nominal(double mz) { return static_cast<std::uint16_t>(std::lround(mz)); }
-std::uint8_t fraction(double mz, int bias = 0) {
-  return static_cast<std::uint8_t>(std::lround((mz - nominal(mz)) * 256) + bias);
-}
-
-/// One list for each entry, with a free slot behind it.
-void write_peak_pm0(LibraryWriter& writer, int form, const std::vector<Entry>& entries) {
-  const bool wide = has_32bit_ids(writer.kind());
-  writer.add_keyed_record(PeakPm0Index, ByteWriter().u16(0).u8(form == 2 ? 1 : 2).view(), {});
-  for (const auto& [id, mz, rank, precursor, word, negative] : entries) {
-    ByteWriter key;
-    ByteWriter list;
-    if (form == 2) {
-      key.big_u16(nominal(mz)).u8(rank);
-      if (wide) key.u8(id_segment_of(id));
-      key.u16(1).u16(nominal(precursor)).u16(nominal(precursor));
-      list.big_u16(nominal(mz)).u16(id_offset_of(id)).u16(nominal(precursor));
-      list.u8(fraction(mz)).u8(fraction(precursor)).zeros(6);
-    } else {
-      key.big_u16(nominal(precursor)).u8(fraction(precursor, 128)).u8(0).u16(1);
-      key.u16(nominal(mz)).u16(nominal(mz));
-      list.big_u16(nominal(precursor)).u16(id_offset_of(id)).u8(fraction(precursor, 128));
-      list.u8(fraction(mz, 128)).u16(nominal(mz)).u8(id_segment_of(id)).u8(rank).zeros(8);
-    }
-    writer.add_keyed_record(PeakPm0Index, key.view(), list.view());
-  }
-}
 
 class ForeignIndexes : public testing::Test {
  protected:
@@ -98,7 +44,7 @@ class ForeignIndexes : public testing::Test {
 };
 
 TEST_F(ForeignIndexes, BothSplitFormsFilterByPeakPrecursorAndRank) {
-  const std::vector<Entry> entries = {
+  const std::vector<IndexEntry> entries = {
       {1, 100.25, 16, 300.25}, {2, 100.17, 2, 299.80},  {3, 100.36, 16, 300.25},
       {4, 100.25, 16, 300.78}, {5, 100.25, 1, 300.25},  {6, 100.60, 16, 300.25},
       {7, 100.25, 16, 299.72}, {8, 101.25, 16, 300.25}, {9, 100.33, 9, 300.70}};
@@ -108,7 +54,7 @@ TEST_F(ForeignIndexes, BothSplitFormsFilterByPeakPrecursorAndRank) {
       const std::string name = std::to_string(form) + (has_32bit_ids(kind) ? "wide" : "narrow");
       SCOPED_TRACE(name);
       LibraryWriter writer = library(name, kind);
-      std::vector<Entry> all = entries;
+      std::vector<IndexEntry> all = entries;
       Ids expected = {1, 2, 9};
       if (has_32bit_ids(kind)) {
         all.push_back({kWideId, 100.25, 16, 300.25});
@@ -178,9 +124,9 @@ TEST_F(ForeignIndexes, SearchesWithoutAPrecursorWindowFindPeaksAndLosses) {
 TEST_F(ForeignIndexes, HostRequestsFilterAccuratePeaksAndLosses) {
   LibraryWriter writer = library("lib");
   // The first five share a list, whose key reaches beyond every window below.
-  const std::vector<Entry> peaks = {{1, 100.001, 50}, {2, 100.010, 50},
-                                    {3, 100.011, 5},  {2, 100.012, 60},
-                                    {4, 100.020, 90}, {5, 100.011, 50, 0, 0, true}};
+  const std::vector<IndexEntry> peaks = {{1, 100.001, 50}, {2, 100.010, 50},
+                                         {3, 100.011, 5},  {2, 100.012, 60},
+                                         {4, 100.020, 90}, {5, 100.011, 50, 0, 0, true}};
   write_accurate(writer, PeakEmIndex, peaks);
   write_accurate(writer, PeakEm1Index, peaks);
   write_accurate(writer, LossEm1Index,
