@@ -149,6 +149,7 @@ TEST_P(MsmsLibrary, FindsOnlyPrecursorsWithinTheWindow) {
   EXPECT_THAT(call.names(), ElementsAre("15 ppm off"));
   EXPECT_GE(call.scores[0], 999);
   expect_each_hit_as_compared_alone(call);
+  EXPECT_EQ(call.probabilities[0], INT32_MAX) << "the odds of a perfect match saturate";
 }
 
 TEST_P(MsmsLibrary, HybridSearchesMatchShiftedFragments) {
