@@ -1,0 +1,247 @@
+// Each change to a library, with a fault at each of its steps in turn.
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <climits>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "reliability/faulty_disk.h"
+#include "reliability/specimen.h"
+#include "reliability/trials.h"
+
+namespace radida::test {
+namespace {
+
+using testing::IsEmpty;
+using testing::IsSubsetOf;
+
+constexpr Specimen kBystanders[] = {{1}, {4}};
+constexpr Specimen kOld{3};
+constexpr Specimen kEdited{3, 1};
+constexpr Specimen kNew{5};
+constexpr Specimen kNext{6};
+
+/// What a change gave, or nothing when the host was killed.
+using Answer = std::optional<std::int32_t>;
+
+class DiskFaults : public testing::TestWithParam<Fault> {
+ protected:
+  /// The deleted spectrum leaves free slots and free records for the changes to use.
+  DiskFaults() {
+    reopen();
+    for (std::uint32_t id = 1; id <= 4; ++id) EXPECT_EQ(add(host, {id}), RADIDA_OK);
+    EXPECT_EQ(remove(host, {2}), RADIDA_OK);
+  }
+
+  void reopen() {
+    host.run(RADIDA_CLOSE_LIBRARIES);
+    ASSERT_EQ(host.open({library}), RADIDA_OK);
+  }
+
+  /// Runs `change` on the library as it is now, once for each step, and `check` after each. Unless
+  /// it was killed, the host carries on without reopening the library.
+  void at_each_step(const std::function<std::int32_t()>& change,
+                    const std::function<void(Answer)>& check) {
+    host.run(RADIDA_CLOSE_FILES);
+    copy_folder(temp / "lib", temp / "saved-lib");
+    copy_folder(host.user_folder().path(), temp / "saved-user");
+    const int steps = count_steps(change);
+    check(RADIDA_OK);
+
+    const int trials = std::min(steps, short_or_long(2, INT_MAX));
+    std::map<std::string, int> tally;
+    for (int trial = 0; trial < trials && !HasFailure(); ++trial) {
+      const int step = 1 + (3 * trial + static_cast<int>(GetParam())) * steps / (3 * trials);
+      restore();
+      const Answer answer = answer_with_fault(step, change);
+      const std::string outcome = answer ? fmt::format("result {}", *answer) : "killed";
+      SCOPED_TRACE(fmt::format("step {} of {}: {}", step, steps, outcome));
+      check(answer);
+      ++tally[outcome];
+    }
+    fmt::print("{} steps; {}\n", steps, testing::PrintToString(tally));
+  }
+
+  void expect_whole(Specimen specimen, const Faults& excused = {}) {
+    EXPECT_THAT(faults_of(host, specimen), IsSubsetOf(excused)) << "ID " << specimen.id;
+  }
+
+  void expect_bystanders_whole(const Faults& excused = {}) {
+    for (const Specimen bystander : kBystanders) expect_whole(bystander, excused);
+  }
+
+  void expect_library_in_working_order() {
+    expect_bystanders_whole();
+    ASSERT_EQ(add(host, kNext), RADIDA_OK);
+    reopen();
+    expect_whole(kNext);
+    expect_bystanders_whole();
+  }
+
+  /// A disk that stays full does not let an edit take back what it has committed.
+  bool can_undo() const { return GetParam() == Fault::OneFailure; }
+
+  /// An add or a replacement goes on without a structure that cannot be copied.
+  static Faults excused_for(const SpectrumRecord& stored) {
+    return stored.structure_ref.number == 0 ? Faults{"structure"} : Faults{};
+  }
+
+  /// An index is out of use only while its file is missing, and building again mends that.
+  void try_build(std::uint32_t code, const Faults& while_missing, const std::string& file) {
+    const auto build = [&] { return host.run(code); };
+    at_each_step(build, [&](Answer answer) {
+      const bool missing = !std::filesystem::exists(temp / ("lib/" + file));
+      EXPECT_FALSE(missing && answer == RADIDA_OK);
+      expect_bystanders_whole(missing ? while_missing : Faults{});
+      if (answer != RADIDA_OK) {
+        ASSERT_EQ(build(), RADIDA_OK);
+      }
+      reopen();
+      expect_whole(kOld);
+    });
+  }
+
+  TempFolder temp;
+  Host host;
+  LibraryFolder library = create_user_library(temp / "lib");
+
+ private:
+  void restore() {
+    host.run(RADIDA_CLOSE_LIBRARIES);
+    copy_folder(temp / "saved-lib", temp / "lib");
+    copy_folder(temp / "saved-user", host.user_folder().path());
+    reopen();
+  }
+
+  int count_steps(const std::function<std::int32_t()>& change) {
+    restore();
+    const FaultyDisk disk(Fault::OneFailure, INT_MAX);
+    EXPECT_EQ(change(), RADIDA_OK);
+    EXPECT_GT(disk.steps_made(), 0);
+    return disk.steps_made();
+  }
+
+  Answer answer_with_fault(int step, const std::function<std::int32_t()>& change) {
+    const auto faulty_change = [&] {
+      const FaultyDisk disk(GetParam(), step);
+      const std::int32_t result = change();
+      EXPECT_GE(disk.steps_made(), step);
+      return result;
+    };
+    if (GetParam() != Fault::Kill) return faulty_change();
+    EXPECT_EQ(in_child_process(faulty_change), Ending::Killed);
+    reopen();
+    return std::nullopt;
+  }
+};
+
+TEST_P(DiskFaults, Add) {
+  const StructureRef drawn = drawn_spectrum(host, kNew)->structure_ref;
+  OwnedSpectrum spectrum;
+  const auto change = [&] {
+    spectrum = kNew.spectrum();
+    spectrum->structure_ref = drawn;
+    return edit(host, RADIDA_ADD_SPECTRUM, 0, *spectrum);
+  };
+  at_each_step(change, [&](Answer answer) {
+    if (answer == RADIDA_OK) {
+      expect_whole(kNew, excused_for(*spectrum));
+    } else if (can_undo()) {
+      EXPECT_FALSE(has_id(host, kNew.id));
+    }
+    expect_library_in_working_order();
+  });
+}
+
+TEST_P(DiskFaults, Delete) {
+  at_each_step([&] { return remove(host, kOld); },
+               [&](Answer answer) {
+                 if (answer == RADIDA_OK || answer == RADIDA_E_RECORD_NOT_RELEASED ||
+                     answer == RADIDA_E_USER_LOG_FAILED) {
+                   EXPECT_FALSE(has_id(host, kOld.id));
+                 } else if (can_undo()) {
+                   expect_whole(kOld);
+                 }
+                 expect_library_in_working_order();
+               });
+}
+
+TEST_P(DiskFaults, Replace) {
+  const OwnedSpectrum edited = edited_spectrum(host, kEdited);
+  const auto change = [&] {
+    OwnedSpectrum spectrum = kEdited.spectrum();
+    spectrum->structure_ref = edited->structure_ref;
+    spectrum->locator = edited->locator;
+    return edit(host, RADIDA_REPLACE_SPECTRUM, 0, *spectrum);
+  };
+  const auto has_record = [&](Specimen version) {
+    return std::ranges::count(misread_parts(host, version), "record") == 0;
+  };
+  at_each_step(change, [&](Answer answer) {
+    if (answer >= RADIDA_OK) {
+      expect_whole(kEdited, {"structure"});
+    } else if (answer == RADIDA_E_REPLACED_WITHOUT_STATUS) {
+      expect_whole(kEdited, {"evaluation"});
+    } else if (can_undo()) {
+      expect_whole(kOld);
+    } else {
+      EXPECT_TRUE(has_record(kOld) || has_record(kEdited));
+      EXPECT_EQ(replace_by(host, kEdited), RADIDA_OK);
+      expect_whole(kEdited);
+    }
+    expect_library_in_working_order();
+  });
+}
+
+TEST_P(DiskFaults, CopyStructure) {
+  for (const int store : {0, int{RADIDA_TO_USER_STRUCTURES}}) {
+    const std::string target = std::to_string(store);
+    StructureRef earlier{};
+    StructureRef ref{};
+    ASSERT_EQ(transfer_structure(host, kOld, target, earlier), RADIDA_OK);
+    const auto copy = [&] { return transfer_structure(host, kNew, target, ref); };
+    at_each_step(copy, [&](Answer answer) {
+      if (answer != RADIDA_OK) {
+        ASSERT_EQ(copy(), RADIDA_OK);
+      }
+      EXPECT_TRUE(is_structure_of(host, kNew, ref));
+      EXPECT_TRUE(is_structure_of(host, kOld, earlier));
+      expect_bystanders_whole();
+    });
+  }
+}
+
+TEST_P(DiskFaults, BuildStructureIndexes) {
+  std::filesystem::remove(temp / "lib/usrstptr.dbu");
+  try_build(RADIDA_BUILD_STRUCTURE_INDEXES, {}, "usrstptr.dbu");
+}
+
+TEST_P(DiskFaults, BuildNameSort) {
+  try_build(RADIDA_BUILD_NAME_SORT, {"name list", "alphabetic name list"}, "alnumnam.inu");
+}
+
+TEST_P(DiskFaults, BuildExactMasses) { try_build(RADIDA_BUILD_EXACT_MASS_INDEX, {}, "exactmw.inu"); }
+
+TEST_P(DiskFaults, BuildRetentionIndexes) { try_build(RADIDA_BUILD_RI_INDEX, {}, "rivalues.inu"); }
+
+TEST_P(DiskFaults, BuildInchikeys) { try_build(RADIDA_BUILD_INCHIKEY_INDEX, {}, "inchikey.inu"); }
+
+TEST_P(DiskFaults, BuildLosses) { try_build(RADIDA_BUILD_LOSS_INDEX, {}, "loss_am0.inu"); }
+
+TEST_P(DiskFaults, BuildAccuratePeaks) {
+  ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);
+  try_build(RADIDA_BUILD_ACCURATE_MZ_INDEX, {}, "peak_em1.inu");
+}
+
+std::string fault_name(const testing::TestParamInfo<Fault>& info) {
+  return std::array{"OneFailure", "FullDisk", "Kill"}[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(, DiskFaults,
+                         testing::Values(Fault::OneFailure, Fault::FullDisk, Fault::Kill),
+                         fault_name);
+
+}  // namespace
+}  // namespace radida::test

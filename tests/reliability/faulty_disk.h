@@ -1,0 +1,26 @@
+// Faults that strike between the library, SQLite included, and the C library.
+#pragma once
+
+#include <cstdint>
+
+namespace radida::test {
+
+enum class Fault : std::uint8_t {
+  OneFailure,  ///< the step fails, and the disk is well again
+  FullDisk,    ///< half of a write arrives; from then on only removing and shortening work
+  Kill,        ///< half of a write arrives, and the process gets SIGKILL
+};
+
+/// While it lives, the steps that change the disk are counted from 1: each write, and each
+/// creation, renaming, resizing and removal of a file. There is one at a time.
+class FaultyDisk {
+ public:
+  FaultyDisk(Fault fault, int step);
+  FaultyDisk(const FaultyDisk&) = delete;
+  FaultyDisk& operator=(const FaultyDisk&) = delete;
+  ~FaultyDisk();
+
+  int steps_made() const;
+};
+
+}  // namespace radida::test

@@ -1,0 +1,56 @@
+// What all kinds of trial share.
+#include "reliability/trials.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace radida::test {
+namespace {
+
+/// Hundreds of times what a trial takes.
+constexpr unsigned kHangSeconds = 120;
+
+int result_count() {
+  return testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
+}
+
+[[noreturn]] void run_child(const std::function<void()>& work) {
+  alarm(kHangSeconds);
+  const int inherited = result_count();
+  EXPECT_NO_THROW(work());
+  std::fflush(nullptr);
+  _exit(result_count() == inherited ? EXIT_SUCCESS : EXIT_FAILURE);
+}
+
+}  // namespace
+
+int short_or_long(int few, int many) {
+  return std::getenv("RADIDA_LONG_TRIALS") == nullptr ? few : many;
+}
+
+Ending in_child_process(const std::function<void()>& work) {
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) run_child(work);
+
+  int status = -1;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  if (status == 0) return Ending::Passed;
+  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Ending::Killed;
+  ADD_FAILURE() << "the child ended: " << (WIFEXITED(status) ? "Failed" : strsignal(WTERMSIG(status)));
+  return Ending::Failed;
+}
+
+void copy_folder(const std::string& from, const std::string& to) {
+  std::filesystem::remove_all(to);
+  std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+}  // namespace radida::test
