@@ -10,7 +10,6 @@
 namespace radida {
 namespace {
 
-using test::NominalPeak;
 using test::SearchCall;
 using test::spectrum_with;
 using testing::Each;

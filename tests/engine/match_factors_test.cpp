@@ -13,7 +13,6 @@
 namespace radida::engine {
 namespace {
 
-using test::NominalPeak;
 using test::spectrum_with;
 using Peaks = std::vector<NominalPeak>;
 using enum SearchLetter;

@@ -9,7 +9,7 @@ namespace {
 
 using test::spectrum_with;
 using testing::ElementsAre;
-using Peaks = std::vector<test::NominalPeak>;
+using Peaks = std::vector<NominalPeak>;
 
 TEST(QueryWeight, IsTheHeaviestPeakThatNoLighterOneExplains) {
   const std::pair<Peaks, std::uint32_t> cases[] = {

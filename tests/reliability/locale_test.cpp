@@ -33,7 +33,7 @@ constexpr std::pair<const char*, const char*> kSpectrumFiles[] = {
      "NAME: Imidazolidine iodide\nFormula: C3H9IN2\nPRECURSORMZ: 200.9883\nION_MODE: positive\n"
      "Collision_energy: 35.5 eV\nComment: Parent=200.988\nNum Peaks: 3\n"
      "43.0547 1.5e3\n73.0760 999.25 \"p-HI/0.5ppm\"\n126.9039 20.75\n"},
-    {"in.mgf", "begin ions\ntitle=Ion\npepmass=174.25\n43.05 99.5\n57.05 70.25\nend ions\n"},
+    {"in.mgf", "BEGIN IONS\nTITLE=Ion\nPEPMASS=174.25\n43.05 99.5\n57.05 70.25\nEND IONS\n"},
     {"in.jdx",
      "##title=Iodine\n##JCAMP-DX=4.24\n##data type=MASS SPECTRUM\n##YFACTOR=0.5\n##npoints=2\n"
      "##XYDATA=(XY..XY)\n127.1,500.5\n254.2,1998.0\n##END=\n"},

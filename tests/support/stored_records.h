@@ -9,16 +9,10 @@
 
 #include "base/bytes.h"
 #include "storage/library/records/mzbin_record.h"
+#include "storage/library/records/record_encoding.h"
 #include "storage/spectrum/record.h"
 
 namespace radida::test {
-
-struct NominalPeak {
-  std::uint32_t mz = 0;
-  std::uint32_t abundance = 0;
-
-  bool operator==(const NominalPeak&) const = default;
-};
 
 std::vector<NominalPeak> nominal_peaks_of(const SpectrumRecord& spectrum);
 
