@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <map>
+#include <numeric>
 #include <random>
 
 #include "isam/instance.h"
@@ -207,6 +208,23 @@ TEST_F(IndexFile, FallsBackOnItsLastCommitAfterAKill) {
   Index survivor = *isam.open(left_behind);
   EXPECT_EQ(*survivor.size(), 10U);
   EXPECT_EQ(survivor.last().position, 10U);
+}
+
+TEST_F(IndexFile, AForgedJournalDeletesNoOtherFile) {
+  create_numbers(3);
+  isam.close_idle_files();
+  const std::string victim = folder.write("thesis.txt", "precious");
+
+  // A journal without pages, which ends by naming the victim as its super-journal.
+  constexpr std::string_view kMagic = "\xD9\xD5\x05\xF9\x20\xA1\x63\xD7";
+  ByteWriter journal;
+  journal.text(kMagic).zeros(8).big_u32(3).big_u32(512).big_u32(4096).zeros(488);
+  journal.text(victim).big_u32(static_cast<std::uint32_t>(victim.size()));
+  journal.big_u32(std::accumulate(victim.begin(), victim.end(), 0U)).text(kMagic);
+  folder.write("numbers.inu-journal", text_of(journal.view()));
+
+  EXPECT_EQ(isam.open(path).error(), Error::Io);
+  EXPECT_EQ(test::read_file(victim), "precious");
 }
 
 TEST_F(IndexFile, TellsAbsentFromCorrupt) {
