@@ -4,7 +4,7 @@
 CORPUS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: build test test-asan test-windows demo lint format clean
+.PHONY: build test test-asan test-reliability test-windows demo lint format clean
 
 build:
 	scripts/install_packages.sh build
@@ -19,6 +19,13 @@ test-asan:
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# The long forms of the trials in docs/reliability.md.
+test-reliability:
+	scripts/install_packages.sh build
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS) --target reliability_test
+	RADIDA_LONG_TRIALS=1 ctest --preset asan -j $(JOBS) -R '^reliability\.' --timeout 3600 --verbose
 
 # The tests also hand libraries to and fro between this build and the native one.
 test-windows:

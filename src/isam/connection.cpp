@@ -91,7 +91,8 @@ void Connection::Release::operator()(sqlite3_stmt* statement) const { sqlite3_fi
 
 Result<Connection::Database, Error> Connection::open_database(const std::string& path, int flags) {
   sqlite3* handle = nullptr;
-  const int code = sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, guarded_vfs());
+  const int code =
+      sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, guarded_vfs());
   Database database(handle);
   if (code != SQLITE_OK) return error_of(code);
   sqlite3_busy_timeout(handle, kLockWaitMilliseconds);

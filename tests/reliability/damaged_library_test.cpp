@@ -56,8 +56,8 @@ Libraries write_user(Host& host, const std::string& folder) {
 
 Libraries write_wide(Host& host, const std::string& folder) {
   LibraryWriter writer(folder + "/wide", LibraryKind::WideUser);
-  for (const FileKind index :
-       {WeightIndex, NameIndex, FormulaIndex, CasIndex, AlphabeticNameIndex, AlphanumericNameIndex}) {
+  for (const FileKind index : {WeightIndex, NameIndex, FormulaIndex, CasIndex, AlphabeticNameIndex,
+                               AlphanumericNameIndex}) {
     writer.index(index);
   }
   writer.data_file(NameSortData);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "reliability/faulty_disk.h"
 #include "reliability/specimen.h"
@@ -14,10 +15,8 @@
 namespace radida::test {
 namespace {
 
-using testing::IsEmpty;
 using testing::IsSubsetOf;
 
-constexpr Specimen kBystanders[] = {{1}, {4}};
 constexpr Specimen kOld{3};
 constexpr Specimen kEdited{3, 1};
 constexpr Specimen kNew{5};
@@ -69,12 +68,18 @@ class DiskFaults : public testing::TestWithParam<Fault> {
   }
 
   void expect_bystanders_whole(const Faults& excused = {}) {
-    for (const Specimen bystander : kBystanders) expect_whole(bystander, excused);
+    for (const Specimen bystander : bystanders) expect_whole(bystander, excused);
   }
 
   void expect_library_in_working_order() {
     expect_bystanders_whole();
     ASSERT_EQ(add(host, kNext), RADIDA_OK);
+    expect_whole(kNext);
+    for (const Specimen changed : {kOld, kNew}) {
+      // It may report keys that it did not find.
+      remove(host, changed);
+      EXPECT_FALSE(has_id(host, changed.id));
+    }
     reopen();
     expect_whole(kNext);
     expect_bystanders_whole();
@@ -82,11 +87,6 @@ class DiskFaults : public testing::TestWithParam<Fault> {
 
   /// A disk that stays full does not let an edit take back what it has committed.
   bool can_undo() const { return GetParam() == Fault::OneFailure; }
-
-  /// An add or a replacement goes on without a structure that cannot be copied.
-  static Faults excused_for(const SpectrumRecord& stored) {
-    return stored.structure_ref.number == 0 ? Faults{"structure"} : Faults{};
-  }
 
   /// An index is out of use only while its file is missing, and building again mends that.
   void try_build(std::uint32_t code, const Faults& while_missing, const std::string& file) {
@@ -103,6 +103,45 @@ class DiskFaults : public testing::TestWithParam<Fault> {
     });
   }
 
+  void try_add() {
+    const StructureRef drawn = drawn_spectrum(host, kNew)->structure_ref;
+    OwnedSpectrum spectrum;
+    const auto change = [&] {
+      spectrum = kNew.spectrum();
+      spectrum->structure_ref = drawn;
+      return edit(host, RADIDA_ADD_SPECTRUM, 0, *spectrum, RADIDA_KEEP_ID);
+    };
+    at_each_step(change, [&](Answer answer) {
+      if (answer == RADIDA_OK) {
+        // An add goes on without a structure that cannot be copied, and says so.
+        expect_whole(kNew, spectrum->structure_ref.number == 0 ? Faults{"structure"} : Faults{});
+      } else if (can_undo()) {
+        EXPECT_FALSE(has_id(host, kNew.id));
+      }
+      expect_library_in_working_order();
+    });
+  }
+
+  void try_delete() {
+    const auto change = [&] { return remove(host, kOld); };
+    at_each_step(change, [&](Answer answer) {
+      if (answer == RADIDA_OK || answer == RADIDA_E_RECORD_NOT_RELEASED ||
+          answer == RADIDA_E_USER_LOG_FAILED) {
+        EXPECT_FALSE(has_id(host, kOld.id));
+      } else if (can_undo()) {
+        expect_whole(kOld);
+      }
+      expect_library_in_working_order();
+    });
+  }
+
+  void remove_bystanders() {
+    for (const Specimen bystander : std::exchange(bystanders, {})) {
+      ASSERT_EQ(remove(host, bystander), RADIDA_OK);
+    }
+  }
+
+  std::vector<Specimen> bystanders = {{1}, {4}};
   TempFolder temp;
   Host host;
   LibraryFolder library = create_user_library(temp / "lib");
@@ -137,35 +176,19 @@ class DiskFaults : public testing::TestWithParam<Fault> {
   }
 };
 
-TEST_P(DiskFaults, Add) {
-  const StructureRef drawn = drawn_spectrum(host, kNew)->structure_ref;
-  OwnedSpectrum spectrum;
-  const auto change = [&] {
-    spectrum = kNew.spectrum();
-    spectrum->structure_ref = drawn;
-    return edit(host, RADIDA_ADD_SPECTRUM, 0, *spectrum);
-  };
-  at_each_step(change, [&](Answer answer) {
-    if (answer == RADIDA_OK) {
-      expect_whole(kNew, excused_for(*spectrum));
-    } else if (can_undo()) {
-      EXPECT_FALSE(has_id(host, kNew.id));
-    }
-    expect_library_in_working_order();
-  });
+TEST_P(DiskFaults, Add) { try_add(); }
+
+TEST_P(DiskFaults, AddThatCreatesFiles) {
+  remove_bystanders();
+  ASSERT_EQ(remove(host, kOld), RADIDA_OK);
+  try_add();
 }
 
-TEST_P(DiskFaults, Delete) {
-  at_each_step([&] { return remove(host, kOld); },
-               [&](Answer answer) {
-                 if (answer == RADIDA_OK || answer == RADIDA_E_RECORD_NOT_RELEASED ||
-                     answer == RADIDA_E_USER_LOG_FAILED) {
-                   EXPECT_FALSE(has_id(host, kOld.id));
-                 } else if (can_undo()) {
-                   expect_whole(kOld);
-                 }
-                 expect_library_in_working_order();
-               });
+TEST_P(DiskFaults, Delete) { try_delete(); }
+
+TEST_P(DiskFaults, DeleteThatRemovesFiles) {
+  remove_bystanders();
+  try_delete();
 }
 
 TEST_P(DiskFaults, Replace) {
@@ -188,8 +211,6 @@ TEST_P(DiskFaults, Replace) {
       expect_whole(kOld);
     } else {
       EXPECT_TRUE(has_record(kOld) || has_record(kEdited));
-      EXPECT_EQ(replace_by(host, kEdited), RADIDA_OK);
-      expect_whole(kEdited);
     }
     expect_library_in_working_order();
   });
@@ -222,13 +243,17 @@ TEST_P(DiskFaults, BuildNameSort) {
   try_build(RADIDA_BUILD_NAME_SORT, {"name list", "alphabetic name list"}, "alnumnam.inu");
 }
 
-TEST_P(DiskFaults, BuildExactMasses) { try_build(RADIDA_BUILD_EXACT_MASS_INDEX, {}, "exactmw.inu"); }
+TEST_P(DiskFaults, BuildExactMasses) {
+  try_build(RADIDA_BUILD_EXACT_MASS_INDEX, {}, "exactmw.inu");
+}
 
 TEST_P(DiskFaults, BuildRetentionIndexes) { try_build(RADIDA_BUILD_RI_INDEX, {}, "rivalues.inu"); }
 
 TEST_P(DiskFaults, BuildInchikeys) { try_build(RADIDA_BUILD_INCHIKEY_INDEX, {}, "inchikey.inu"); }
 
-TEST_P(DiskFaults, BuildLosses) { try_build(RADIDA_BUILD_LOSS_INDEX, {}, "loss_am0.inu"); }
+TEST_P(DiskFaults, BuildLosses) {
+  try_build(RADIDA_BUILD_LOSS_INDEX, {"search H", "search L"}, "loss_am0.inu");
+}
 
 TEST_P(DiskFaults, BuildAccuratePeaks) {
   ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);

@@ -16,20 +16,22 @@ namespace {
 struct Plan {
   Fault fault;
   int step;
+  Steps counted;
   int steps_made = 0;
 };
 
 std::optional<Plan> plan;
 
-enum class Room : std::uint8_t { Needed, NotNeeded };
+enum class Step : std::uint8_t { Write, NewName, Freeing };
 
 /// Counts a step, and says whether it is carried out.
-bool step_succeeds(Room room) {
-  if (!plan || ++plan->steps_made < plan->step) return true;
+bool succeeds(Step step) {
+  if (!plan || (plan->counted == Steps::Writes && step != Step::Write)) return true;
+  if (++plan->steps_made < plan->step) return true;
   if (plan->fault == Fault::Kill) raise(SIGKILL);
-  const bool fails =
-      plan->fault == Fault::FullDisk ? room == Room::Needed : plan->steps_made == plan->step;
-  if (fails) errno = room == Room::Needed ? ENOSPC : EIO;
+  const bool needs_room = step != Step::Freeing;
+  const bool fails = plan->fault == Fault::FullDisk ? needs_room : plan->steps_made == plan->step;
+  if (fails) errno = needs_room ? ENOSPC : EIO;
   return !fails;
 }
 
@@ -38,26 +40,26 @@ ssize_t write_at(int file, const void* data, size_t size, off_t offset) {
   const bool torn = plan && plan->fault != Fault::OneFailure && plan->steps_made + 1 == plan->step;
   if (torn && size > 1) {
     const ssize_t written = syscall(SYS_pwrite64, file, data, size / 2, offset);
-    step_succeeds(Room::Needed);
+    succeeds(Step::Write);
     return written;
   }
-  return step_succeeds(Room::Needed) ? syscall(SYS_pwrite64, file, data, size, offset) : -1;
+  return succeeds(Step::Write) ? syscall(SYS_pwrite64, file, data, size, offset) : -1;
 }
 
 int open_file(const char* path, int flags, va_list rest) {
   const bool may_create = (flags & O_CREAT) != 0;
-  if (may_create && access(path, F_OK) != 0 && !step_succeeds(Room::Needed)) return -1;
+  if (may_create && access(path, F_OK) != 0 && !succeeds(Step::NewName)) return -1;
   const mode_t mode = may_create ? va_arg(rest, mode_t) : 0;
   return static_cast<int>(syscall(SYS_openat, AT_FDCWD, path, flags, mode));
 }
 
 int resize(int file, off_t size) {
-  return step_succeeds(Room::NotNeeded) ? static_cast<int>(syscall(SYS_ftruncate, file, size)) : -1;
+  return succeeds(Step::Freeing) ? static_cast<int>(syscall(SYS_ftruncate, file, size)) : -1;
 }
 
 }  // namespace
 
-FaultyDisk::FaultyDisk(Fault fault, int step) { plan = Plan{fault, step}; }
+FaultyDisk::FaultyDisk(Fault fault, int step, Steps counted) { plan = Plan{fault, step, counted}; }
 
 FaultyDisk::~FaultyDisk() { plan.reset(); }
 
@@ -90,12 +92,12 @@ int ftruncate(int file, off_t size) noexcept { return resize(file, size); }
 int ftruncate64(int file, off64_t size) noexcept { return resize(file, size); }
 
 int rename(const char* from, const char* to) noexcept {
-  if (!step_succeeds(Room::Needed)) return -1;
+  if (!succeeds(Step::NewName)) return -1;
   return static_cast<int>(syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, 0));
 }
 
 int unlink(const char* path) noexcept {
-  if (access(path, F_OK) != 0 || !step_succeeds(Room::NotNeeded)) return -1;
+  if (access(path, F_OK) != 0 || !succeeds(Step::Freeing)) return -1;
   return unlinkat(AT_FDCWD, path, 0);
 }
 

@@ -11,11 +11,15 @@ enum class Fault : std::uint8_t {
   Kill,        ///< half of a write arrives, and the process gets SIGKILL
 };
 
-/// While it lives, the steps that change the disk are counted from 1: each write, and each
-/// creation, renaming, resizing and removal of a file. There is one at a time.
+enum class Steps : std::uint8_t {
+  Writes,
+  All,  ///< also each creation, renaming, resizing and removal of a file
+};
+
+/// While it lives, the steps that change the disk are counted from 1. There is one at a time.
 class FaultyDisk {
  public:
-  FaultyDisk(Fault fault, int step);
+  FaultyDisk(Fault fault, int step, Steps counted = Steps::All);
   FaultyDisk(const FaultyDisk&) = delete;
   FaultyDisk& operator=(const FaultyDisk&) = delete;
   ~FaultyDisk();

@@ -1,40 +1,11 @@
-// Edits and builds whose writes fail, or whose process dies, at one write after another.
-#include <sys/syscall.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
+// What the files of a library hold, key by key, after a write has failed or its process has died.
 #include <functional>
 #include <set>
 #include <utility>
 
 #include "maintenance/edited_library.h"
-
-namespace {
-
-enum class Mishap : std::uint8_t { FailedWrite, Death };
-
-constexpr int kDied = 9;
-Mishap mishap = Mishap::FailedWrite;
-int writes_until_mishap = 0;  ///< 0: none is due
-
-}  // namespace
-
-// These take the place of the C library's, for SQLite too.
-extern "C" [[gnu::visibility("default")]] ssize_t pwrite64(int file, const void* data, size_t size,
-                                                           off64_t offset) {
-  if (writes_until_mishap == 0 || --writes_until_mishap > 0) {
-    return syscall(SYS_pwrite64, file, data, size, offset);
-  }
-  if (mishap == Mishap::Death) _exit(kDied);
-  errno = ENOSPC;
-  return -1;
-}
-
-extern "C" [[gnu::visibility("default")]] ssize_t pwrite(int file, const void* data, size_t size,
-                                                         off_t offset) {
-  return pwrite64(file, data, size, offset);
-}
+#include "reliability/faulty_disk.h"
+#include "reliability/trials.h"
 
 namespace radida::test {
 namespace {
@@ -42,6 +13,16 @@ namespace {
 using testing::IsEmpty;
 using testing::StrEq;
 using Edit = std::function<std::int32_t()>;
+
+struct Attempt {
+  std::int32_t result;
+  bool failed_a_write;
+};
+
+Attempt fail_at(int write, const Edit& edit) {
+  const FaultyDisk disk(Fault::OneFailure, write, Steps::Writes);
+  return {edit(), disk.steps_made() >= write};
+}
 
 class Interruption : public EditedLibrary {
  protected:
@@ -58,8 +39,7 @@ class Interruption : public EditedLibrary {
     int write = 1;
     for (; trial(write) && !HasFailure(); write += step) {
       host.run(RADIDA_CLOSE_FILES);
-      std::filesystem::remove_all(path(""));
-      std::filesystem::copy(temp / "saved", path(""));
+      copy_folder(temp / "saved", path(""));
       reopen();
     }
     EXPECT_GT(write, 100);
@@ -68,11 +48,8 @@ class Interruption : public EditedLibrary {
   void expect_all_or_nothing(const Edit& edit) {
     const auto before = contents();
     std::set<decltype(contents())> outcomes;
-    repeat(7, [&](int write) {
-      mishap = Mishap::FailedWrite;
-      writes_until_mishap = write;
-      const std::int32_t result = edit();
-      const bool failed_a_write = std::exchange(writes_until_mishap, 0) == 0;
+    repeat(short_or_long(7, 1), [&](int write) {
+      const auto [result, failed_a_write] = fail_at(write, edit);
       // Space that is not freed, or a line that a log lacks, is no reason to undo a delete.
       const bool late = result == RADIDA_E_RECORD_NOT_RELEASED ||
                         (result == RADIDA_E_USER_LOG_FAILED && !has_id(4));
@@ -90,20 +67,14 @@ class Interruption : public EditedLibrary {
   /// False when the edit had fewer writes.
   bool dies_at(int write, const Edit& edit) {
     host.run(RADIDA_CLOSE_FILES);
-    const pid_t child = fork();
-    if (child == 0) {
-      mishap = Mishap::Death;
-      writes_until_mishap = write;
-      _exit(edit() == RADIDA_OK ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 1);
-    return WEXITSTATUS(status) == kDied;
+    return Ending::Killed == in_child_process([&] {
+             const FaultyDisk disk(Fault::Kill, write, Steps::Writes);
+             EXPECT_EQ(edit(), RADIDA_OK);
+           });
   }
 
   void after_each_death(const Edit& edit, const std::function<void()>& check) {
-    repeat(17, [&](int write) {
+    repeat(short_or_long(17, 1), [&](int write) {
       SCOPED_TRACE(write);
       if (!dies_at(write, edit)) return false;
       reopen();
@@ -179,10 +150,7 @@ TEST_F(Interruption, ABuildLeavesEachIndexAsItWasOrComplete) {
       const bool died = dies_at(write, build_all);
       outcomes.emplace_back(!died, contents());
     }
-    mishap = Mishap::FailedWrite;
-    writes_until_mishap = write;
-    const std::int32_t result = build_all();
-    const bool failed_a_write = std::exchange(writes_until_mishap, 0) == 0;
+    const auto [result, failed_a_write] = fail_at(write, build_all);
     outcomes.emplace_back(result == RADIDA_OK, contents());
     return failed_a_write;
   });

@@ -29,9 +29,9 @@ struct Holdings {
 const std::size_t kHeapNoise = __sanitizer_get_current_allocated_bytes != nullptr ? 0 : 100'000;
 
 void work_one_round(Host& host, const LibraryFolder& library, int round) {
-  constexpr std::uint32_t kBuilds[] = {
-      RADIDA_BUILD_STRUCTURE_INDEXES, RADIDA_BUILD_NAME_SORT,  RADIDA_BUILD_EXACT_MASS_INDEX,
-      RADIDA_BUILD_RI_INDEX,          RADIDA_BUILD_LOSS_INDEX, RADIDA_BUILD_INCHIKEY_INDEX};
+  constexpr std::uint32_t kBuilds[] = {RADIDA_BUILD_STRUCTURE_INDEXES, RADIDA_BUILD_NAME_SORT,
+                                       RADIDA_BUILD_EXACT_MASS_INDEX,  RADIDA_BUILD_RI_INDEX,
+                                       RADIDA_BUILD_LOSS_INDEX,        RADIDA_BUILD_INCHIKEY_INDEX};
   const std::uint32_t id = 2 + round % 40;
   ASSERT_EQ(host.open({library}), RADIDA_OK);
   ASSERT_EQ(add(host, {id}), RADIDA_OK);
@@ -55,7 +55,8 @@ TEST(LongLivedHost, HoldsNoMoreMemoryOrDescriptorsThanAfterItsFirstRounds) {
   for (int round = 0; round < kFirstRounds; ++round) work_one_round(host, library, round);
   const int rounds = short_or_long(6, 1000);
   const Holdings early;
-  for (int round = 0; round < rounds && !HasFailure(); ++round) work_one_round(host, library, round);
+  for (int round = 0; round < rounds && !HasFailure(); ++round)
+    work_one_round(host, library, round);
   const Holdings late;
 
   fmt::print("heap: {} bytes, and {} after {} more rounds\n", early.heap_bytes, late.heap_bytes,

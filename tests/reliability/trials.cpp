@@ -44,7 +44,8 @@ Ending in_child_process(const std::function<void()>& work) {
   EXPECT_EQ(waitpid(child, &status, 0), child);
   if (status == 0) return Ending::Passed;
   if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Ending::Killed;
-  ADD_FAILURE() << "the child ended: " << (WIFEXITED(status) ? "Failed" : strsignal(WTERMSIG(status)));
+  ADD_FAILURE() << "the child ended: "
+                << (WIFEXITED(status) ? "Failed" : strsignal(WTERMSIG(status)));
   return Ending::Failed;
 }
 
