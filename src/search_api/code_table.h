@@ -22,16 +22,15 @@ enum class Store : std::uint8_t {
 };
 
 /// Pointers of the request without which a code answers BadArgument.
-enum class Need : std::uint16_t {
-  Query = 0x001,
-  Spectrum = 0x002,
-  Locators = 0x004,
-  Structure = 0x008,
-  OutText = 0x010,
-  SpectrumFile = 0x020,
-  OutputFile = 0x040,
-  ResultBlock = 0x080,
-  LibraryValues = 0x100,
+enum class Need : std::uint8_t {
+  Query = 0x01,
+  Spectrum = 0x02,
+  Structure = 0x04,
+  OutText = 0x08,
+  SpectrumFile = 0x10,
+  OutputFile = 0x20,
+  ResultBlock = 0x40,
+  LibraryValues = 0x80,
 };
 
 struct CodeRule {

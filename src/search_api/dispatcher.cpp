@@ -14,7 +14,6 @@ Flags<Need> pointers_given(const Request& request) {
   Flags<Need> given;
   given.set(Need::Query, request.query != nullptr);
   given.set(Need::Spectrum, request.spectrum != nullptr);
-  given.set(Need::Locators, request.locators != nullptr);
   given.set(Need::Structure, request.structure != nullptr);
   given.set(Need::OutText, request.out_text != nullptr);
   given.set(Need::SpectrumFile, request.spectrum_file != nullptr);

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <radida/radida.h>
 
-namespace radida {
+#include "support/host.h"
+#include "support/user_library.h"
+
+namespace radida::test {
 namespace {
 
 TEST(Dispatcher, RefusesCodesThatAreNotAssigned) {
@@ -31,5 +34,24 @@ TEST(Dispatcher, RefusesACodeWhoseRecordIsMissing) {
   }
 }
 
+TEST(Dispatcher, NoCodeFollowsANullPointerWhateverTheCountsSay) {
+  const TempFolder root;
+  const LibraryFolder library = create_user_library(root / "lib");
+  Host host({library});
+  add_spectrum(host, 0, {.name = "1", .formula = "CH4", .cas = 1});
+  for (const auto& folders : {std::vector{library}, {}}) {
+    for (uint32_t code = 1; code <= 120; ++code) {
+      if (code == RADIDA_CREATE_LIBRARY || code == RADIDA_DELETE_LIBRARY) continue;
+      ASSERT_EQ(host.open(folders), RADIDA_OK);
+      radida_request request = host.request("1");
+      request.request_code = code;
+      request.capacity = request.out_size = request.max_hits = 9;
+      request.count = request.entry_size = 9;
+      const int32_t result = newsearch(&request, code);
+      EXPECT_EQ(result, +request.result) << code;
+    }
+  }
+}
+
 }  // namespace
-}  // namespace radida
+}  // namespace radida::test

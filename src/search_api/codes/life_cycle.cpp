@@ -44,8 +44,8 @@ Status start_engine(Engine& engine, Request& request) {
 
 Status open_request_libraries(Engine& engine, Request& request) {
   Settings& settings = engine.libraries.settings();
-  settings.user_folder = trim_right(folder_text(request.user_folder_text));
   try {
+    settings.user_folder = trim_right(folder_text(request.user_folder_text));
     const std::vector<LibraryFolder> folders = request_folders(request);
     if (!folders.empty() && request.main_folder != nullptr) {
       settings.fallback_folder = folder_text(request.main_folder);

@@ -1,6 +1,8 @@
 // The search codes that read a stored spectrum, or what a library keeps about one.
 #include "search_api/codes/reading.h"
 
+#include <new>
+
 #include "base/numbers.h"
 #include "storage/library/reading/references.h"
 #include "storage/library/reading/side_data.h"
@@ -15,7 +17,12 @@ using enum ReadFlag;
 constexpr ReadOptions kFullReadWithFallback = {kFullRead.flags | SynonymFallback, kFullRead.names};
 
 Status read(Engine& engine, Request& request, const ReadOptions& options) {
-  return read_library_spectrum(engine.libraries, request.locator, *request.spectrum, options);
+  try {
+    return read_library_spectrum(engine.libraries, request.locator, *request.spectrum, options);
+  } catch (const std::bad_alloc&) {
+    // A read has one answer for all that it finds no room for.
+    return Status::RecordTooLong;
+  }
 }
 
 constexpr ReadOptions light_read(ReadFlags additions) {

@@ -353,7 +353,7 @@ TEST(FeatureUpkeep, FollowsWhatAnEditHasLeftInTheFolder) {
       << "an empty RI index and an unreadable one keep their features";
 }
 
-TEST(FeatureUpkeep, JudgesAndTidiesTheFilesOfAUserLibrary) {
+TEST(FeatureUpkeep, JudgesTheFilesOfAUserLibrary) {
   const TempFolder folder;
   isam::Instance isam;
   LibraryWriter writer(folder.path(), User);

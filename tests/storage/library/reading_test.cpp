@@ -72,6 +72,12 @@ class Reading : public testing::Test {
         write_library(root / "wide", LibraryKind::WideUser, {benzene(70002), bare(2)})};
     fs::rename(root / "main/zirk.db", root / "main/ZIRK.DB");
     fs::rename(root / "user/mztxt.inu", root / "user/MzTxt.Inu");
+
+    root.write("stand-in/alias.msd", root / "linked" + "\r\n");
+    char aliased[260];
+    copy_bounded(aliased, root / "stand-in");
+    GetLibraryType(aliased, sizeof aliased);
+    folders[kLinked].folder = aliased;
     return folders;
   }
 
