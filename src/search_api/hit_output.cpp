@@ -36,8 +36,7 @@ void write_names(std::span<const engine::Hit> hits, const SearchOptions& options
                  const Request& request) {
   if (request.names == nullptr || request.out_size == 0) return;
   request.names[0] = '\0';
-  const std::size_t room = request.entry_size > 0 ? request.out_size / entry_size_of(request) : 0;
-  for (std::size_t i = 0; i < std::min(room, hits.size()); ++i) {
+  for (std::size_t i = 0; i < std::min(hit_name_room(request), hits.size()); ++i) {
     put_hit_name(request, i,
                  options.letter == SearchLetter::Msms ? hits[i].name.shown : hits[i].name.text);
   }
@@ -123,6 +122,10 @@ void write_single_comparison(const engine::HitValues& values, const SearchOption
       put(request.column_arrays[slot], 0, values.columns[column_at(request, slot)]);
   }
   CoverageWriter(options, request).add(values);
+}
+
+std::size_t hit_name_room(const Request& request) {
+  return request.entry_size > 0 ? request.out_size / entry_size_of(request) : 0;
 }
 
 void put_hit_name(const Request& request, std::size_t index, std::string_view name) {

@@ -23,6 +23,9 @@ void write_hit_list(const engine::HitList& list, const SearchOptions& options, R
 void write_single_comparison(const engine::HitValues& values, const SearchOptions& options,
                              Request& request);
 
+/// How many entries the names buffer has, by its stated size.
+std::size_t hit_name_room(const Request& request);
+
 /// Fills entry `index` of the names buffer, which must have room for it. A name that takes the
 /// whole entry has no NUL.
 void put_hit_name(const Request& request, std::size_t index, std::string_view name);

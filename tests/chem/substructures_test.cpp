@@ -75,6 +75,23 @@ TEST_F(Substructures, AreVotedForByWeight) {
   EXPECT_THAT(values(3), ElementsAre(45, 45, -57));
 }
 
+TEST_F(Substructures, ReachLegacyHostsToo) {
+  std::uint32_t id = kFirstId;
+  std::int32_t score = 900;
+  radida_hit_list hits{.count = 1, .scores = &score, .numbers = &id};
+  radida_search_io io{.library_count = 1,
+                      .library_folders = libraries_[1].folder.c_str(),
+                      .library_kinds = "\1",
+                      .user_folder = "",
+                      .hit_list = &hits,
+                      .result_block = &block_};
+  for (const auto operation : {RADIDA_OP_OPEN, RADIDA_OP_ESTIMATE_SUBSTRUCTURES, RADIDA_OP_CLOSE}) {
+    radida_search(operation, &io);
+    EXPECT_EQ(+io.result, 0) << operation;
+  }
+  EXPECT_THAT(values(3), ElementsAre(86, 86, -57));
+}
+
 TEST_F(Substructures, GetAtMost25VotesFrom25Hits) {
   // 24 hits of weight 0.002 are each rounded up to a tenth of a vote, which makes 26 in all.
   std::vector<std::uint32_t> ids(25, kFirstId);

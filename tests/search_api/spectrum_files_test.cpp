@@ -182,6 +182,10 @@ TEST(QueryPeaks, AreConvertedInPlace) {
   EXPECT_EQ(newsearch(&request, RADIDA_SCALE_PEAKS), 1);
   EXPECT_EQ(newsearch(&request, RADIDA_NORMALIZE_PEAK_TEXTS), -14);
 
+  set_peak_lines(*record, {"50 4", "41.2 1"});
+  EXPECT_EQ(newsearch(&request, RADIDA_NORMALIZE_PEAK_TEXTS), 0);
+  EXPECT_EQ(peak_lines_of(*record), (Strings{"41.2\t249.75", "50\t999.00"}));
+
   set_peak_lines(*record, {"50 4", "41.2 1", "40.9 1"});
   append_tag(*record, "$:03[M+2H]2+");
   EXPECT_EQ(newsearch(&request, RADIDA_ANNOTATE_PEPTIDE), 0);

@@ -14,11 +14,13 @@ namespace {
 void write_listed_spectra(std::span<const engine::ListedSpectrum> spectra, Request& request) {
   request.count = static_cast<std::int32_t>(spectra.size());
   put(request.names, 0, '\0');
+  // A host that states no size for its names vouches for the room.
+  const std::size_t name_count = request.out_size != 0 ? hit_name_room(request) : spectra.size();
   for (std::size_t i = 0; i < spectra.size(); ++i) {
     put(request.locators, i, spectra[i].locator);
     put(request.locators2, i, spectra[i].structure);
     put(static_cast<std::int32_t*>(request.numbers), i, spectra[i].id_word);
-    if (request.names != nullptr) put_hit_name(request, i, spectra[i].name);
+    if (request.names != nullptr && i < name_count) put_hit_name(request, i, spectra[i].name);
   }
 }
 

@@ -77,10 +77,11 @@ Status read_spectrum(Call& call) {
 }
 
 Status convert_greek(Call& call) {
-  constexpr std::uint32_t kToCodesIgnoringCase = 2;
   const std::size_t length = call.text().size();
   if (length == 0) return Status::Ok;
-  if (call.operation == RADIDA_OP_WORDS_TO_GREEK) call.request.option_word = kToCodesIgnoringCase;
+  if (call.operation == RADIDA_OP_WORDS_TO_GREEK) {
+    call.request.option_word = RADIDA_GREEK_TO_CODES_IGNORING_CASE;
+  }
   const Status status = run_with_text(call);
   // The old text is all that we know of the size of the host's buffer.
   copy_bounded({call.io.text, length + 1}, request_text(call.request));

@@ -80,6 +80,23 @@ TEST_F(LegacyRecords, ReadingFillsOnlyTheRoomThatIsOffered) {
   EXPECT_EQ(same_cas[0].library, 1);
 }
 
+TEST_F(LegacyRecords, ReadingLooksUpTheSampleReferences) {
+  ASSERT_EQ(open({write_library(
+                folder / "user", LibraryKind::User,
+                {{.comment = "Sample=1(R4)", .precursor_mz = 20000, .peak_text = "50.0\t10\n"}})}),
+            0);
+  folder.write("user/references.txt", "R4:Serum\n");
+  char references[32];
+  char comment[32];
+  record = {.comment = comment,
+            .comment_size = sizeof comment,
+            .references = references,
+            .references_size = sizeof references};
+  ASSERT_EQ(read(1), 0);
+  EXPECT_EQ(+record.references_count, 1U);
+  EXPECT_STREQ(references, "R4 Serum");
+}
+
 TEST_F(LegacyRecords, WideIdsKeepTheirHighHalf) {
   const auto stored = [](std::uint32_t id) {
     return StoredSpectrum{.id = id,
@@ -134,6 +151,11 @@ TEST_F(LegacyRecords, ConvertsTextsInTheHostsBuffers) {
   EXPECT_STREQ(text.c_str(), "\xE0-Pinene");
   ASSERT_EQ(run(RADIDA_OP_GREEK_TO_WORDS, "\xE0-Pinene"), 0);
   EXPECT_STREQ(text.c_str(), ".alpha.-");
+
+  char comment[24] = "Mods=/3,C,u4";
+  record = {.comment = comment, .comment_size = sizeof comment};
+  ASSERT_EQ(run(RADIDA_OP_REWRITE_MODS), 0);
+  EXPECT_STREQ(comment, "Mods=1/3,C,Carbamidomet");
 
   ASSERT_EQ(run(RADIDA_OP_ALL_LACKING_FEATURE, "0"), 0);
   EXPECT_STREQ(record.name, " !");

@@ -63,6 +63,25 @@ TEST_F(LegacySearches, AgreeWithEachOtherAndWithTheSearchCodes) {
   }
 }
 
+TEST_F(LegacySearches, ByWeightAgreeWithTheSearchCodes) {
+  record.mw = options.search_mass = 102;
+  for (const char letter : {'H', 'L', 'M'}) {
+    SearchCall direct(host, letter, spectrum_with(peaks(2), 102));
+    direct.request.options.search_mass = 102;
+    direct.request.options.dynamic_programming = letter == 'H' ? 1 : 0;
+    ASSERT_EQ(direct.run_one_pass(), 0);
+    ASSERT_GE(+direct.request.count, 2) << letter;
+
+    options.flags = letter;
+    ASSERT_EQ(run(RADIDA_OP_ONE_PASS_SEARCH), 0);
+    EXPECT_EQ(ids(), direct.ids()) << letter;
+    EXPECT_EQ(scores[1], direct.scores[1]) << letter;
+  }
+  options = {.flags = 'M' | RADIDA_FLAG_EXCLUDE_PRECURSOR, .search_mass = 1};
+  record.mw = 0;
+  EXPECT_EQ(run(RADIDA_OP_PRESEARCH), -102) << "nothing tells where the precursor is";
+}
+
 TEST_F(LegacySearches, ApplyConstraintsWithUnsetBounds) {
   radida_constraints constraints{.min_mw = 104, .max_mw = RADIDA_BOUND_NOT_SET, .name = "isomer"};
   io.constraints = &constraints;
@@ -116,6 +135,21 @@ TEST_F(LegacySearches, CollectTheHostsOwnKeyRequests) {
   io.locator = locators[0];
   ASSERT_EQ(run(RADIDA_OP_READ_SPECTRUM), 0);
   EXPECT_STREQ(record.name, "Isomer 3");
+}
+
+TEST_F(LegacySearches, RequestAccuratePeaksFromABuiltIndex) {
+  ASSERT_EQ(run(RADIDA_OP_BUILD_ACCURATE_MZ_INDEX), 0);
+  ASSERT_EQ(run(RADIDA_OP_BEGIN_KEY_REQUESTS), 0);
+  constexpr std::uint32_t kAccuratePeak = 6;
+  // The peak at 200.05 has half the height of the base peak. The bounds may come in either order.
+  for (const auto& [least, found] : {std::pair<std::int16_t, std::uint32_t>{40, 1}, {60, 0}}) {
+    range = {.low = radida_dbl_to_f32(200.04),
+             .high = radida_dbl_to_f32(200.06),
+             .bounds = {.ranks = {100, least}},
+             .kind = kAccuratePeak};
+    ASSERT_EQ(run(RADIDA_OP_ADD_KEY_REQUEST), 0);
+    EXPECT_EQ(+range.hit_sum, found);
+  }
 }
 
 TEST_F(LegacySearches, EstimateFromTheHits) {

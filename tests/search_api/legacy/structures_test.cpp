@@ -55,6 +55,14 @@ TEST_F(LegacyStructures, TravelFromAnSdFileIntoALibraryAndBack) {
   ASSERT_EQ(run(RADIDA_OP_READ_STRUCTURE), 0);
   EXPECT_THAT(labels_of(structure), ElementsAre("OH"));
 
+  structure = {};
+  ASSERT_EQ(run(RADIDA_OP_STRUCTURE_BY_ID), 0);
+  EXPECT_THAT(labels_of(structure), ElementsAre("OH"));
+  io.structure = nullptr;
+  ASSERT_EQ(run(RADIDA_OP_TRANSFER_STRUCTURE, folder / "stored.mol"), 0);
+  EXPECT_THAT(labels_of(drawing_of(read_file(folder / "stored.mol"))), ElementsAre("OH"));
+  io.structure = &structure;
+
   char tags[64] = "";
   record.tags = tags;
   record.tags_capacity = sizeof tags;
