@@ -3,8 +3,10 @@
 
 CORPUS ?=
 JOBS ?= $(shell nproc)
+FUZZ_TARGETS ?= $(notdir $(wildcard fuzz/seeds/*))
+FUZZ_SECONDS ?= 600
 
-.PHONY: build test test-asan test-reliability test-windows demo lint format clean
+.PHONY: build test test-asan test-reliability test-windows fuzz demo lint format clean
 
 build:
 	scripts/install_packages.sh build
@@ -36,6 +38,13 @@ test-windows:
 	cmake --preset windows
 	cmake --build --preset windows -j $(JOBS)
 	scripts/with_wine.sh ctest --preset windows -j $(JOBS)
+
+# Runs each of FUZZ_TARGETS for FUZZ_SECONDS, JOBS of them at a time.
+fuzz:
+	scripts/install_packages.sh build fuzz
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS:=_fuzzer)
+	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I {} fuzz/run.sh {} $(FUZZ_SECONDS)
 
 demo:
 	scripts/install_packages.sh build
