@@ -22,7 +22,8 @@ bool scans_wide(const PresearchQuery& query) { return query.options.msms.annotat
 /// `window_of` makes a window from a tolerance.
 template <typename MakeWindow>
 auto reach_of(double tolerance, MakeWindow window_of) {
-  return Reach{window_of(tolerance), window_of(std::max(tolerance, kWideTolerance))};
+  using Value = decltype(window_of(tolerance).low);
+  return Reach<Value>{window_of(tolerance), window_of(std::max(tolerance, kWideTolerance))};
 }
 
 template <typename T>
