@@ -20,9 +20,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-/// Hosts read offsets as signed 32-bit numbers.
-constexpr std::uint64_t kMaxOffset = INT32_MAX;
-
 constexpr ReadOptions kListing{.name_only = true};
 
 class IndexWriter {
@@ -112,12 +109,12 @@ class ScanProgress {
 };
 
 /// `record` holds the first entry.
-void list_entries(SpectrumFile& spectra, SpectrumRecord& record, IndexWriter& index,
-                  ScanProgress& progress) {
+void list_entries(SpectrumFile& spectra, SpectrumRecord& record, std::uint64_t max_offset,
+                  IndexWriter& index, ScanProgress& progress) {
   platform::FileReader& file = spectra.file();
   progress.set_end(file.file().size().value_or(0));
   do {
-    if (spectra.entry_start() > kMaxOffset) break;
+    if (spectra.entry_start() > max_offset) break;
     if (!index.add(field_text(record.name), spectra.entry_start())) break;
     if (index.count() == 1) {
       progress.report(file.tell(), 1);
@@ -128,11 +125,12 @@ void list_entries(SpectrumFile& spectra, SpectrumRecord& record, IndexWriter& in
 }
 
 /// Needs only the headers, where list_entries() would decode all peaks.
-void list_scans(platform::FileReader& file, IndexWriter& index, ScanProgress& progress) {
+void list_scans(platform::FileReader& file, std::uint64_t max_offset, IndexWriter& index,
+                ScanProgress& progress) {
   std::optional<mzxml::ScanReader> scans = mzxml::ScanReader::open(file);
   if (!scans) return;
-  std::vector<std::uint64_t> offsets = scans->read_index(kMaxOffset);
-  const bool is_too_long = !offsets.empty() && offsets.back() >= kMaxOffset;
+  std::vector<std::uint64_t> offsets = scans->read_index(max_offset);
+  const bool is_too_long = !offsets.empty() && offsets.back() >= max_offset;
   if (is_too_long) offsets.pop_back();
   if (offsets.empty()) return;
   progress.set_end(offsets.back());
@@ -149,7 +147,8 @@ void list_scans(platform::FileReader& file, IndexWriter& index, ScanProgress& pr
 }  // namespace
 
 std::uint32_t index_spectrum_file(std::string_view spectrum_path, std::string_view index_path,
-                                  IndexContent content, const ProgressChannel& channel) {
+                                  IndexContent content, const ProgressChannel& channel,
+                                  std::uint64_t max_offset) {
   if (platform::is_same_file(spectrum_path, index_path)) return 0;
   ScanProgress progress(channel);
   std::optional<platform::File> output =
@@ -160,9 +159,9 @@ std::uint32_t index_spectrum_file(std::string_view spectrum_path, std::string_vi
 
   IndexWriter index(std::move(*output), content);
   if (spectra->format() == TextFormat::Mzxml && content == IndexContent::NamesAndOffsets) {
-    list_scans(spectra->file(), index, progress);
+    list_scans(spectra->file(), max_offset, index, progress);
   } else {
-    list_entries(*spectra, *record, index, progress);
+    list_entries(*spectra, *record, max_offset, index, progress);
   }
   index.close();
   progress.report(spectra->file().tell(), index.count());

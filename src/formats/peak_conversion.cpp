@@ -49,9 +49,11 @@ void remove_unusable_peaks(SpectrumRecord& record) {
 
 Status normalize_peak_texts(SpectrumRecord& record) {
   const AccuratePeaks peaks(record);
-  if (!can_hold_peak_texts(record) || peaks.form() != PeakForm::Text) return Status::MissingInput;
+  const bool has_sizes = record.peak_text_size > 0 && record.peak_lines_capacity > 0;
+  if (!has_sizes || peaks.form() != PeakForm::Text) return Status::MissingInput;
   // A complemented count says that the buffer holds lines without a pointer, which would be lost.
   if (record.peak_lines_count < 0) return Status::MissingInput;
+  if (record.peak_text == nullptr) return Status::Failed;
 
   PeakTextBuilder builder;
   PeakTextStyle style{.decimals = 0, .zeros = ZeroPeaks::Drop};

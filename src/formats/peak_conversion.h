@@ -10,8 +10,8 @@
 namespace radida::formats {
 
 /// Rewrites the record's peak lines grouped, sorted by m/z and scaled to 999, without those that
-/// have no intensity. MissingInput when it has no lines or no buffers for them; nothing is changed
-/// then.
+/// have no intensity. MissingInput when it has no lines or states no room for them, Failed when
+/// there is no buffer to write them to; nothing is changed then.
 Status normalize_peak_texts(SpectrumRecord& record);
 
 /// The nominal peaks that the record's accurate ones give; the lone peak (0, 0) for a lone accurate

@@ -20,6 +20,12 @@ class FileIndex : public testing::Test {
     return index_spectrum_file(input, output, content, channel);
   }
 
+  /// At the offsets 7, 68 and 129.
+  void use_three_scans() {
+    const std::string scan = "<scan msLevel='1' peaksCount='1'><peaks>QiQAAELIAAA=</peaks>\n";
+    input = folder.write("in.mzXML", "<mzXML>" + scan + scan + scan);
+  }
+
   TempFolder folder;
   std::string input = folder.write("in.msp",
                                    "Name: a $$ 1\nNum Peaks: 1\n41 1\n"
@@ -44,6 +50,19 @@ TEST_F(FileIndex, EndsAndNamesEntriesAsAFullReadDoes) {
                        "Name: c\nNum Peaks: 1\n41 1\n");
   EXPECT_EQ(index(IndexContent::NamesAndOffsets), 3U);
   EXPECT_EQ(read_file(output), platform::with_native_line_ends("PEPK/2_0 0\nb 104\nc 156\n"));
+}
+
+TEST_F(FileIndex, EndsAtTheLargestOffset) {
+  const auto index_up_to = [&](std::uint64_t max_offset) {
+    return index_spectrum_file(input, output, IndexContent::NamesAndOffsets, {}, max_offset);
+  };
+  EXPECT_EQ(index_up_to(71), 3U);
+  EXPECT_EQ(index_up_to(70), 2U);
+
+  use_three_scans();
+  EXPECT_EQ(index_up_to(130), 3U);
+  EXPECT_EQ(index_up_to(129), 1U);
+  EXPECT_EQ(read_file(output), platform::with_native_line_ends("ms1 7\n"));
 }
 
 TEST_F(FileIndex, NeverOverwritesItsInput) {
@@ -89,6 +108,16 @@ TEST_F(FileIndex, ReportsNowAndThenAndCanBeCancelled) {
             (Strings{"Scanned 10%, found 1 spectrum", "10", "Scanned 40%, found 4 spectra", "40",
                      "Scanned 40%, found 4 spectra", "40"}));
   EXPECT_EQ(read_file(output), platform::with_native_line_ends("a 0\na 26\na 52\na 78\n"));
+
+  // In an mzXML file 100 % is where the last scan begins.
+  use_three_scans();
+  SlowHost::messages.clear();
+  EXPECT_EQ(index(IndexContent::NamesAndOffsets,
+                  {.callback = SlowHost::callback, .clock = &SlowHost::clock}),
+            3U);
+  EXPECT_EQ(SlowHost::messages,
+            (Strings{"Scanned 5%, found 1 spectrum", "5", "Scanned 100%, found 3 spectra", "100",
+                     "Scanned 100%, found 3 spectra", "100"}));
 }
 
 }  // namespace

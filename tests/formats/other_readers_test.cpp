@@ -53,6 +53,7 @@ TEST_F(OtherReaders, DtaGivesThePrecursorOfItsCharge) {
 
   EXPECT_EQ(read("1001.5 2\n" + peak_lines, "a.txt"), Entry::None);
   EXPECT_EQ(read("1001.5 0\n" + peak_lines, "a.dta"), Entry::None);
+  EXPECT_EQ(read("1001.5 2.0\n" + peak_lines, "a.dta"), Entry::None);  // a peak, not a header
   EXPECT_EQ(read("1001.5 2\ntext\n", "a.dta"), Entry::None);
   EXPECT_EQ(read("1001.5 2\n\n41 1\n", "a.dta"), Entry::Unusable);
 }

@@ -116,6 +116,9 @@ TEST(PeakTexts, ThatCannotBeNormalizedAreLeftAlone) {
     EXPECT_STREQ(record->peak_text, "50 1");
   }
   record->peak_lines_count = 1;
+  SpectrumRecord without_buffer = *record;
+  without_buffer.peak_text = nullptr;
+  EXPECT_EQ(normalize_peak_texts(without_buffer), Status::Failed);
   record->peak_text[0] = RADIDA_PEAKS_PACKED;
   EXPECT_EQ(normalize_peak_texts(*record), Status::MissingInput);
 }

@@ -161,6 +161,8 @@ TEST_F(Writers, JcampWritesNoFalseCasNumber) {
     record->cas = cas;
     EXPECT_THAT(jcamp_text(*record, {}), HasSubstr("##CAS REGISTRY NO=0\n"));
   }
+  record->cas = static_cast<std::int32_t>(2'628'280'408U);  // negative, but a true one
+  EXPECT_THAT(jcamp_text(*record, {}), HasSubstr("##CAS REGISTRY NO=2628280-40-8\n"));
 }
 
 TEST_F(Writers, JcampWrapsLongValues) {

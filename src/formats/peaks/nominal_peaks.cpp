@@ -58,21 +58,23 @@ float scaled(float abundance, float largest) {
   return std::floor(share + 0.5F);
 }
 
+void drop_zeros(std::vector<PeakPair>& peaks, ZeroPeaks zeros) {
+  std::erase_if(peaks, [zeros](PeakPair peak) {
+    return peak.mz == 0 || (peak.abundance == 0.0F && zeros == ZeroPeaks::Drop);
+  });
+}
+
 void keep_largest(std::vector<PeakPair>& peaks, ZeroPeaks zeros) {
   const float largest = largest_abundance(peaks);
   if (largest <= 0.0F) return peaks.clear();
   for (PeakPair& peak : peaks) peak.abundance = scaled(peak.abundance, largest);
-  std::erase_if(peaks, [zeros](PeakPair peak) {
-    return peak.mz == 0 || (peak.abundance == 0.0F && zeros == ZeroPeaks::Drop);
-  });
+  drop_zeros(peaks, zeros);
   merge_equal_mz(peaks, [](float a, float b) { return std::max(a, b); });
   keep_most_abundant(peaks);
 }
 
 void sum(std::vector<PeakPair>& peaks, ZeroPeaks zeros) {
-  std::erase_if(peaks, [zeros](PeakPair peak) {
-    return peak.mz == 0 || (peak.abundance == 0.0F && zeros == ZeroPeaks::Drop);
-  });
+  drop_zeros(peaks, zeros);
   merge_equal_mz(
       peaks, [](float a, float b) { return std::min(a + b, std::numeric_limits<float>::max()); });
   const float largest = largest_abundance(peaks);

@@ -24,20 +24,13 @@ struct Header {
   std::string comment;
 };
 
-/// A whole number that ends the line. Some programs write it as "2.0".
-std::optional<std::int32_t> parse_charge(std::string_view text) {
-  const std::optional<std::int32_t> charge = take_int(text);
-  if (consume(text, ".")) take_while(text, [](char c) { return c == '0'; });
-  return text.empty() ? charge : std::nullopt;
-}
-
 /// The mass of MH+, and the charge.
 std::optional<Header> parse_dta_header(std::string_view line, int decimals) {
   std::string_view rest = line;
   const double mass = take_double(rest).value_or(0.0);
-  const std::int32_t charge = parse_charge(rest).value_or(0);
-  if (mass < kLeastMass || charge == 0) return std::nullopt;
   const std::string_view mass_text = line.substr(0, line.size() - rest.size());
+  const std::int32_t charge = take_int(rest).value_or(0);
+  if (mass < kLeastMass || charge == 0 || !rest.empty()) return std::nullopt;
   const double z = charge;
   const RoundedNumber mz = round_to_decimals((mass + (z - 1.0)) / std::abs(z), decimals);
   return Header{mz.value, fmt::format("m(MH+)={} Charge={}", mass_text, charge),
@@ -48,8 +41,10 @@ std::optional<Header> parse_dta_header(std::string_view line, int decimals) {
 std::optional<Header> parse_pkl_header(std::string_view line, int decimals) {
   const double measured = take_double(line).value_or(0.0);
   const double intensity = take_double(line).value_or(-1.0);
-  const std::optional<std::int32_t> charge = parse_charge(line);
-  if (measured < kLeastMass || intensity < 0.0 || !charge) return std::nullopt;
+  const std::optional<std::int32_t> charge = take_int(line);
+  // Some programs write the charge as "2.0".
+  if (consume(line, ".")) take_while(line, [](char c) { return c == '0'; });
+  if (measured < kLeastMass || intensity < 0.0 || !charge || !line.empty()) return std::nullopt;
   const RoundedNumber mz = round_to_decimals(measured, decimals);
   return Header{
       mz.value,

@@ -86,10 +86,9 @@ class MgfEntry {
   }
 
   bool store_parent(std::string_view text) {
-    constexpr double kLeastMz = 0.99;
     std::string_view rest = text;
     const double mz = take_double(rest).value_or(0.0);
-    if (mz <= kLeastMz) return false;
+    if (mz <= kMgfMzFloor) return false;
     store_precursor(record_, round_to_decimals(mz, options_.precursor_decimals).value);
     text.remove_suffix(rest.size());
     append_field("Parent", rounded_or_as_written(text, options_.precursor_decimals));

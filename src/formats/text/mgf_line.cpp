@@ -21,8 +21,8 @@ MgfLine parse_key_value(std::string_view key, std::string_view value) {
 }
 
 MgfLineKind classify_peak(std::string_view line) {
-  constexpr double kLeastMz = 0.99;
-  if (take_double(line).value_or(0.0) <= kLeastMz || line.size() < 2) return MgfLineKind::Unusable;
+  if (take_double(line).value_or(0.0) <= kMgfMzFloor || line.size() < 2)
+    return MgfLineKind::Unusable;
   if (take_double(line).value_or(-1.0) < 0.0) return MgfLineKind::Unusable;
   const std::string_view rest = trim(line);
   if (rest.empty()) return MgfLineKind::Peak;

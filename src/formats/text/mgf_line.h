@@ -7,6 +7,9 @@
 
 namespace radida::formats {
 
+/// Neither a peak nor a precursor lies at or below this m/z.
+inline constexpr double kMgfMzFloor = 0.99;
+
 enum class MgfLineKind : std::uint8_t {
   Unusable,
   KeyValue,
