@@ -135,7 +135,7 @@ class MspText {
     constexpr double kRelativeTolerance = 1e-6;
     line_unless_empty("Formula", field_text(record_.formula));
     if (record_.mw != 0) line("MW", std::to_string(record_.mw));
-    if (record_.exact_mass < kPackedOne || record_.exact_mass == UINT32_MAX) return;
+    if (!is_exact_mass(record_.exact_mass)) return;
     const double mass = packed_f32_to_dbl(record_.exact_mass);
     if (std::abs(mass - record_.mw) > mass * kRelativeTolerance) {
       line("ExactMass", packed_f32_text(record_.exact_mass));

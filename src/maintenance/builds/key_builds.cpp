@@ -51,7 +51,7 @@ Result<bool> add_masses(const WalkedSpectrum& spectrum, isam::Index& index, std:
     return was_added(add_exact_mass_keys(index, spectrum.id, spectrum.position, *formula, remarks));
   }
   // A mass that is merely stated makes no key, but the spectrum counts.
-  return spectrum.record.exact_mass >= kPackedOne && spectrum.record.exact_mass != UINT32_MAX;
+  return is_exact_mass(spectrum.record.exact_mass);
 }
 
 PackedRiSet stated_retention_indexes(const DataRecord& stored, RiType hint) {

@@ -29,8 +29,6 @@ Lines number_line(std::int64_t number) {
   return number == 0 ? Lines{} : Lines{fmt::to_string(number)};
 }
 
-bool is_exact_mass(std::uint32_t code) { return code >= kPackedOne && code != UINT32_MAX; }
-
 Lines exact_mass_line(const SpectrumRecord& record) {
   if (record.exact_mass == 0) return {};
   return {is_exact_mass(record.exact_mass) ? packed_f32_text(record.exact_mass) : "0"};

@@ -28,8 +28,7 @@ double mass_difference(const Precursor& a, const Precursor& b) {
 }
 
 double stated_exact_mass(const SpectrumRecord& record) {
-  const std::uint32_t code = record.exact_mass;
-  return code >= kPackedOne && code != UINT32_MAX ? packed_f32_to_dbl(code) : 0.0;
+  return is_exact_mass(record.exact_mass) ? packed_f32_to_dbl(record.exact_mass) : 0.0;
 }
 
 double exact_mass_of(const SpectrumRecord& record) {

@@ -70,6 +70,11 @@ constexpr bool is_at_least_one(std::uint32_t stored_value) {
   return stored_value >= (is_hundredths(stored_value) ? 100 : kPackedOne);
 }
 
+/// Whether a record's packed exact mass states one. All bits set mean that it has none.
+constexpr bool is_exact_mass(std::uint32_t code) {
+  return code >= kPackedOne && code != UINT32_MAX;
+}
+
 constexpr double stored_value_to_dbl(std::uint32_t stored_value) {
   return is_hundredths(stored_value) ? stored_value / 100.0 : packed_f32_to_dbl(stored_value);
 }
