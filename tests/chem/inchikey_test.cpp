@@ -1,6 +1,7 @@
 // InChIKeys, against the keys that are published for the compounds.
 #include "chem/inchi/inchikey.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/text.h"
@@ -16,6 +17,9 @@ namespace {
 using test::Sketch;
 
 constexpr std::string_view kMethanolKey = "OKKJLVBELUTLKV-UHFFFAOYSA-N";
+constexpr std::string_view kMethaneKey = "VNWKTOKETHGBQD-UHFFFAOYSA-N";
+constexpr std::string_view kAmmoniumKey = "QGZKDVFQNNGYKY-UHFFFAOYSA-O";
+constexpr std::string_view kHydroxideKey = "XLYOFNOQVPJJNP-UHFFFAOYSA-M";
 
 /// With the amino group up and the acid to the right, the methyl group of L-alanine is behind.
 std::string alanine(char stereo) {
@@ -36,11 +40,21 @@ std::string alanine(char stereo) {
          "M  END\n";
 }
 
+/// A molfile of one charged atom. A valence of 0 is not stated.
+std::string lone_ion(const std::string& symbol, int charge, int valence) {
+  return fmt::format(
+      "\n\n\n  1  0  0  0  0  0  0  0  0  0999 V2000\n"
+      "    0.0000    0.0000    0.0000 {:<3} 0  0  0  0  0{:3}\n"
+      "M  CHG  1   1{:4}\n"
+      "M  END\n",
+      symbol, valence, charge);
+}
+
 TEST(InchiKey, OfAMolfileAndOfItsDrawingIsThePublishedOne) {
   const struct {
     std::string molfile;
     std::string formula;
-    std::string key;
+    std::string_view key;
     int isotopic = 0;
   } cases[] = {
       {alanine('6'), "C3H7NO2", "QNAYBMKLOCPYGJ-REOHCLBHSA-N"},
@@ -49,8 +63,10 @@ TEST(InchiKey, OfAMolfileAndOfItsDrawingIsThePublishedOne) {
        "HEDRZPFGACZZDS-MICDWDOJSA-N", 1},
       {Sketch{"Ar"}.molfile(), "Ar", "XKRFYHLGVUSROY-UHFFFAOYSA-N"},
       {Sketch{"O"}.molfile(), "H2O", "XLYOFNOQVPJJNP-UHFFFAOYSA-N"},
-      {Sketch{"C", "", "A    1\nCH4\n"}.molfile(), "CH4", "VNWKTOKETHGBQD-UHFFFAOYSA-N"},
-      {Sketch{"N", "", "A    1\nNH4+\n"}.molfile(), "H4N", "QGZKDVFQNNGYKY-UHFFFAOYSA-O"},
+      {Sketch{"C", "", "A    1\nCH4\n"}.molfile(), "CH4", kMethaneKey},
+      {Sketch{"C H H H H", "1-2 1-3 1-4 1-5"}.molfile(), "CH4", kMethaneKey},
+      {lone_ion("N", 1, 4), "H4N", kAmmoniumKey},
+      {lone_ion("O", -1, 1), "HO", kHydroxideKey},
       {Sketch{"C N Cl", "1-2"}.molfile(), "CH6ClN", "NQMRYBIKMRVZLB-UHFFFAOYSA-N"},
       {Sketch{"C C C C C C", "1:2 2:3 3:4 4:5 5:6 6:1"}.molfile(), "C6H6",
        "UHOVQNZJYSORNB-UHFFFAOYSA-N"},
@@ -69,6 +85,22 @@ TEST(InchiKey, OfAMolfileAndOfItsDrawingIsThePublishedOne) {
     EXPECT_EQ(spectrum->formula, c.formula);
     EXPECT_EQ(find_tag(*spectrum, Tag::InchiKey), c.key);
     EXPECT_EQ(isotopic, c.isotopic);
+  }
+}
+
+TEST(InchiKey, OfAStoredEntryCountsTheHydrogensThatItsDrawingLacks) {
+  const struct {
+    std::string molfile;
+    std::string label;
+    std::string_view key;
+  } cases[] = {{Sketch{"C"}.molfile(), "C", kMethaneKey},
+               {lone_ion("N", 1, 0), "N+", kAmmoniumKey},
+               {lone_ion("O", -1, 0), "O-", kHydroxideKey}};
+  const test::Host host;
+  for (const auto& c : cases) {
+    EXPECT_THAT(test::labels_of(test::drawing_of(c.molfile)), ::testing::ElementsAre(c.label));
+    host.user_folder().write("ustruc32.dbt", c.molfile + "$$$$\n");
+    EXPECT_EQ(stored_structure_inchikey(host.engine().structures, {1, RADIDA_STORE_USER}), c.key);
   }
 }
 

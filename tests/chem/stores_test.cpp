@@ -389,6 +389,17 @@ TEST_F(Stores, LeavesNoPartOfAnEntryOnAFullDisk) {
   EXPECT_EQ(read_file(user_file("ustruc32.dbt")), before);
 }
 
+TEST_F(Stores, SaysWhenItsIndexesCannotBeWritten) {
+  folder_.write("lib/usrstruc.db", kMethanol.entry());
+  int result = 0;
+  const auto build = [&] { result = host_.run(RADIDA_BUILD_STRUCTURE_INDEXES); };
+  if (!test::with_full_disk(4, build)) GTEST_SKIP() << "no limit on file sizes";
+  EXPECT_EQ(result, -10);
+
+  EXPECT_EQ(host_.run(RADIDA_BUILD_STRUCTURE_INDEXES), 0);
+  EXPECT_EQ(find(RADIDA_USER_LIBRARY, "Methanol/a solvent", kMethanol), 0);
+}
+
 TEST_F(Stores, NamesAndDeletesItsFiles) {
   const std::pair<StructureRef, const char*> files[] = {
       {{-1, RADIDA_STORE_LIBRARY}, "lib\\usrstruc.db"},

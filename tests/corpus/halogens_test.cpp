@@ -1,6 +1,8 @@
 // The Cl/Br analysis of real spectra against their compounds' formulas.
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include "base/text.h"
 #include "chem/halogens/analysis.h"
 #include "formats/spectrum_file.h"
@@ -35,6 +37,8 @@ TEST(HalogenCorpus, OutcomesWithoutMessagesMostlyAgreeWithTheFormula) {
     ++tally.all;
     if (analysis.halogens == truth) ++tally.right;
   }
+  std::cout << "no halogen: " << none.right << " of " << none.all << " right\n"
+            << "counted halogens: " << some.right << " of " << some.all << " right\n";
   EXPECT_GT(none.all, 4500);
   EXPECT_GT(none.share(), 0.99);
   EXPECT_GT(some.all, 400);

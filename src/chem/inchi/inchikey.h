@@ -19,7 +19,7 @@ struct InchiKey {
 /// has no InChI.
 std::optional<InchiKey> molfile_to_inchikey(std::string_view molfile);
 
-/// A molfile of one atom when the formula is that of a noble gas, which needs no stored structure.
+/// A molfile of one atom when the formula is that of a noble gas; nothing for any other.
 std::optional<std::string> noble_gas_molfile(std::string_view formula);
 
 }  // namespace radida::chem
