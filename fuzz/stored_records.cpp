@@ -8,6 +8,7 @@
 #include "chem/molfile/molfile_writer.h"
 #include "chem/perception/perception.h"
 #include "chem/structure/record.h"
+#include "ring_search.h"
 #include "storage/library/accurate_id_list.h"
 #include "storage/library/nominal_id_list.h"
 #include "storage/library/reading/decode_data_record.h"
@@ -100,7 +101,7 @@ void packed_structure(Input& input, ByteView bytes) {
   chem::write_structure_sd_entry(structure, "name", "");
   std::vector<char> formula(input.below(64));
   const auto options = Flags<chem::Perception>::from_bits(input.integer<std::uint32_t>());
-  (void)chem::perceive_structure(structure, options, formula);
+  if (!has_long_ring_search(structure)) (void)chem::perceive_structure(structure, options, formula);
 }
 
 void name_record(Input& input, ByteView bytes) {

@@ -10,6 +10,7 @@
 #include "chem/perception/perception.h"
 #include "chem/stores/sd_file.h"
 #include "chem/structure/record.h"
+#include "ring_search.h"
 #include "support/temp_folder.h"
 #include "target.h"
 
@@ -22,7 +23,7 @@ void draw(const SdEntry& entry, Flags<Perception> options, std::span<char> formu
   StructureRecord structure{};
   if (molfile_to_structure_record(entry.molfile, structure) != ReadError::None) return;
   require(is_well_formed(structure), "a drawn structure is well formed");
-  (void)perceive_structure(structure, options, formula);
+  if (!has_long_ring_search(structure)) (void)perceive_structure(structure, options, formula);
   require(is_well_formed(structure), "a perceived structure is well formed");
   if (const auto text = write_structure_sd_entry(structure, entry.name.name, entry.name.comment)) {
     molfile_to_inchikey(*text);

@@ -229,5 +229,18 @@ TEST(Perception, CopesWithLargeSheetsOrGivesUp) {
   EXPECT_EQ(std::ranges::count(ribbon.bonds, BondOrder::Aromatic, &Bond::order), 0);
 }
 
+TEST(Perception, GivesUpSoonerAmongCrowdedAtoms) {
+  Sketch all_to_all = carbons(8, "");
+  for (int a = 1; a <= 8; ++a) {
+    for (int b = a + 1; b <= 8; ++b) {
+      all_to_all.bonds += fmt::format(" {}{}{}", a, a % 2 == 1 && b == a + 1 ? '=' : '-', b);
+    }
+  }
+  // The search visits fewer atoms than that, but has six more bonds to try at each.
+  AtomTable table = structure_to_atoms(all_to_all.drawing()).value();
+  EXPECT_EQ(assign_aromatic_bonds(table, StepBudget(200)), std::nullopt);
+  EXPECT_NE(assign_aromatic_bonds(table, StepBudget(5000)), std::nullopt);
+}
+
 }  // namespace
 }  // namespace radida::chem

@@ -82,8 +82,15 @@ class RingSearch {
     }
   }
 
+  /// Each bond may close a ring, whose own bonds are then looked up among as many. An atom with up
+  /// to three bonds is one step.
+  std::uint64_t steps_at(std::size_t atom) const {
+    const std::size_t branches = std::max<std::size_t>(system_.neighbours(atom).size(), 3) - 2;
+    return branches * branches;
+  }
+
   bool follow_alternating(std::size_t atom, BondOrder wanted) {
-    if (!budget_.spend()) return false;
+    if (!budget_.spend(steps_at(atom))) return false;
     const Path::Step step(path_, atom);
     for (const Neighbour next : system_.neighbours(atom)) {
       if (next.atom == path_.previous() || !system_.cycle_bonds[next.bond]) continue;

@@ -13,7 +13,7 @@ class StepBudget {
   explicit StepBudget(std::uint64_t limit = kUsualLimit) : limit_(limit) {}
 
   /// False once the budget is used up.
-  bool spend() { return ++steps_ <= limit_; }
+  bool spend(std::uint64_t steps = 1) { return (steps_ += steps) <= limit_; }
   bool exhausted() const { return steps_ > limit_; }
 
  private:
