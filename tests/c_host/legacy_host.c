@@ -1,13 +1,12 @@
 /* A C99 host with one user library, through the legacy entry: legacy_host FOLDER
    It runs at level 0 with blocks that end at a page which must not be touched, then at level 300.
  */
-#define _DEFAULT_SOURCE
 #include <radida/radida.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-#include <sys/mman.h>
-#include <unistd.h>
+
+#include "system.h"
 
 #define CHECK(condition) check(condition, __LINE__, #condition)
 #define MAX_HITS 100
@@ -53,16 +52,6 @@ static radida_locator locators[MAX_HITS];
 static int32_t scores[MAX_HITS];
 static uint32_t numbers[MAX_HITS];
 static char folder[512];
-
-/* Zeroed memory whose next byte faults. */
-static void* before_guard_page(size_t size) {
-  const size_t page = (size_t)sysconf(_SC_PAGESIZE);
-  const size_t usable = (size / page + 1) * page;
-  char* pages =
-      mmap(NULL, usable + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  CHECK(pages != MAP_FAILED && mprotect(pages + usable, page, PROT_NONE) == 0);
-  return pages + usable - size;
-}
 
 #define BLOCK(type, first_later_field, whole) \
   before_guard_page((whole) ? sizeof(type) : offsetof(type, first_later_field))

@@ -10,6 +10,7 @@
 #include "storage/spectrum/tag_area.h"
 #include "support/host.h"
 #include "support/molfiles.h"
+#include "support/system.h"
 
 namespace radida::chem {
 namespace {
@@ -51,6 +52,7 @@ std::string lone_ion(const std::string& symbol, int charge, int valence) {
 }
 
 TEST(InchiKey, OfAMolfileAndOfItsDrawingIsThePublishedOne) {
+  SKIP_WITHOUT_INCHI();
   const struct {
     std::string molfile;
     std::string formula;
@@ -105,6 +107,7 @@ TEST(InchiKey, OfAStoredEntryCountsTheHydrogensThatItsDrawingLacks) {
 }
 
 TEST(InchiKey, TakesIsotopesByTheirMassNumber) {
+  SKIP_WITHOUT_INCHI();
   const auto key = [](const std::string& mass) {
     return molfile_to_inchikey(Sketch{"C Br", "1-2", "M  ISO  1   2  " + mass + "\n"}.molfile())
         ->text;
@@ -130,6 +133,7 @@ TEST(InchiKey, IsNotMadeOfWhatIsNoMolecule) {
 }
 
 TEST(InchiKey, OfASpectrumComesFromItsTagOrElseFromItsStoredStructure) {
+  SKIP_WITHOUT_INCHI();
   const test::Host host;
   StructureStores& stores = host.engine().structures;
   const std::string methanol = Sketch{"C O", "1-2"}.entry();

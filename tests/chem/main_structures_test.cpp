@@ -10,6 +10,7 @@
 #include "support/host.h"
 #include "support/library_writer.h"
 #include "support/molfiles.h"
+#include "support/system.h"
 
 namespace radida::chem {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(MainStructures, AreFoundByCasAndByTheSpectrumsId) {
 
   ASSERT_EQ(host_.read(make_locator(position, FileKind::IdIndex, 0), *spectrum), 0);
   ASSERT_EQ(newsearch(&request, RADIDA_UPDATE_INCHIKEY_TAG), 0);
-  EXPECT_STREQ(spectrum->tags, "$:28OKKJLVBELUTLKV-UHFFFAOYSA-N");
+  EXPECT_STREQ(spectrum->tags, test::has_inchi() ? "$:28OKKJLVBELUTLKV-UHFFFAOYSA-N" : "");
   ASSERT_EQ(newsearch(&request, RADIDA_FIND_SPECTRUM_STRUCTURE), 0);
   EXPECT_EQ(+spectrum->structure_ref.number, by_id);
 }

@@ -3,6 +3,7 @@
 #include "storage/library/keys/index_keys.h"
 #include "storage/spectrum/names/name_hash.h"
 #include "storage/spectrum/stored_number.h"
+#include "support/system.h"
 
 namespace radida::test {
 namespace {
@@ -96,6 +97,7 @@ TEST_F(Adding, AStructureIsCopiedIntoTheLibraryAndGivesTheInchikey) {
   ASSERT_EQ(add(*drawn), RADIDA_OK);
   EXPECT_EQ(+drawn->structure_ref.kind, RADIDA_STORE_LIBRARY);
   EXPECT_EQ(+read(1)->structure_ref.number, +drawn->structure_ref.number);
+  SKIP_WITHOUT_INCHI();
   EXPECT_THAT(strings_of(tags_of(*read(1))), testing::Contains("$:28" + methanol));
 
   // Neither a structure that cannot be found, nor an ID from a text file, lends a key.

@@ -9,6 +9,7 @@
 #include "storage/spectrum/stored_number.h"
 #include "support/library_writer.h"
 #include "support/molfiles.h"
+#include "support/system.h"
 
 namespace radida::test {
 namespace {
@@ -172,6 +173,7 @@ TEST_F(Builds, RetentionIndexesComeFromTagsElseFromTheComment) {
 }
 
 TEST_F(Builds, InchikeysAreCopiedOrComputed) {
+  SKIP_WITHOUT_INCHI();
   const std::string methanol = Sketch{"C O", "1-2"}.entry();
   store(LibraryKind::User,
         {{.id = 1, .synonyms = {"$:28" + kCaffeineKey}, .structure_number = 1},

@@ -5,6 +5,7 @@
 #include "storage/spectrum/tag_area.h"
 #include "support/host.h"
 #include "support/molfiles.h"
+#include "support/system.h"
 
 namespace radida {
 namespace {
@@ -80,6 +81,7 @@ TEST_F(RecordCompletion, NamesAPeptideAfterItsTags) {
 }
 
 TEST_F(RecordCompletion, TagsRetentionIndexAndStructure) {
+  SKIP_WITHOUT_INCHI();
   host_.user_folder().write("ustruc32.dbt", test::Sketch{"C O", "1-2"}.entry());
   fill("column A RI=1234");
   record_->structure_ref = {1, RADIDA_STORE_USER};

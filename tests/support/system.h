@@ -8,11 +8,13 @@
 
 #include "chem/inchi/binding.h"
 
-/// Starts a test that needs computed InChIKeys.
+/// Stands before the first step of a test that needs a computed InChIKey.
 #define SKIP_WITHOUT_INCHI() \
-  if (!radida::chem::inchi_binding()) GTEST_SKIP() << "no InChI library"
+  if (!radida::test::has_inchi()) GTEST_SKIP() << "no InChI library"
 
 namespace radida::test {
+
+inline bool has_inchi() { return chem::inchi_binding().has_value(); }
 
 /// Runs `action` while no file can grow beyond `size`. False when the system cannot arrange that.
 [[nodiscard]] bool with_full_disk(std::uint64_t size, const std::function<void()>& action);

@@ -7,6 +7,7 @@
 #include "storage/library/keys/index_keys.h"
 #include "support/library_writer.h"
 #include "support/molfiles.h"
+#include "support/system.h"
 #include "support/user_library.h"
 
 namespace radida::test {
@@ -68,9 +69,9 @@ TEST_F(LegacyStructures, TravelFromAnSdFileIntoALibraryAndBack) {
   record.tags_capacity = sizeof tags;
   io.hit_list = nullptr;
   ASSERT_EQ(run(RADIDA_OP_PERCEIVE_STRUCTURE, "0"), 0);
-  ASSERT_EQ(run(RADIDA_OP_STRUCTURE_INCHIKEY), 0);
+  ASSERT_EQ(run(RADIDA_OP_STRUCTURE_INCHIKEY), has_inchi() ? 0 : -1);
   EXPECT_STREQ(record.formula, "C2H6O");
-  EXPECT_STREQ(tags, "$:28LFQSCWFLJHTTHZ-UHFFFAOYSA-N");
+  EXPECT_STREQ(tags, has_inchi() ? "$:28LFQSCWFLJHTTHZ-UHFFFAOYSA-N" : "");
 
   record.structure_ref = {};
   ASSERT_EQ(run(RADIDA_OP_TRANSFER_STRUCTURE, folder / "out.mol"), 0);
