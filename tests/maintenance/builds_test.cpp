@@ -195,6 +195,20 @@ TEST_F(Builds, InchikeysAreCopiedOrComputed) {
             "\nLibrary IDs of 2 spectra with created InChIKeys:\n2\n3\n");
 }
 
+TEST_F(Builds, AnInchikeyThatCannotBeComputedAgainStillGoesWithItsSpectrum) {
+  ASSERT_EQ(add({.name = "Indexed where its key could be computed"}), RADIDA_OK);
+  ASSERT_EQ(add({.name = "Other"}), RADIDA_OK);
+  {
+    auto index = host.engine().isam.open(path("inchikey.inu"), isam::Access::Write);
+    const isam::Entry none = index->first();
+    ASSERT_EQ(index->remove(none.key, none.position), isam::Error::None);
+    ASSERT_EQ(index->add(bytes_of(kCaffeineKey), none.position), isam::Error::None);
+    ASSERT_EQ(index->commit(), isam::Error::None);
+  }
+  ASSERT_EQ(remove(1), RADIDA_OK);
+  EXPECT_THAT(keys("inchikey.inu"), ElementsAre(Key(testing::StartsWith("None"))));
+}
+
 TEST_F(Builds, NominalLossesAreListedByRankAndSegment) {
   store(LibraryKind::WideUser, {{.id = 1, .mw = 100, .peaks = {{90, 5}, {99, 5}, {100, 999}}},
                                 {.id = 2, .mw = 100, .peaks = {{90, 4}, {99, 999}}},

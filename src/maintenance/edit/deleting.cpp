@@ -34,6 +34,21 @@ std::optional<HeavyHydrogen> verify_user_spectrum(UserFiles& files, const EditRe
   return is_indexed(files, weight_key(stored)) ? std::nullopt : std::optional(kFormulaKeyOrder);
 }
 
+/// A key cannot be computed while the structure or the InChI library is out of reach, and that may
+/// have been otherwise when the spectrum was indexed.
+IndexEntry former_inchikey(UserFiles& files, const EditRecord& stored) {
+  const IndexEntry none = {InchikeyIndex, inchikey_key(kNoInchikey), stored.position};
+  if (!stored.inchikey.empty() || files.open(InchikeyIndex) != Error::None ||
+      is_indexed(files, none)) {
+    return none;
+  }
+  isam::Index& index = files.index(InchikeyIndex);
+  for (isam::Entry entry = index.first(); entry; entry = index.next()) {
+    if (entry.position == stored.position) return {InchikeyIndex, entry.key, entry.position};
+  }
+  return none;
+}
+
 Status failure_to_remove(FileKind index) {
   switch (index) {
     case CasIndex:
@@ -76,8 +91,7 @@ Status delete_user_spectrum(Transaction& transaction, const EditRecord& stored) 
   if (!order) return Status::DeleteRefused;
 
   std::vector<IndexEntry> keys = spectrum_keys(stored, transaction.files().kind(), *order);
-  // Its structure may have been out of reach when it was indexed.
-  keys.push_back({InchikeyIndex, inchikey_key(kNoInchikey), stored.position});
+  keys.push_back(former_inchikey(transaction.files(), stored));
   for (const IndexEntry& entry : keys) {
     if (const Status status = remove_key(transaction, entry); status != Status::Ok) return status;
   }
