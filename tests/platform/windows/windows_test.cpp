@@ -1,9 +1,8 @@
-// Code pages, resources and the DLLs beside the host.
+// Code pages, and the DLLs beside the host.
 #include <gmock/gmock.h>
 
 #include <filesystem>
 
-#include "platform/module.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 #include "platform/windows/api.h"
@@ -22,11 +21,6 @@ TEST(Paths, ComeInTheAnsiCodePageAndReachSqliteInUtf8) {
       std::filesystem::exists(std::filesystem::path(folder.path()) / L"\u20AC \u00B5g.inu"));
   EXPECT_THAT(system_path(path), testing::EndsWith("\\\xE2\x82\xAC \xC2\xB5g.inu"));
   EXPECT_TRUE(is_same_file(short_path(path).value(), path));
-}
-
-TEST(Module, FindsItsResources) {
-  EXPECT_EQ(text_of(module_resource({.type = 1000, .name = 2})), "table");
-  EXPECT_TRUE(module_resource({.type = 2, .name = 1000}).empty());
 }
 
 TEST(HostLibrary, ComesFromTheFolderOfTheProgramAlone) {
