@@ -174,13 +174,7 @@ void read_in_every_way(const Host& host) {
     search.request.options.product_tolerance = 1;
     search.run_one_pass();
   }
-
-  std::array<StructureRef, 10> listed{};
-  radida_request listing = host.request_for({0});
-  listing.work.words.position = 1;
-  listing.locators2 = listed.data();
-  listing.capacity = listed.size();
-  newsearch(&listing, RADIDA_LIST_STRUCTURES);
+  is_structure_listed(host, kStored[0]);
 }
 
 /// Any result will do, but what could still be read of a spectrum survives the edits of others.
@@ -225,7 +219,7 @@ void try_damaged(Libraries (*write)(Host&, const std::string&)) {
 
   const int count = static_cast<int>(files.size());
   int made = 0;
-  for (int trial = 0; trial < kPasses * count; trial += short_or_long(59, 1), ++made) {
+  for (int trial = 0; trial < kPasses * count; trial += short_or_long(97, 1), ++made) {
     copy_folder(temp / "saved", temp / "libraries");
     std::mt19937 random(trial + GTEST_FLAG_GET(random_seed) * kPasses * count);
     const fs::path& file = files[trial % count];

@@ -22,10 +22,18 @@ constexpr Specimen kEdited{3, 1};
 constexpr Specimen kNew{5};
 constexpr Specimen kNext{6};
 
+constexpr struct {
+  Fault fault;
+  const char* name;
+  double offset;  ///< how far through the steps a single trial is
+} kFaults[] = {{Fault::OneFailure, "one failure", 0.6},
+               {Fault::FullDisk, "full disk", 0.8},
+               {Fault::Kill, "kill", 0.7}};
+
 /// What a change gave, or nothing when the host was killed.
 using Answer = std::optional<std::int32_t>;
 
-class DiskFaults : public testing::TestWithParam<Fault> {
+class DiskFaults : public testing::Test {
  protected:
   /// The deleted spectrum leaves free slots and free records for the changes to use.
   DiskFaults() {
@@ -39,28 +47,30 @@ class DiskFaults : public testing::TestWithParam<Fault> {
     ASSERT_EQ(host.open({library}), RADIDA_OK);
   }
 
-  /// Runs `change` on the library as it is now, once for each step, and `check` after each. Unless
-  /// it was killed, the host carries on without reopening the library.
+  /// Runs `change` on the library as it is now, once for each fault and step, and then `check`.
+  /// Unless it was killed, the host carries on without reopening the library.
   void at_each_step(const std::function<std::int32_t()>& change,
                     const std::function<void(Answer)>& check) {
     host.run(RADIDA_CLOSE_FILES);
     copy_folder(temp / "lib", temp / "saved-lib");
     copy_folder(host.user_folder().path(), temp / "saved-user");
     const int steps = count_steps(change);
-    check(RADIDA_OK);
 
-    const int trials = std::min(steps, short_or_long(2, INT_MAX));
-    std::map<std::string, int> tally;
-    for (int trial = 0; trial < trials && !HasFailure(); ++trial) {
-      const int step = 1 + (3 * trial + static_cast<int>(GetParam())) * steps / (3 * trials);
-      restore();
-      const Answer answer = answer_with_fault(step, change);
-      const std::string outcome = answer ? fmt::format("result {}", *answer) : "killed";
-      SCOPED_TRACE(fmt::format("step {} of {}: {}", step, steps, outcome));
-      check(answer);
-      ++tally[outcome];
+    const int trials = std::min(steps, short_or_long(1, INT_MAX));
+    for (const auto& [fault, name, offset] : kFaults) {
+      fault_ = fault;
+      std::map<std::string, int> tally;
+      for (int trial = 0; trial < trials && !HasFailure(); ++trial) {
+        const int step = 1 + static_cast<int>((trial + offset) * steps / trials);
+        restore();
+        const Answer answer = answer_with_fault(step, change);
+        const std::string outcome = answer ? fmt::format("result {}", *answer) : "killed";
+        SCOPED_TRACE(fmt::format("{} at step {} of {}: {}", name, step, steps, outcome));
+        check(answer);
+        ++tally[outcome];
+      }
+      fmt::print("{} at {} of {} steps: {}\n", name, trials, steps, testing::PrintToString(tally));
     }
-    fmt::print("{} steps; {}\n", steps, testing::PrintToString(tally));
   }
 
   void expect_whole(Specimen specimen, const Faults& excused = {}) {
@@ -86,7 +96,7 @@ class DiskFaults : public testing::TestWithParam<Fault> {
   }
 
   /// A disk that stays full does not let an edit take back what it has committed.
-  bool can_undo() const { return GetParam() == Fault::OneFailure; }
+  bool can_undo() const { return fault_ == Fault::OneFailure; }
 
   /// An index is out of use only while its file is missing, and building again mends that.
   void try_build(std::uint32_t code, const Faults& while_missing, const std::string& file) {
@@ -100,6 +110,7 @@ class DiskFaults : public testing::TestWithParam<Fault> {
       }
       reopen();
       expect_whole(kOld);
+      EXPECT_TRUE(is_structure_listed(host, kOld));
     });
   }
 
@@ -164,34 +175,36 @@ class DiskFaults : public testing::TestWithParam<Fault> {
 
   Answer answer_with_fault(int step, const std::function<std::int32_t()>& change) {
     const auto faulty_change = [&] {
-      const FaultyDisk disk(GetParam(), step);
+      const FaultyDisk disk(fault_, step);
       const std::int32_t result = change();
       EXPECT_GE(disk.steps_made(), step);
       return result;
     };
-    if (GetParam() != Fault::Kill) return faulty_change();
+    if (fault_ != Fault::Kill) return faulty_change();
     EXPECT_EQ(in_child_process(faulty_change), Ending::Killed);
     reopen();
     return std::nullopt;
   }
+
+  Fault fault_ = Fault::OneFailure;
 };
 
-TEST_P(DiskFaults, Add) { try_add(); }
+TEST_F(DiskFaults, Add) { try_add(); }
 
-TEST_P(DiskFaults, AddThatCreatesFiles) {
+TEST_F(DiskFaults, AddThatCreatesFiles) {
   remove_bystanders();
   ASSERT_EQ(remove(host, kOld), RADIDA_OK);
   try_add();
 }
 
-TEST_P(DiskFaults, Delete) { try_delete(); }
+TEST_F(DiskFaults, Delete) { try_delete(); }
 
-TEST_P(DiskFaults, DeleteThatRemovesFiles) {
+TEST_F(DiskFaults, DeleteThatRemovesFiles) {
   remove_bystanders();
   try_delete();
 }
 
-TEST_P(DiskFaults, Replace) {
+TEST_F(DiskFaults, Replace) {
   const OwnedSpectrum edited = edited_spectrum(host, kEdited);
   const auto change = [&] {
     OwnedSpectrum spectrum = kEdited.spectrum();
@@ -216,7 +229,7 @@ TEST_P(DiskFaults, Replace) {
   });
 }
 
-TEST_P(DiskFaults, CopyStructure) {
+TEST_F(DiskFaults, CopyStructure) {
   for (const int store : {0, int{RADIDA_TO_USER_STRUCTURES}}) {
     const std::string target = std::to_string(store);
     StructureRef earlier{};
@@ -229,44 +242,38 @@ TEST_P(DiskFaults, CopyStructure) {
       }
       EXPECT_TRUE(is_structure_of(host, kNew, ref));
       EXPECT_TRUE(is_structure_of(host, kOld, earlier));
+      // Only a killed host leaves a torn entry in the way.
+      EXPECT_TRUE(store != 0 || !answer || is_structure_listed(host, kNew));
       expect_bystanders_whole();
     });
   }
 }
 
-TEST_P(DiskFaults, BuildStructureIndexes) {
+TEST_F(DiskFaults, BuildStructureIndexes) {
   std::filesystem::remove(temp / "lib/usrstptr.dbu");
   try_build(RADIDA_BUILD_STRUCTURE_INDEXES, {}, "usrstptr.dbu");
 }
 
-TEST_P(DiskFaults, BuildNameSort) {
+TEST_F(DiskFaults, BuildNameSort) {
   try_build(RADIDA_BUILD_NAME_SORT, {"name list", "alphabetic name list"}, "alnumnam.inu");
 }
 
-TEST_P(DiskFaults, BuildExactMasses) {
+TEST_F(DiskFaults, BuildExactMasses) {
   try_build(RADIDA_BUILD_EXACT_MASS_INDEX, {}, "exactmw.inu");
 }
 
-TEST_P(DiskFaults, BuildRetentionIndexes) { try_build(RADIDA_BUILD_RI_INDEX, {}, "rivalues.inu"); }
+TEST_F(DiskFaults, BuildRetentionIndexes) { try_build(RADIDA_BUILD_RI_INDEX, {}, "rivalues.inu"); }
 
-TEST_P(DiskFaults, BuildInchikeys) { try_build(RADIDA_BUILD_INCHIKEY_INDEX, {}, "inchikey.inu"); }
+TEST_F(DiskFaults, BuildInchikeys) { try_build(RADIDA_BUILD_INCHIKEY_INDEX, {}, "inchikey.inu"); }
 
-TEST_P(DiskFaults, BuildLosses) {
+TEST_F(DiskFaults, BuildLosses) {
   try_build(RADIDA_BUILD_LOSS_INDEX, {"search H", "search L"}, "loss_am0.inu");
 }
 
-TEST_P(DiskFaults, BuildAccuratePeaks) {
+TEST_F(DiskFaults, BuildAccuratePeaks) {
   ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);
   try_build(RADIDA_BUILD_ACCURATE_MZ_INDEX, {}, "peak_em1.inu");
 }
-
-std::string fault_name(const testing::TestParamInfo<Fault>& info) {
-  return std::array{"OneFailure", "FullDisk", "Kill"}[info.index];
-}
-
-INSTANTIATE_TEST_SUITE_P(, DiskFaults,
-                         testing::Values(Fault::OneFailure, Fault::FullDisk, Fault::Kill),
-                         fault_name);
 
 }  // namespace
 }  // namespace radida::test

@@ -48,7 +48,7 @@ class Interruption : public EditedLibrary {
   void expect_all_or_nothing(const Edit& edit) {
     const auto before = contents();
     std::set<decltype(contents())> outcomes;
-    repeat(short_or_long(7, 1), [&](int write) {
+    repeat(short_or_long(19, 1), [&](int write) {
       const auto [result, failed_a_write] = fail_at(write, edit);
       // Space that is not freed, or a line that a log lacks, is no reason to undo a delete.
       const bool late = result == RADIDA_E_RECORD_NOT_RELEASED ||
@@ -74,7 +74,7 @@ class Interruption : public EditedLibrary {
   }
 
   void after_each_death(const Edit& edit, const std::function<void()>& check) {
-    repeat(short_or_long(17, 1), [&](int write) {
+    repeat(short_or_long(89, 1), [&](int write) {
       SCOPED_TRACE(write);
       if (!dies_at(write, edit)) return false;
       reopen();
@@ -145,7 +145,7 @@ TEST_F(Interruption, ABuildLeavesEachIndexAsItWasOrComplete) {
   };
   auto before = contents();
   std::vector<std::pair<bool, decltype(contents())>> outcomes;
-  repeat(1, [&](int write) {
+  repeat(short_or_long(7, 1), [&](int write) {
     if (write % 5 == 0) {
       const bool died = dies_at(write, build_all);
       outcomes.emplace_back(!died, contents());

@@ -204,6 +204,17 @@ bool is_structure_of(const Host& host, Specimen specimen, StructureRef ref) {
          bond_codes_of(structure) == bond_codes_of(specimen.sketch().drawing());
 }
 
+bool is_structure_listed(const Host& host, Specimen specimen) {
+  std::array<StructureRef, 10> listed{};
+  radida_request request = host.request_for({0});
+  request.work.words.position = 1;
+  request.locators2 = listed.data();
+  request.capacity = listed.size();
+  return newsearch(&request, RADIDA_LIST_STRUCTURES) == RADIDA_OK &&
+         std::any_of(listed.begin(), listed.begin() + request.count,
+                     [&](StructureRef ref) { return is_structure_of(host, specimen, ref); });
+}
+
 Faults misread_parts(const Host& host, Specimen specimen) {
   const std::optional<Locator> locator = locate(host, specimen.id);
   OwnedSpectrum read(kAllBuffers);

@@ -40,6 +40,8 @@ std::int32_t remove(const Host& host, Specimen specimen);
 std::uint32_t highest_id(const Host& host);
 bool has_id(const Host& host, std::uint32_t id);
 bool is_structure_of(const Host& host, Specimen specimen, StructureRef ref);
+/// Whether a listing of the library's structures has it.
+bool is_structure_listed(const Host& host, Specimen specimen);
 
 using Faults = std::vector<std::string>;
 

@@ -11,6 +11,11 @@
 #include <cstring>
 #include <filesystem>
 
+/// With the usual 256 MB of freed memory held back, forking would take most of a trial's time.
+extern "C" [[gnu::visibility("default")]] const char* __asan_default_options() {
+  return "quarantine_size_mb=16";
+}
+
 namespace radida::test {
 namespace {
 
