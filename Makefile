@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 FUZZ_TARGETS ?= $(notdir $(wildcard fuzz/seeds/*))
 FUZZ_SECONDS ?= 600
 
-.PHONY: build test test-asan test-reliability test-windows fuzz demo lint format clean
+.PHONY: build test test-asan test-reliability test-windows fuzz build-bench bench demo lint format clean
 
 build:
 	scripts/install_packages.sh build
@@ -45,6 +45,15 @@ fuzz:
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS) --target $(FUZZ_TARGETS:=_fuzzer)
 	printf '%s\n' $(FUZZ_TARGETS) | xargs -P $(JOBS) -I {} fuzz/run.sh {} $(FUZZ_SECONDS)
+
+build-bench:
+	scripts/install_packages.sh build bench
+	cmake --preset release -DRADIDA_CORPUS="$(abspath $(CORPUS))" -DRADIDA_BUILD_BENCHMARKS=ON
+	cmake --build --preset release -j $(JOBS) --target benchmarks make_library print_hit_lists
+
+bench: build-bench
+	$(if $(CORPUS),,$(error make bench needs CORPUS=folder))
+	cmake --build --preset release -j $(JOBS) --target bench
 
 demo:
 	scripts/install_packages.sh build
