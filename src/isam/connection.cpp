@@ -158,12 +158,16 @@ Result<std::uint32_t, Error> Connection::size() {
 }
 
 Result<unsigned, Error> Connection::data_version() {
+  if (known_ && known_version_holds()) return known_->number;
   // Only taking the lock makes SQLite notice what other processes have written.
   if (const Error error = begin(); error != Error::None) return error;
   unsigned version = 0;
   const int code =
       sqlite3_file_control(database_.get(), nullptr, SQLITE_FCNTL_DATA_VERSION, &version);
   if (code != SQLITE_OK) return error_of(code);
+  if (!changed_ && (!known_ || known_->number != version)) {
+    if (const std::optional<Stamp> stamp = read_stamp()) known_ = {version, *stamp};
+  }
   return version;
 }
 
@@ -202,7 +206,28 @@ void Connection::rollback() {
 }
 
 void Connection::release_lock() {
+  if (known_) known_->confirmed = false;
   if (!changed_) end_transaction();
+}
+
+std::optional<Connection::Stamp> Connection::read_stamp() {
+  constexpr int kChangeCounterOffset = 24;
+  sqlite3_file* file = nullptr;
+  sqlite3_file_control(database_.get(), nullptr, SQLITE_FCNTL_FILE_POINTER, &file);
+  Stamp stamp{};
+  if (file == nullptr || file->pMethods == nullptr ||
+      file->pMethods->xRead(file, stamp.data(), sizeof stamp, kChangeCounterOffset) != SQLITE_OK) {
+    return std::nullopt;
+  }
+  return stamp;
+}
+
+/// Without the lock, which costs eight system calls to this one. A commit that has not changed the
+/// stamp yet has not ended either.
+bool Connection::known_version_holds() {
+  if (sqlite3_get_autocommit(database_.get()) == 0) return false;
+  if (!known_->confirmed) known_->confirmed = read_stamp() == known_->stamp;
+  return known_->confirmed;
 }
 
 /// Anything but our two tables, word for word, could make our statements do other things.
@@ -221,6 +246,7 @@ Error Connection::begin() {
   // SQLite ends a transaction by itself after some errors, even those of a read.
   if (std::exchange(changed_, false)) lost_changes_ = Error::Io;
 
+  if (known_) known_->confirmed = false;
   Error error = error_of(run(Query::Begin));
   if (error == Error::None) error = error_unless_row(run(Query::ReadFormat));
   if (error == Error::None) {

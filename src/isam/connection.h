@@ -81,6 +81,18 @@ class Connection {
   static Result<Database, Error> open_database(const std::string& path, int flags);
   explicit Connection(Database database);
 
+  /// The bytes of the file's header that every commit changes.
+  using Stamp = std::array<std::byte, 16>;
+
+  /// What data_version() gave last.
+  struct KnownVersion {
+    unsigned number;
+    Stamp stamp;
+    bool confirmed = false;  ///< since the last release_lock()
+  };
+
+  std::optional<Stamp> read_stamp();
+  bool known_version_holds();
   Error check_schema();
   Error begin();
   void end_transaction();
@@ -95,6 +107,7 @@ class Connection {
   std::array<std::unique_ptr<sqlite3_stmt, Release>, kQueryCount> statements_;
   sqlite3_stmt* running_ = nullptr;
   std::optional<Scan> scan_;
+  std::optional<KnownVersion> known_;
   IndexFormat format_;
   std::uint32_t size_ = 0;  ///< current inside a transaction
   bool changed_ = false;

@@ -6,6 +6,7 @@ namespace radida::api {
 void Engine::close_files() {
   libraries.close_files();
   presearch = engine::PresearchMemory(libraries);
+  candidates = engine::CandidateCache(libraries);
   structures.main.close();
   substructures.close();
   isam.close_idle_files();

@@ -56,6 +56,12 @@ CandidateNeeds candidate_needs(const Search& search, const Scorer& scorer) {
   return needs;
 }
 
+bool cache_has_all_needed(const Search& search, const Scorer& scorer) {
+  const CandidateNeeds needs = candidate_needs(search, scorer);
+  return !needs.precursor && !needs.retention_indexes &&
+         search.options.letter != SearchLetter::Hybrid;
+}
+
 bool charges_agree(ChargeMatch match, const SpectrumRecord& query, const SpectrumRecord& library) {
   const auto is_negative = [](const SpectrumRecord& s) {
     return s.charge < 0 || s.polarity == 'N';
@@ -80,11 +86,15 @@ SearchOutcome compare_candidate_list(const Search& search, std::span<Locator> ca
   if (search.list.candidate_order) {
     capacity = std::min(capacity, candidates.size());
   } else {
-    std::ranges::stable_sort(candidates, {}, [](Locator locator) {
+    const auto place = [](Locator locator) {
       return std::uint64_t{static_cast<std::uint8_t>(locator.library)} << 32 | locator.position;
-    });
+    };
+    if (!std::ranges::is_sorted(candidates, {}, place)) {
+      std::ranges::stable_sort(candidates, {}, place);
+    }
   }
   Comparison comparison(search, *std::move(constraints), capacity, candidates.size());
+  comparison.expect(candidates);
   for (const Locator candidate : candidates) {
     if (!comparison.compare(candidate)) break;
   }
@@ -112,6 +122,7 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
       scorer_(search.query, search.options, setup_query_ri(search.query.ri, search.options),
               search.list.columns),
       reader_(search.libraries, std::move(constraints), candidate_needs(search, scorer_)),
+      uses_cache_(!reader_.has_constraints() && cache_has_all_needed(search, scorer_)),
       store_(capacity, hit_order(search)),
       tracker_(search.progress,
                fmt::format("Comparing {} library spectra with submitted spectrum. %d%% done.",
@@ -120,14 +131,17 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
   if (is_msms(search) && search.options.msms.precursor_window) {
     window_ = precursor_window(precursor_, search.options.msms.precursor_tolerance);
   }
+  search.cache.begin_search();
   tracker_.step(Report::OnRise);
+}
+
+void Comparison::expect(std::span<const Locator> candidates) {
+  if (uses_cache_) search_.cache.prefetch(candidates);
 }
 
 bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
-  const Status read =
-      names_mzbin_record(candidate) ? reader_.read_mzbin(candidate) : reader_.read(candidate);
-  if (read != Status::Ok) {
+  if (read(candidate) != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
     return false;
   }
@@ -154,6 +168,14 @@ SearchOutcome Comparison::finish() {
   tracker_.finish();
   if (tracker_.cancelled()) return outcome_;
   return {list.lost_hit ? Status::HitLost : outcome_.status, std::move(list), outcome_.compared};
+}
+
+Status Comparison::read(Locator& candidate) {
+  if (names_mzbin_record(candidate)) return reader_.read_mzbin(candidate);
+  if (uses_cache_ && search_.cache.recall(candidate, reader_.spectrum())) return Status::Ok;
+  const Status status = reader_.read(candidate);
+  if (uses_cache_ && status == Status::Ok) search_.cache.remember(reader_.spectrum());
+  return status;
 }
 
 bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {

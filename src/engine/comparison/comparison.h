@@ -35,6 +35,9 @@ class Comparison {
   Comparison(const Comparison&) = delete;
   Comparison& operator=(const Comparison&) = delete;
 
+  /// A hint that these candidates are to come.
+  void expect(std::span<const Locator> candidates);
+
   /// False when no further candidate is wanted.
   bool compare(Locator candidate);
 
@@ -44,6 +47,7 @@ class Comparison {
   ProgressTracker& tracker() { return tracker_; }
 
  private:
+  Status read(Locator& candidate);
   bool is_comparable(const SpectrumRecord& spectrum) const;
   void score_and_keep(Locator locator);
   HitValues score(SpectrumRecord& spectrum, int library);
@@ -58,6 +62,7 @@ class Comparison {
 
   Scorer scorer_;
   CandidateReader reader_;
+  bool uses_cache_;
   HitStore store_;
   ProgressTracker tracker_;
   SearchOutcome outcome_;

@@ -6,6 +6,7 @@
 
 #include "base/progress.h"
 #include "base/status.h"
+#include "engine/comparison/candidate_cache.h"
 #include "engine/constraints/constraints.h"
 #include "engine/hits/hit_list.h"
 
@@ -13,6 +14,7 @@ namespace radida::engine {
 
 struct Search {
   LibrarySet& libraries;
+  CandidateCache& cache;
   /// Its peak count must be valid. The MS/MS engine may give it its charge.
   SpectrumRecord& query;
   SearchOptions options;

@@ -1,12 +1,13 @@
 // The match factors of spectra at unit resolution.
 //
 // Merging two peak lists mispredicts a branch at every other peak. So the library's peaks find
-// their partners through a table, and each sum runs over one list. All sums still go up in m/z.
+// their partners through a table, and each sum runs over one list. Sums that are not of whole
+// numbers still go up in m/z, so that they round as in a merge.
 #include "engine/scoring/match_factors.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <span>
 
 #include "engine/scoring/used_peaks.h"
 #include "storage/spectrum/stored_number.h"
@@ -48,6 +49,21 @@ int first_peak_from(const SpectrumRecord& spectrum, int used_peaks, std::int64_t
   return peak;
 }
 
+/// The divider has enough to do with the ratios, so the usual roots come from a table.
+class Roots {
+ public:
+  Roots() noexcept {
+    for (std::uint32_t i = 0; i < table_.size(); ++i) table_[i] = std::sqrt(i);
+  }
+  double operator()(std::uint32_t abundance) const {
+    return abundance < table_.size() ? table_[abundance] : std::sqrt(abundance);
+  }
+
+ private:
+  std::array<double, 1000> table_{};
+};
+const Roots kRootOf;
+
 double squared_cosine(double dot, double query_norm, double library_norm) {
   if (query_norm == 0.0 || library_norm == 0.0) return 0.0;
   return 100.0 * (dot * dot) / (query_norm * library_norm);
@@ -80,14 +96,14 @@ struct PeakComparison::Sums {
 
 PeakComparison::PeakComparison(const SpectrumRecord& query, const SearchOptions& options)
     : letter_(scoring_letter(options.letter)),
+      weighs_by_mz_(is_identity(letter_)),
       min_mz_(options.min_mz),
       search_mass_(options.search_mass) {
   const double minimum = whole_abundance(options.min_abundance);
-  if (options.relative_floor) {
-    library_floor_ = std::max(1.0, std::trunc(minimum / 100.0 * weakest_abundance(query)));
-  } else {
-    query_floor_ = library_floor_ = std::max(1.0, minimum);
-  }
+  const double floor =
+      options.relative_floor ? minimum / 100.0 * weakest_abundance(query) : minimum;
+  library_floor_ = saturate<std::uint32_t>(std::max(1.0, floor));
+  const std::uint32_t query_floor = options.relative_floor ? 1 : library_floor_;
   if (letter_ == SearchLetter::MsmsInEi) precursor_ = nominal_precursor(query, options);
 
   const int used_peaks = count_used_peaks(options, query);
@@ -95,26 +111,38 @@ PeakComparison::PeakComparison(const SpectrumRecord& query, const SearchOptions&
   for (int peak = 0; peak < used_peaks; ++peak) {
     const std::int64_t mz = query.mz[peak];
     const bool left_out = letter_ == SearchLetter::MsmsInEi && mz == precursor_;
-    const double abundance = left_out ? 0 : query.abundance[peak];
-    query_.push_back({mz, abundance, root(abundance), norm_term(mz, abundance)});
+    const std::uint32_t abundance = left_out ? 0 : query.abundance[peak];
+    query_.push_back(
+        {mz, abundance, abundance > query_floor, kRootOf(abundance), mz_weight(mz) * abundance});
   }
-  index_by_mz_.assign(std::min(query_.back().mz + 1, kTabledMzEnd),
-                      static_cast<std::uint16_t>(used_peaks));
-  for (int peak = used_peaks - 1; peak >= 0; --peak) {
-    const std::int64_t mz = query_[peak].mz;
-    if (mz < std::ssize(index_by_mz_)) index_by_mz_[mz] = static_cast<std::uint16_t>(peak);
-  }
-  query_.push_back({.mz = INT64_MAX});
+  index_query();
   shared_.resize(query_.size());
+}
+
+void PeakComparison::index_query() {
+  const auto none = static_cast<std::uint16_t>(query_.size());
+  index_by_mz_.assign(std::min(query_.back().mz + 1, kTabledMzEnd), none);
+  query_.push_back({.mz = INT64_MAX});
+  for (std::uint16_t index = none; index-- > 0;) {
+    QueryPeak& peak = query_[index];
+    const QueryPeak& next = query_[index + 1];
+    peak.strong_from_here = next.strong_from_here + (peak.strong ? 1 : 0);
+    peak.strong_norm_from_here = next.strong_norm_from_here + (peak.strong ? peak.norm_term : 0);
+    if (peak.mz < std::ssize(index_by_mz_)) index_by_mz_[peak.mz] = index;
+  }
 }
 
 MatchFactors PeakComparison::compute_match_factors(const SpectrumRecord& library, int used_peaks) {
   const std::optional<Alignment> alignment = align(library, used_peaks);
   if (!alignment) return {};
   Sums sums;
-  sum_library_peaks(library, used_peaks, *alignment, sums);
-  sum_query_peaks(*alignment, sums);
-  sum_shared_peaks(sums);
+  if (letter_ == SearchLetter::MsmsInEi) {
+    sums = sum_fourth_roots(library, used_peaks, alignment->start);
+  } else {
+    const auto shared = find_shared_peaks(library, used_peaks, *alignment, sums);
+    sum_shared_peaks(shared, *alignment, sums);
+    if (is_identity(letter_)) sum_neighbour_ratios(shared, sums);
+  }
 
   MatchFactors factors{
       .match = sums.blend_with_ratios(squared_cosine(sums.dot, sums.query, sums.library)),
@@ -159,100 +187,108 @@ std::size_t PeakComparison::first_query_peak_from(std::int64_t mz) const {
   return std::ranges::lower_bound(query_, mz, {}, &QueryPeak::mz) - query_.begin();
 }
 
-inline std::size_t PeakComparison::query_index(std::int64_t mz) const {
-  if (mz >= 0 && mz < std::ssize(index_by_mz_)) return index_by_mz_[mz];
-  const std::size_t none = query_.size() - 1;
-  if (mz < kTabledMzEnd) return none;
-  const std::size_t index = first_query_peak_from(mz);
-  return query_[index].mz == mz ? index : none;
+inline const PeakComparison::QueryPeak& PeakComparison::query_peak_at(std::int64_t mz) const {
+  if (static_cast<std::uint64_t>(mz) < index_by_mz_.size()) return query_[index_by_mz_[mz]];
+  if (mz < kTabledMzEnd) return query_.back();
+  const QueryPeak& next = query_[first_query_peak_from(mz)];
+  return next.mz == mz ? next : query_.back();
 }
 
-inline void PeakComparison::sum_library_peaks(const SpectrumRecord& library, int used_peaks,
-                                              Alignment alignment, Sums& sums) {
-  const std::size_t none = query_.size() - 1;
+/// Sums the library's norm on the way.
+inline std::span<const PeakComparison::SharedPeak> PeakComparison::find_shared_peaks(
+    const SpectrumRecord& library, int used_peaks, Alignment alignment, Sums& sums) {
+  const std::uint32_t floor = library_floor_;
   std::int64_t highest_mz = -1;
+  std::uint64_t norm = 0;
   int place = 0;
-  for (QueryPeak& peak : query_) peak.library_abundance = 0.0;
+  SharedPeak* end = shared_.data();
   for (int peak = first_peak_from(library, used_peaks, alignment.start); peak < used_peaks;
        ++peak) {
     const std::int64_t mz = library.mz[peak];
+    const std::uint32_t abundance = library.abundance[peak];
     // No query peak is matched twice, even if a host repeats an m/z.
-    const std::size_t index = mz > highest_mz ? query_index(mz - alignment.query_shift) : none;
+    const QueryPeak& partner =
+        mz > highest_mz ? query_peak_at(mz - alignment.query_shift) : query_.back();
     highest_mz = std::max(highest_mz, mz);
-    QueryPeak& partner = query_[index];
+
+    const int counted = int{partner.strong} | int{abundance > floor};
+    norm += counted * mz_weight(mz) * abundance;
+    *end = {&partner, abundance, place};
+    end += counted & int{partner.abundance > 0} & int{abundance > 0};
+    place += counted;
+  }
+  sums.library = static_cast<double>(norm);
+  return {shared_.data(), end};
+}
+
+inline void PeakComparison::sum_shared_peaks(std::span<const SharedPeak> shared,
+                                             Alignment alignment, Sums& sums) const {
+  const std::size_t first = first_query_peak_from(alignment.start - alignment.query_shift);
+  std::uint64_t query = query_[first].strong_norm_from_here;
+  std::uint64_t shared_query = 0;
+  std::uint64_t shared_library = 0;
+  for (const auto& [peak, abundance, place] : shared) {
+    const std::uint64_t weight = mz_weight(peak->mz);
+    sums.dot += peak->root * kRootOf(abundance) * static_cast<std::uint32_t>(weight);
+    query += int{!peak->strong} * peak->norm_term;
+    shared_query += peak->norm_term;
+    shared_library += weight * abundance;
+  }
+  sums.query = static_cast<double>(query);
+  sums.shared_count = static_cast<int>(shared.size());
+  sums.shared_query = static_cast<double>(shared_query);
+  sums.shared_library = static_cast<double>(shared_library);
+}
+
+inline void PeakComparison::sum_neighbour_ratios(std::span<const SharedPeak> shared, Sums& sums) {
+  for (std::size_t i = 1; i < shared.size(); ++i) {
+    const SharedPeak& lower = shared[i - 1];
+    const SharedPeak& upper = shared[i];
+    // A peak of either spectrum that counts keeps those on its two sides from being neighbours.
+    const int neighbours = int{upper.library_place == lower.library_place + 1} &
+                           int{upper.query->strong_from_here == lower.query[1].strong_from_here};
+    const double ratio = (kRootOf(upper.library_abundance) / kRootOf(lower.library_abundance)) /
+                         (upper.query->root / lower.query->root);
+    const auto weight = static_cast<double>(neighbours * upper.query->mz);
+    sums.ratio += std::min(ratio, 1.0 / ratio) * weight;
+    sums.ratio_weight += weight;
+    sums.ratio_count += neighbours;
+  }
+}
+
+/// For an MS/MS spectrum among EI spectra.
+PeakComparison::Sums PeakComparison::sum_fourth_roots(const SpectrumRecord& library, int used_peaks,
+                                                      std::int64_t start) const {
+  Sums sums;
+  const QueryPeak* unsummed = &query_[first_query_peak_from(start)];
+  const auto sum_query_below = [&](const QueryPeak& end) {
+    for (; unsummed < &end; ++unsummed) sums.query += unsummed->strong ? unsummed->root : 0.0;
+  };
+  std::int64_t highest_mz = -1;
+  for (int peak = first_peak_from(library, used_peaks, start); peak < used_peaks; ++peak) {
+    const std::int64_t mz = library.mz[peak];
+    const QueryPeak& partner = mz > highest_mz ? query_peak_at(mz) : query_.back();
+    highest_mz = std::max(highest_mz, mz);
 
     double abundance = library.abundance[peak];
-    if (letter_ == SearchLetter::MsmsInEi && mz >= precursor_) {
-      if (mz == precursor_) {
-        sums.library_at_precursor = abundance;
-        continue;
-      }
-      // An MS/MS spectrum cannot be expected to have what lies above its precursor.
-      if (partner.abundance == 0.0) abundance /= 10.0;
-    }
-    partner.library_abundance = abundance;
-    const int counted = counts(partner.abundance, abundance);
-    sums.library += counted * norm_term(mz, abundance);
-    shared_[sums.shared_count] = {index, place};
-    sums.shared_count += counted & int{partner.abundance > 0.0} & int{abundance > 0.0};
-    place += counted;
+    if (mz == precursor_) sums.library_at_precursor = abundance;
+    // An MS/MS spectrum cannot be expected to have what lies above its precursor.
+    if (mz > precursor_ && partner.abundance == 0) abundance /= 10.0;
+    if (mz == precursor_ || (!partner.strong && abundance <= library_floor_)) continue;
+
+    const double root = std::sqrt(abundance);
+    sums.library += root;
+    if (partner.abundance == 0 || abundance == 0.0) continue;
+    sum_query_below(partner);
+    unsummed = &partner + 1;
+    sums.query += partner.root;
+    sums.shared_count += 1;
+    sums.shared_query += partner.root;
+    sums.shared_library += root;
+    sums.dot += std::sqrt(partner.root) * std::sqrt(root);
   }
-}
-
-inline void PeakComparison::sum_query_peaks(Alignment alignment, Sums& sums) {
-  int place = 0;
-  for (QueryPeak& peak :
-       std::span(query_).subspan(first_query_peak_from(alignment.start - alignment.query_shift))) {
-    const int counted = counts(peak.abundance, peak.library_abundance);
-    sums.query += counted * peak.norm_term;
-    peak.place = place;
-    place += counted;
-  }
-}
-
-inline void PeakComparison::sum_shared_peaks(Sums& sums) const {
-  struct {
-    int query_place = -2;
-    int library_place = -2;
-    double query_root = 0.0;
-    double library_root = 0.0;
-  } previous;
-  for (const SharedPeak& shared : std::span(shared_).first(sums.shared_count)) {
-    const QueryPeak& peak = query_[shared.query_index];
-    const double library_root = root(peak.library_abundance);
-    const double weight = mz_weight(peak.mz);
-    sums.dot += peak.root * library_root * weight;
-    sums.shared_query += peak.norm_term;
-    sums.shared_library += norm_term(peak.mz, peak.library_abundance);
-
-    // A peak of either spectrum between two shared ones keeps them from being neighbours.
-    if (is_identity(letter_) && peak.place == previous.query_place + 1 &&
-        shared.library_place == previous.library_place + 1) {
-      const double ratio =
-          (library_root / previous.library_root) / (peak.root / previous.query_root);
-      sums.ratio += std::min(ratio, 1.0 / ratio) * weight;
-      sums.ratio_weight += weight;
-      ++sums.ratio_count;
-    }
-    previous = {peak.place, shared.library_place, peak.root, library_root};
-  }
-}
-
-bool PeakComparison::counts(double query, double library) const {
-  return (int{query > query_floor_} | int{library > library_floor_}) != 0;
-}
-
-double PeakComparison::root(double abundance) const {
-  const double square_root = std::sqrt(abundance);
-  return letter_ == SearchLetter::MsmsInEi ? std::sqrt(square_root) : square_root;
-}
-
-double PeakComparison::mz_weight(std::int64_t mz) const {
-  return is_identity(letter_) ? static_cast<double>(mz) : 1.0;
-}
-
-double PeakComparison::norm_term(std::int64_t mz, double abundance) const {
-  return letter_ == SearchLetter::MsmsInEi ? std::sqrt(abundance) : mz_weight(mz) * abundance;
+  sum_query_below(query_.back());
+  return sums;
 }
 
 }  // namespace radida::engine

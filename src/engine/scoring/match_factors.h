@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "storage/spectrum/record.h"
@@ -33,18 +34,20 @@ class PeakComparison {
   MatchFactors compute_match_factors(const SpectrumRecord& library, int used_peaks);
 
  private:
+  /// A pair of peaks counts when either is strong, which is to be above its floor.
   struct QueryPeak {
     std::int64_t mz = 0;
-    double abundance = 0.0;
+    std::uint32_t abundance = 0;
+    bool strong = false;
     double root = 0.0;
-    double norm_term = 0.0;
-    // Of the comparison at hand:
-    double library_abundance = 0.0;
-    int place = 0;  ///< among the query's peaks that count
+    std::uint64_t norm_term = 0;
+    std::uint64_t strong_norm_from_here = 0;
+    int strong_from_here = 0;
   };
 
   struct SharedPeak {
-    std::size_t query_index = 0;
+    const QueryPeak* query = nullptr;
+    std::uint32_t library_abundance = 0;
     int library_place = 0;  ///< among the library's peaks that count
   };
 
@@ -59,25 +62,24 @@ class PeakComparison {
   std::optional<Alignment> align(const SpectrumRecord& library, int used_peaks) const;
   std::int64_t start_mz(std::int64_t library_first) const;
   std::size_t first_query_peak_from(std::int64_t mz) const;
-  std::size_t query_index(std::int64_t mz) const;
+  void index_query();
+  /// The last of query_ when there is none.
+  const QueryPeak& query_peak_at(std::int64_t mz) const;
 
-  void sum_library_peaks(const SpectrumRecord& library, int used_peaks, Alignment alignment,
-                         Sums& sums);
-  void sum_query_peaks(Alignment alignment, Sums& sums);
-  void sum_shared_peaks(Sums& sums) const;
+  std::span<const SharedPeak> find_shared_peaks(const SpectrumRecord& library, int used_peaks,
+                                                Alignment alignment, Sums& sums);
+  void sum_shared_peaks(std::span<const SharedPeak> shared, Alignment alignment, Sums& sums) const;
+  static void sum_neighbour_ratios(std::span<const SharedPeak> shared, Sums& sums);
+  Sums sum_fourth_roots(const SpectrumRecord& library, int used_peaks, std::int64_t start) const;
 
-  /// A pair of peaks counts when either is above its floor.
-  bool counts(double query, double library) const;
-  double root(double abundance) const;
-  double mz_weight(std::int64_t mz) const;
-  double norm_term(std::int64_t mz, double abundance) const;
+  std::uint64_t mz_weight(std::int64_t mz) const { return weighs_by_mz_ ? mz : 1; }
 
   SearchLetter letter_;
+  bool weighs_by_mz_;
   OptionNumber min_mz_;
   std::int64_t search_mass_;
   std::int64_t precursor_ = 0;
-  double query_floor_ = 1.0;
-  double library_floor_ = 1.0;
+  std::uint32_t library_floor_ = 1;
 
   /// Ends with an empty peak beyond all others, which stands for "the query has none there".
   std::vector<QueryPeak> query_;

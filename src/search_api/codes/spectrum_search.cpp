@@ -28,6 +28,7 @@ void set_default_minimum_abundance(radida_search_options& options) {
 engine::Search search_of(Engine& engine, const Request& request) {
   return {
       .libraries = engine.libraries,
+      .cache = engine.candidates,
       .query = *request.query,
       .options = decode_search_options(request.options),
       .constraints = request.constraints,

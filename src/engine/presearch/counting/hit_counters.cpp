@@ -30,7 +30,7 @@ bool HitCounters::set_up(LibrarySet& libraries) {
   std::size_t size = 0;
   for (const int library : libraries.selection()) {
     if (libraries.find(library) == nullptr || highest_id(library) != 0) continue;
-    const std::uint32_t highest = radida::highest_id(libraries, library);
+    const std::uint32_t highest = find_highest_id(libraries, library);
     if (highest > kHighestId) return false;
     ranges_[static_cast<std::size_t>(library)] = {size, highest};
     size += (highest / kBlockSize + 1) * kBlockSize;
@@ -38,6 +38,17 @@ bool HitCounters::set_up(LibrarySet& libraries) {
   counters_.resize(size);
   clear();
   return !ranges_.empty();
+}
+
+/// Asking for the revision of an index is cheaper than looking into it.
+std::uint32_t HitCounters::find_highest_id(LibrarySet& libraries, int library) {
+  const std::optional<isam::Revision> ids = id_index_revision(libraries, library);
+  if (!ids) return 0;
+  KnownEnd& known = known_ends_[library];
+  if (known.ids != *ids || known.highest_id == 0) {
+    known = {*ids, radida::highest_id(libraries, library)};
+  }
+  return known.highest_id;
 }
 
 void HitCounters::clear() {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <vector>
 
@@ -60,11 +61,19 @@ class HitCounters {
     std::uint32_t highest_id = 0;
   };
 
+  struct KnownEnd {
+    isam::Revision ids;
+    std::uint32_t highest_id = 0;
+  };
+
+  std::uint32_t find_highest_id(LibrarySet& libraries, int library);
+
   Range range_of(int library) const {
     const auto number = static_cast<std::size_t>(library);
     return number < ranges_.size() ? ranges_[number] : Range();
   }
 
+  std::map<int, KnownEnd> known_ends_;  ///< by library number
   std::vector<Range> ranges_;  ///< by library number
   std::vector<Counter> counters_;
   CountTotals totals_{};

@@ -148,6 +148,13 @@ std::uint64_t count_keys(LibrarySet& libraries, std::span<const int> numbers, Fi
   return total;
 }
 
+std::optional<isam::Revision> id_index_revision(LibrarySet& libraries, int library) {
+  std::optional<isam::Index> index = libraries.index(library, IdIndex);
+  if (!index) return std::nullopt;
+  const Result<isam::Revision, isam::Error> revision = index->revision();
+  return revision ? std::optional(*revision) : std::nullopt;
+}
+
 std::uint32_t lowest_id(LibrarySet& libraries, int library) {
   return id_at_end(libraries, library, &isam::Index::first);
 }

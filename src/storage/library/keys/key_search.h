@@ -90,4 +90,7 @@ std::uint64_t count_keys(LibrarySet& libraries, std::span<const int> numbers, Fi
 std::uint32_t lowest_id(LibrarySet& libraries, int library);
 std::uint32_t highest_id(LibrarySet& libraries, int library);
 
+/// Every edit of the library changes it. Nothing when the ID index cannot be read.
+std::optional<isam::Revision> id_index_revision(LibrarySet& libraries, int library);
+
 }  // namespace radida
