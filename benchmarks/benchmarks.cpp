@@ -74,7 +74,8 @@ Round queries_of(const Path& path, Answer answer, std::size_t every = 1) {
 Round searches(const Path& data, const radida_search_options& options,
                const std::vector<Path>& libraries, std::size_t every = 1) {
   const auto searcher = std::make_shared<Searcher>(options, libraries.size());
-  const char* queries = options.search_letter == RADIDA_MSMS ? "msms-queries.msp" : "ei-queries.msp";
+  const char* queries =
+      options.search_letter == RADIDA_MSMS ? "msms-queries.msp" : "ei-queries.msp";
   open_libraries(libraries);
   return queries_of(
       data / queries, [searcher](radida_spectrum& query) { return searcher->search(query).count; },

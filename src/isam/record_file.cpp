@@ -27,6 +27,8 @@ constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 31;
 
 /// Most records are shorter than this, and so arrive together with their header.
 constexpr std::size_t kFirstReadSize = 1024;
+/// Those that cannot be longer than this, such as ID lists, always do.
+constexpr std::size_t kLongFirstReadSize = 2048;
 
 std::uint64_t free_list_offset(std::uint32_t capacity) {
   return kFreeListsOffset + std::countr_zero(capacity) * sizeof(std::uint32_t);
@@ -98,7 +100,9 @@ Result<std::uint32_t> RecordFile::length(std::uint32_t position) const {
 
 Status RecordFile::read(std::uint32_t position, Bytes& record, std::size_t max_length) const {
   record.clear();
-  std::array<std::byte, kFirstReadSize> first;
+  std::array<std::byte, kLongFirstReadSize> buffer;
+  const bool bounded = max_length <= buffer.size() - kHeaderSize;
+  const auto first = std::span(buffer).first(bounded ? buffer.size() : kFirstReadSize);
   const std::optional<std::size_t> count = file_.read_at(position, first);
   const Result<Header> header = Header::of_record(first, count);
   if (!header) return header.error();

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <random>
+#include <tuple>
 
 #include "storage/spectrum/ri/retention_index.h"
 #include "support/library_writer.h"
@@ -207,6 +208,39 @@ TEST_F(Comparison, ACancelAtAnyStageGivesNoHitsAndHarmsNoLaterSearch) {
     EXPECT_EQ(call.scores[2], 800);
     EXPECT_EQ(Canceller::texts.back(),
               "Comparing 4 library spectra with submitted spectrum. 100% done.");
+  }
+}
+
+TEST_F(Comparison, ASecondSearchOfTheSameSpectraFindsTheSame) {
+  call.request.options.subset_penalty = 1;
+  const auto everything = [&] {
+    EXPECT_EQ(compare_all(), 0);
+    return std::tuple(call.ids(), call.names(), call.scores, call.reverse_scores, call.numbers,
+                      call.marks, +call.structures[2].number);
+  };
+  const auto read = everything();
+  EXPECT_EQ(everything(), read);
+}
+
+TEST(Searches, NeverScoreASpectrumThatIsGone) {
+  const test::TempFolder folder;
+  const test::Host host({test::create_user_library(folder / "user")});
+  const Locator first = test::add_spectrum(host, 0, {.name = "first", .peaks = kQuery});
+  SearchCall call(host, 'S', spectrum_with(kQuery));
+  ASSERT_EQ(call.run(RADIDA_COMPARE, {first}), 0);
+
+  OwnedSpectrum stored(test::kAllBuffers);
+  ASSERT_EQ(host.read(first, *stored), 0);
+  ASSERT_EQ(test::edit(host, RADIDA_DELETE_SPECTRUM, 0, *stored), 0);
+  EXPECT_EQ(call.run(RADIDA_COMPARE, {first}), result_code(Status::CandidateUnreadable));
+
+  // A library that is made anew gives the same position out again.
+  for (const std::string name : {"second", "third"}) {
+    ASSERT_EQ(host.run(RADIDA_DELETE_LIBRARY), 0);
+    test::create_user_library(folder / "user");
+    ASSERT_EQ(+test::add_spectrum(host, 0, {.name = name}).position, +first.position);
+    ASSERT_EQ(call.run(RADIDA_COMPARE, {first}), 0);
+    EXPECT_THAT(call.names(), ElementsAre(name));
   }
 }
 

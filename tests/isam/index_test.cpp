@@ -196,6 +196,33 @@ TEST_F(IndexFile, SeesWhatAnotherProcessCommitsBetweenCalls) {
   EXPECT_EQ(*reader.size(), 2U);
 }
 
+TEST_F(IndexFile, ItsRevisionChangesWithEveryCommitAndOnlyThen) {
+  create_numbers(1);
+  Index reader = *isam.open(path);
+  const auto revision_in_next_call = [&] {
+    isam.release_locks();
+    const Revision revision = *reader.revision();
+    isam.release_locks();
+    return revision;
+  };
+  Instance other;
+  for (std::uint32_t number = 2; Instance * process : {&isam, &other, &other, &isam}) {
+    const Revision before = revision_in_next_call();
+    EXPECT_EQ(revision_in_next_call(), before);
+    Index writer = *process->open(path, Access::Write);
+    ASSERT_EQ(writer.add(number_key(number), number), Error::None);
+    ASSERT_EQ(writer.commit(), Error::None);
+    EXPECT_NE(revision_in_next_call(), before) << number;
+    ++number;
+  }
+
+  const Revision before = *reader.revision();
+  Index writer = *isam.open(path, Access::Write);
+  ASSERT_EQ(writer.remove(number_key(1), 1), Error::None);
+  ASSERT_EQ(writer.commit(), Error::None);
+  EXPECT_NE(*reader.revision(), before) << "within one call";
+}
+
 TEST_F(IndexFile, FallsBackOnItsLastCommitAfterAKill) {
   create_numbers(10);
   Index writer = *isam.open(path, Access::Write);

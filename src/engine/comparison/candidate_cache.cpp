@@ -45,10 +45,10 @@ void append_entry(const SpectrumRecord& spectrum, Bytes& entries) {
     entries.insert(entries.end(), bytes.begin(), bytes.end());
   };
   const std::string_view name = field_text(spectrum.name);
-  append(bytes_of_block(
-      EntryHead{spectrum.locator, static_cast<std::uint16_t>(spectrum.num_peaks),
-                static_cast<std::uint32_t>(name.size()), spectrum.mw, spectrum.cas,
-                spectrum.library_number, spectrum.subset_mask, spectrum.structure_ref.number}));
+  append(bytes_of_block(EntryHead{spectrum.locator, static_cast<std::uint16_t>(spectrum.num_peaks),
+                                  static_cast<std::uint32_t>(name.size()), spectrum.mw,
+                                  spectrum.cas, spectrum.library_number, spectrum.subset_mask,
+                                  spectrum.structure_ref.number}));
   for (int first = 0; first < spectrum.num_peaks; first += PeakGroup::kSize) {
     PeakGroup group{};
     for (int i = 0; i < PeakGroup::kSize; ++i) {

@@ -11,8 +11,8 @@
 namespace radida::engine {
 
 /// Reading and decoding a record costs several times as much as scoring it at unit resolution. This
-/// keeps what such a search looks at: the peaks, the weight, and what a hit is known by. Every search
-/// checks the revision of the ID indexes, so edits show at once, whoever made them.
+/// keeps what such a search looks at: the peaks, the weight, and what a hit is known by. Every
+/// search checks the revision of the ID indexes, so edits show at once, whoever made them.
 class CandidateCache {
  public:
   /// Some 60,000 spectra. When it is full, it takes no more.

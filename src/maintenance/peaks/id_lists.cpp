@@ -16,7 +16,7 @@ auto find_id(std::vector<IdSlot>& slots, std::uint16_t id_offset) {
   return std::ranges::find(slots, id_offset, &IdSlot::id_offset);
 }
 
-void summarise(NominalKey& key, const std::vector<IdSlot>& slots) {
+NominalKey summarised(NominalKey key, std::span<const IdSlot> slots) {
   key.min_precursor = UINT16_MAX;
   for (const IdSlot slot : slots) {
     if (slot.id_offset == 0) continue;
@@ -24,6 +24,7 @@ void summarise(NominalKey& key, const std::vector<IdSlot>& slots) {
     key.min_precursor = std::min(key.min_precursor, slot.precursor);
     key.max_precursor = std::max(key.max_precursor, slot.precursor);
   }
+  return key;
 }
 
 }  // namespace
@@ -126,8 +127,7 @@ Status IdLists::store_in_place(NominalKey list, Chunk chunk) {
   }
   transaction_.rewrite_record(data_, chunk.stored->position, std::move(chunk.stored_bytes),
                               layout_.encode_chunk(chunk.slots));
-  summarise(list, chunk.slots);
-  return add_key(list, chunk.stored->position);
+  return add_key(summarised(list, chunk.slots), chunk.stored->position);
 }
 
 Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
@@ -137,7 +137,7 @@ Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
     }
     transaction_.release_record(data_, chunk.stored->position);
   }
-  summarise(list, chunk.slots);
+  list = summarised(list, chunk.slots);
   if (list.count == 0) return Status::Ok;
 
   const auto position = transaction_.add_record(data_, layout_.encode_chunk(chunk.slots));

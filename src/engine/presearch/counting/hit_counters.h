@@ -74,7 +74,7 @@ class HitCounters {
   }
 
   std::map<int, KnownEnd> known_ends_;  ///< by library number
-  std::vector<Range> ranges_;  ///< by library number
+  std::vector<Range> ranges_;           ///< by library number
   std::vector<Counter> counters_;
   CountTotals totals_{};
   unsigned request_ = 0;
