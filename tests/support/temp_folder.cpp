@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <ranges>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "platform/path.h"
 
@@ -20,9 +22,15 @@ TempFolder::TempFolder() {
   } while (!fs::create_directory(path_));
 }
 
+// MinGW's remove_all() never returns when a file is still open, since its name stays listed.
 TempFolder::~TempFolder() {
   std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  std::vector<fs::path> paths = {path_};
+  for (fs::recursive_directory_iterator entry(path_, ignored); entry != fs::end(entry);
+       entry.increment(ignored)) {
+    paths.push_back(entry->path());
+  }
+  for (const fs::path& path : paths | std::views::reverse) fs::remove(path, ignored);
 }
 
 std::string TempFolder::operator/(std::string_view name) const {
