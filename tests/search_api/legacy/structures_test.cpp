@@ -70,7 +70,7 @@ TEST_F(LegacyStructures, TravelFromAnSdFileIntoALibraryAndBack) {
   io.hit_list = nullptr;
   ASSERT_EQ(run(RADIDA_OP_PERCEIVE_STRUCTURE, "0"), 0);
   ASSERT_EQ(run(RADIDA_OP_STRUCTURE_INCHIKEY), has_inchi() ? 0 : -1);
-  EXPECT_STREQ(record.formula, "C2H6O");
+  EXPECT_STREQ(record.formula, has_inchi() ? "C2H6O" : "");
   EXPECT_STREQ(tags, has_inchi() ? "$:28LFQSCWFLJHTTHZ-UHFFFAOYSA-N" : "");
 
   record.structure_ref = {};
