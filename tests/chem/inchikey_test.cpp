@@ -91,6 +91,7 @@ TEST(InchiKey, OfAMolfileAndOfItsDrawingIsThePublishedOne) {
 }
 
 TEST(InchiKey, OfAStoredEntryCountsTheHydrogensThatItsDrawingLacks) {
+  SKIP_WITHOUT_INCHI();
   const struct {
     std::string molfile;
     std::string label;
