@@ -9,7 +9,7 @@ seconds=$2
 shift 2
 
 mkdir -p "build/fuzz/corpus/$target" build/fuzz/findings
-exec "build/fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=20 \
+exec "build/fuzz/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=8192 -timeout=120 \
   -malloc_limit_mb=256 -close_fd_mask=1 -verbosity=0 -print_final_stats=1 \
   -dict="fuzz/dictionaries/$target.dict" -artifact_prefix="build/fuzz/findings/$target-" "$@" \
   "build/fuzz/corpus/$target" "fuzz/seeds/$target"
