@@ -45,13 +45,16 @@ Result<NominalList*> IndexCache::nominal_list(const Library& library, FileKind i
   if (!cached) return cached.error();
   if (*cached == nullptr) return nullptr;
   auto& lists = (*cached)->lists;
-  if (const auto known = lists.find(value); known != lists.end()) return &known->second;
-
-  std::optional<NominalList> list = read_keys(*libraries_, library, index, value);
-  if (!list) return Status::KeyScanFailed;
-  make_room();
-  (*cached)->list_bytes += bytes_held(*list);
-  return &lists.emplace(value, *std::move(list)).first->second;
+  auto known = lists.find(value);
+  if (known == lists.end()) {
+    std::optional<NominalList> list = read_keys(*libraries_, library, index, value);
+    if (!list) return Status::KeyScanFailed;
+    make_room();
+    known = lists.emplace(value, *std::move(list)).first;
+    (*cached)->list_bytes += bytes_held(known->second);
+  }
+  known->second.last_use = ++use_count_;
+  return &known->second;
 }
 
 Status IndexCache::load(const Library& library, FileKind index, NominalList& list,
@@ -113,13 +116,24 @@ Result<IndexCache::CachedIndex*> IndexCache::current(int library, FileKind index
   return &cached;
 }
 
-void IndexCache::make_room() {
+std::size_t IndexCache::list_bytes() const {
   std::size_t bytes = 0;
   for (const auto& [name, cached] : indexes_) bytes += cached.list_bytes;
-  if (bytes <= kMaxListBytes) return;
-  for (auto& [name, cached] : indexes_) {
-    cached.lists.clear();
-    cached.list_bytes = 0;
+  return bytes;
+}
+
+/// Drops the lists that have gone unused the longest, and enough of them to last a while.
+void IndexCache::make_room() {
+  if (list_bytes() <= kMaxListBytes) return;
+  for (std::uint64_t age = use_count_; age > 0 && list_bytes() > kMaxListBytes / 8 * 7;) {
+    age = age * 3 / 4;
+    for (auto& [name, cached] : indexes_) {
+      std::erase_if(cached.lists, [&](const auto& entry) {
+        return use_count_ - entry.second.last_use >= age;
+      });
+      cached.list_bytes = 0;
+      for (const auto& [value, list] : cached.lists) cached.list_bytes += bytes_held(list);
+    }
   }
 }
 

@@ -33,6 +33,7 @@ struct NominalList {
   std::vector<Chunk> chunks;  ///< by ascending bucket
   std::vector<std::uint16_t> id_offsets;
   std::vector<std::uint16_t> precursors;  ///< peak_pm0 only
+  std::uint64_t last_use = 0;
 };
 
 /// Which record of a spectrum a locator is to name.
@@ -66,10 +67,12 @@ class IndexCache {
 
   /// Emptied if the index has changed. Null when the library lacks it.
   Result<CachedIndex*> current(int library, FileKind index);
+  std::size_t list_bytes() const;
   void make_room();
 
   LibrarySet* libraries_;
   std::map<std::pair<int, FileKind>, CachedIndex> indexes_;
+  std::uint64_t use_count_ = 0;
   Bytes record_;
 };
 
