@@ -106,11 +106,17 @@ void insert_into_sqlite(const Path& database) {
 
 std::size_t count_lines(const Path& file) {
   std::ifstream stream(file, std::ios::binary);
-  std::array<char, 65536> piece{};
+  // Counting a block of fixed size in a byte compiles to vector instructions.
+  std::array<std::array<char, 128>, 512> blocks{};
   std::size_t count = 0;
-  while (stream.read(piece.data(), piece.size()).gcount() > 0) {
-    const std::string_view text(piece.data(), stream.gcount());
-    for (auto end = text.find('\n'); end != text.npos; end = text.find('\n', end + 1)) ++count;
+  while (stream) {
+    blocks = {};
+    stream.read(reinterpret_cast<char*>(blocks.data()), sizeof blocks);
+    for (const auto& block : blocks) {
+      std::uint8_t in_block = 0;
+      for (const char c : block) in_block = static_cast<std::uint8_t>(in_block + (c == '\n'));
+      count += in_block;
+    }
   }
   return count;
 }

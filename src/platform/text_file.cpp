@@ -15,6 +15,7 @@ bool write_at_end(std::string_view path, OpenMode mode, std::string_view text) {
 }  // namespace
 
 std::string with_native_line_ends(std::string_view text) {
+  if (os::line_end() == "\n") return std::string(text);
   std::string native;
   native.reserve(text.size());
   for (const char c : text) {

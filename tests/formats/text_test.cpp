@@ -7,6 +7,7 @@
 #include "formats/text/line_reader.h"
 #include "formats/text/mgf_line.h"
 #include "formats/text/number_text.h"
+#include "formats/text/plain_pairs.h"
 #include "support/spectrum_content.h"
 #include "support/temp_folder.h"
 
@@ -56,6 +57,29 @@ TEST(LineReader, ReadsAcrossBuffers) {
     expected.push_back(std::to_string(i) + " 1$");
   }
   EXPECT_EQ(lines_of(content, [](LineReader& r) { return r.read_text_line(); }), expected);
+}
+
+TEST(PlainPairs, AreSkippedUpToTheFirstOtherLine) {
+  const struct {
+    std::string_view text;
+    std::int32_t count;
+    std::string_view rest;
+  } cases[] = {
+      {"1 2\n3.5\t 4.\r\n5. 6.25\r7 8\n", 3, "7 8\n"},
+      {"\n1 2\r\n\n3 4\n", 1, "\n\n3 4\n"},
+      {"1 2\n3 4", 1, "3 4"},
+      {"1 2\n3 4 \n", 1, "3 4 \n"},
+      {"1 2\n3\n4 5\n", 1, "3\n4 5\n"},
+      {"1 2\n3 .4\n", 1, "3 .4\n"},
+      {"1 2\n3.4.5 6\n", 1, "3.4.5 6\n"},
+      {"1 2\n3 4e1\n", 1, "3 4e1\n"},
+      {" 1 2\n", 0, " 1 2\n"},
+  };
+  for (const auto& [text, count, rest] : cases) {
+    std::string_view left = text;
+    EXPECT_EQ(skip_plain_pairs(left, 3), count) << text;
+    EXPECT_EQ(left, rest) << text;
+  }
 }
 
 TEST(NumberText, IsRounded) {

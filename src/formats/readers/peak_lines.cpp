@@ -5,6 +5,7 @@
 #include "base/text.h"
 #include "formats/text/jcamp_label.h"
 #include "formats/text/mgf_line.h"
+#include "formats/text/plain_pairs.h"
 #include "formats/text/separators.h"
 
 namespace radida::formats {
@@ -36,24 +37,6 @@ std::optional<std::string_view> next_mgf_line(LineReader& lines) {
     if (starts_with_ignoring_case(trim_left(line.text), "END IONS")) break;
   }
   return std::nullopt;
-}
-
-bool take_plain_number(std::string_view& text) {
-  if (take_while(text, is_digit).empty()) return false;
-  if (consume(text, ".")) take_while(text, is_digit);
-  return true;
-}
-
-/// Removes a line that is just two plain numbers, through the first character of its end.
-bool take_plain_pair(std::string_view& text) {
-  std::string_view rest = text;
-  consume(rest, "\n");  // of the CR LF before
-  if (!take_plain_number(rest) || take_while(rest, is_blank).empty() || !take_plain_number(rest)) {
-    return false;
-  }
-  if (!consume(rest, "\n") && !consume(rest, "\r")) return false;
-  text = rest;
-  return true;
 }
 
 /// The views are valid until the next pair is read. All is 0 and empty for an unreadable line.
@@ -89,8 +72,7 @@ class PairReader {
     if (syntax_ != PeakSyntax::Msp || !rest_.empty()) return 0;
     const std::string_view buffered = lines_.file().peek();
     std::string_view rest = buffered;
-    std::int32_t count = 0;
-    while (count < limit && take_plain_pair(rest)) ++count;
+    const std::int32_t count = skip_plain_pairs(rest, limit);
     lines_.file().advance(buffered.size() - rest.size());
     return count;
   }

@@ -128,9 +128,8 @@ void IndexCache::make_room() {
   for (std::uint64_t age = use_count_; age > 0 && list_bytes() > kMaxListBytes / 8 * 7;) {
     age = age * 3 / 4;
     for (auto& [name, cached] : indexes_) {
-      std::erase_if(cached.lists, [&](const auto& entry) {
-        return use_count_ - entry.second.last_use >= age;
-      });
+      std::erase_if(cached.lists,
+                    [&](const auto& entry) { return use_count_ - entry.second.last_use >= age; });
       cached.list_bytes = 0;
       for (const auto& [value, list] : cached.lists) cached.list_bytes += bytes_held(list);
     }
