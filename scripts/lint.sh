@@ -13,5 +13,5 @@ fi
 
 scripts/check_layers.py
 sources '*.c' '*.cpp' '*.h' | xargs clang-format-16 --dry-run --Werror
-sources 'src/*.cpp' ':!*/windows/*' |
+sources 'src/*.cpp' | grep -v /windows/ |
   xargs -P "$(nproc)" -n 4 clang-tidy-16 -p build/release --quiet 2> >(grep -v ' generated\.$' >&2)

@@ -8,6 +8,7 @@ namespace radida::api {
 namespace {
 
 void clear_negative_weights(radida_result_block& block) {
+  // NOLINTNEXTLINE(modernize-loop-convert): no reference may bind to a packed field.
   for (std::size_t i = 0; i < std::tuple_size_v<engine::WeightCandidates>; ++i) {
     if (block.weights[i] < 0) block.weights[i] = 0;
   }
