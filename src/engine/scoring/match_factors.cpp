@@ -62,7 +62,7 @@ class Roots {
  private:
   std::array<double, 1000> table_{};
 };
-const Roots kRootOf;
+const Roots root_of;
 
 double squared_cosine(double dot, double query_norm, double library_norm) {
   if (query_norm == 0.0 || library_norm == 0.0) return 0.0;
@@ -113,7 +113,7 @@ PeakComparison::PeakComparison(const SpectrumRecord& query, const SearchOptions&
     const bool left_out = letter_ == SearchLetter::MsmsInEi && mz == precursor_;
     const std::uint32_t abundance = left_out ? 0 : query.abundance[peak];
     query_.push_back(
-        {mz, abundance, abundance > query_floor, kRootOf(abundance), mz_weight(mz) * abundance});
+        {mz, abundance, abundance > query_floor, root_of(abundance), mz_weight(mz) * abundance});
   }
   index_query();
   shared_.resize(query_.size());
@@ -229,7 +229,7 @@ inline void PeakComparison::sum_shared_peaks(std::span<const SharedPeak> shared,
   std::uint64_t shared_library = 0;
   for (const auto& [peak, abundance, place] : shared) {
     const std::uint64_t weight = mz_weight(peak->mz);
-    sums.dot += peak->root * kRootOf(abundance) * static_cast<std::uint32_t>(weight);
+    sums.dot += peak->root * root_of(abundance) * static_cast<std::uint32_t>(weight);
     query += int{!peak->strong} * peak->norm_term;
     shared_query += peak->norm_term;
     shared_library += weight * abundance;
@@ -247,7 +247,7 @@ inline void PeakComparison::sum_neighbour_ratios(std::span<const SharedPeak> sha
     // A peak of either spectrum that counts keeps those on its two sides from being neighbours.
     const int neighbours = int{upper.library_place == lower.library_place + 1} &
                            int{upper.query->strong_from_here == lower.query[1].strong_from_here};
-    const double ratio = (kRootOf(upper.library_abundance) / kRootOf(lower.library_abundance)) /
+    const double ratio = (root_of(upper.library_abundance) / root_of(lower.library_abundance)) /
                          (upper.query->root / lower.query->root);
     const auto weight = static_cast<double>(neighbours * upper.query->mz);
     sums.ratio += std::min(ratio, 1.0 / ratio) * weight;
