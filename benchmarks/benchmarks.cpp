@@ -4,7 +4,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <functional>
 #include <iostream>
 
@@ -21,22 +21,24 @@ constexpr int kRounds = 3;
 constexpr std::size_t kEiSize = 11368;
 constexpr std::size_t kLargeSize = 60000;
 
+/// Of processor time, the kernel's included. Nothing here waits for the disk, and the time that other
+/// programs take would burden long pieces of work more than their short yardsticks.
 class Stopwatch {
  public:
   template <typename Work>
   void time(Work work) {
-    const auto start = std::chrono::steady_clock::now();
+    const std::clock_t start = std::clock();
     work();
-    laps_.emplace_back(std::chrono::steady_clock::now() - start);
+    laps_.push_back(std::clock() - start);
   }
 
   double median_seconds() {
     std::ranges::sort(laps_);
-    return laps_.at(laps_.size() / 2).count();
+    return static_cast<double>(laps_.at(laps_.size() / 2)) / CLOCKS_PER_SEC;
   }
 
  private:
-  std::vector<std::chrono::duration<double>> laps_;
+  std::vector<std::clock_t> laps_;
 };
 
 /// Does a batch of work, and times each piece of it.
