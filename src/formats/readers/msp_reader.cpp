@@ -256,7 +256,7 @@ class MspEntry {
   Entry finish(const PeaksRead& peaks) {
     type_.mark_without_precursor(record_);
     if (record_.precursor_mz != 0) store_precursor_type();
-    if (!exact_mass_) exact_mass_ = formula_mass_packed(field_text(record_.formula));
+    if (!exact_mass_ && !skims_) exact_mass_ = formula_mass_packed(field_text(record_.formula));
     if (exact_mass_) record_.exact_mass = *exact_mass_;
     name_after_peptide_tags(precursor_, record_);
     if (options_.ri_hint) merge_ri_lists(record_, ri_tags_, comment_ri_, *options_.ri_hint);

@@ -54,21 +54,43 @@ constexpr auto kSteps = [] {
   return steps;
 }();
 
+struct Scan {
+  std::size_t at = 0;
+  std::int32_t lines = 0;
+  std::uint8_t state = shift_of(Start);
+
+  void step(std::string_view text) {
+    state = static_cast<std::uint8_t>(kSteps[byte_value(text[at++])] >> state);
+    lines += int{state == shift_of(Start)};
+  }
+  bool is_over(std::int32_t limit) const { return lines >= limit || state == shift_of(Failed); }
+};
+
+/// Goes by whole blocks, and gives a place shortly before the last line end that it has passed.
+Scan scan_blocks(std::string_view text, std::int32_t limit) {
+  constexpr int kBlockSize = 16;
+  Scan before_line_end;
+  for (Scan scan; scan.at + kBlockSize <= text.size();) {
+    const Scan before = scan;
+#pragma GCC unroll 16
+    for (int i = 0; i < kBlockSize; ++i) scan.step(text);
+    if (scan.is_over(limit)) break;
+    if (scan.lines > before.lines) before_line_end = before;
+  }
+  return before_line_end;
+}
+
 }  // namespace
 
 std::int32_t skip_plain_pairs(std::string_view& text, std::int32_t limit) {
-  // How far the last character reaches that did not, and that did, end a line.
-  std::array<std::size_t, 2> reached{};
-  std::int32_t count = 0;
-  std::uint8_t state = shift_of(Start);
-  for (std::size_t at = 0; at < text.size() && count < limit && state != shift_of(Failed); ++at) {
-    state = static_cast<std::uint8_t>(kSteps[byte_value(text[at])] >> state);
-    const int line_ended = int{state == shift_of(Start)};
-    count += line_ended;
-    reached[line_ended] = at + 1;
+  Scan scan = scan_blocks(text, limit);
+  std::size_t skipped = 0;
+  while (scan.at < text.size() && !scan.is_over(limit)) {
+    scan.step(text);
+    if (scan.state == shift_of(Start)) skipped = scan.at;
   }
-  text.remove_prefix(reached[1]);
-  return count;
+  text.remove_prefix(skipped);
+  return scan.lines;
 }
 
 }  // namespace radida::formats

@@ -73,6 +73,7 @@ std::string greek_codes_to_words(std::string_view text, std::size_t capacity) {
 
 std::string clean_name_chars(std::string_view text) {
   std::string cleaned;
+  cleaned.reserve(text.size());
   for (const char c : text) {
     if (is_space(c)) {
       cleaned += ' ';
