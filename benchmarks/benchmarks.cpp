@@ -21,8 +21,8 @@ constexpr int kRounds = 3;
 constexpr std::size_t kEiSize = 11368;
 constexpr std::size_t kLargeSize = 60000;
 
-/// Of processor time, the kernel's included. Nothing here waits for the disk, and the time that other
-/// programs take would burden long pieces of work more than their short yardsticks.
+/// Of processor time, the kernel's included. Nothing here waits for the disk, and the time that
+/// other programs take would burden long pieces of work more than their short yardsticks.
 class Stopwatch {
  public:
   template <typename Work>
