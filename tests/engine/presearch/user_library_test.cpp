@@ -149,6 +149,20 @@ TEST_F(UserLibraryPresearch, SeesTheSelectionAndEveryEdit) {
   EXPECT_THAT(candidates(), testing::Each(testing::Gt(60U)));
 }
 
+TEST_F(UserLibraryPresearch, DoesNotKeepAListThatAnotherProcessHasYetToWrite) {
+  // The fifth ID is the first to find a free slot, which an add fills after its commits.
+  const std::string lists = "a/" + file_name(FileKind::PeakData, LibraryKind::User);
+  for (int i = 0; i < 4; ++i) add_spectrum(host, 0, {.peaks = {{500, 999}}});
+  const std::string before = read_file(temp / lists);
+  add_spectrum(host, 0, {.peaks = {{500, 999}}});
+  const std::string after = read_file(temp / lists);
+
+  temp.write(lists, before);
+  EXPECT_THAT(found_by(host, {500, 1, 100, 0, RADIDA_KEY_PEAK}), ElementsAre(61, 62, 63, 64));
+  temp.write(lists, after);
+  EXPECT_THAT(found_by(host, {500, 1, 100, 0, RADIDA_KEY_PEAK}), ElementsAre(61, 62, 63, 64, 65));
+}
+
 TEST_F(UserLibraryPresearch, AnswersBadInputAndDamage) {
   SearchCall search(host, RADIDA_SIMILARITY, replicate(7));
   search.request.options.search_flags = RADIDA_RELATIVE_FLOOR;

@@ -19,6 +19,13 @@ std::size_t bytes_held(const NominalList& list) {
          (list.id_offsets.capacity() + list.precursors.capacity()) * sizeof(std::uint16_t);
 }
 
+void unload_chunks(NominalList& list) {
+  for (NominalList::Chunk& chunk : list.chunks) chunk = {chunk.key, chunk.position};
+  list.id_offsets.clear();
+  list.precursors.clear();
+  list.incomplete = false;
+}
+
 std::optional<NominalList> read_keys(LibrarySet& libraries, const Library& library, FileKind index,
                                      std::uint16_t value) {
   KeySearch search(libraries, index, KeyRange::prefix(bytes_of_block(value)), {&library.number, 1});
@@ -53,6 +60,7 @@ Result<NominalList*> IndexCache::nominal_list(const Library& library, FileKind i
     known = lists.emplace(value, *std::move(list)).first;
     (*cached)->list_bytes += bytes_held(known->second);
   }
+  if (known->second.incomplete) unload_chunks(known->second);
   known->second.last_use = ++use_count_;
   return &known->second;
 }
@@ -77,6 +85,7 @@ Status IndexCache::load(const Library& library, FileKind index, NominalList& lis
   chunk.start = static_cast<std::uint32_t>(start);
   chunk.size = static_cast<std::uint16_t>(list.id_offsets.size() - start);
   chunk.loaded = true;
+  if (chunk.size < chunk.key.count) list.incomplete = true;
   return Status::Ok;
 }
 

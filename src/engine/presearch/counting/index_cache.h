@@ -34,6 +34,9 @@ struct NominalList {
   std::vector<std::uint16_t> id_offsets;
   std::vector<std::uint16_t> precursors;  ///< peak_pm0 only
   std::uint64_t last_use = 0;
+  /// A chunk had fewer IDs than its key counts. An add fills a free slot after its commits, so
+  /// another process may yet do that without a new revision.
+  bool incomplete = false;
 };
 
 /// Which record of a spectrum a locator is to name.
