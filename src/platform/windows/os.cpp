@@ -37,6 +37,17 @@ std::string narrow(std::wstring_view text, UINT code_page) {
 
 std::uint64_t joined(DWORD high, DWORD low) { return std::uint64_t{high} << 32 | low; }
 
+std::uint64_t hash_of_full_path(const std::string& path) {
+  const std::wstring name = wide(path);
+  std::wstring full(GetFullPathNameW(name.c_str(), 0, nullptr, nullptr), L'\0');
+  const auto size = static_cast<DWORD>(full.size());
+  full.resize(GetFullPathNameW(name.c_str(), size, full.data(), nullptr));
+  std::ranges::transform(full, full.begin(), [](wchar_t unit) {
+    return unit >= L'a' && unit <= L'z' ? static_cast<wchar_t>(unit - L'a' + L'A') : unit;
+  });
+  return std::hash<std::wstring>{}(full);
+}
+
 OVERLAPPED position_at(std::uint64_t offset) {
   OVERLAPPED position{};
   position.Offset = static_cast<DWORD>(offset);
@@ -124,8 +135,10 @@ std::optional<FileIdentity> identity(const std::string& path) {
   const bool known = GetFileInformationByHandle(native(file), &facts) != 0;
   close(file);
   if (!known) return std::nullopt;
-  return FileIdentity{facts.dwVolumeSerialNumber,
-                      joined(facts.nFileIndexHigh, facts.nFileIndexLow)};
+  const std::uint64_t index = joined(facts.nFileIndexHigh, facts.nFileIndexLow);
+  // Some network drives number no files, and give one of these for all.
+  const bool numbered = index != 0 && index != std::numeric_limits<std::uint64_t>::max();
+  return FileIdentity{facts.dwVolumeSerialNumber, numbered ? index : hash_of_full_path(path)};
 }
 
 bool is_writable(const std::string& path) {
