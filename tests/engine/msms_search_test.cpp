@@ -109,8 +109,25 @@ TEST_F(MsmsSearch, WithoutAPrecursorSearchesOnlyIfAnyWillDo) {
   ASSERT_EQ(call.run_one_pass(), 0);
   EXPECT_EQ(+call.request.compared_count, 0U);
   options.pass_options = RADIDA_ANY_PRECURSOR;
-  ASSERT_EQ(call.run_one_pass(), 0);
+  // Without a precursor to put it around, the window rules nothing out.
+  for (const int mode : {0, int{RADIDA_PRECURSOR_WINDOW}}) {
+    SCOPED_TRACE(mode);
+    options.precursor_mode = static_cast<std::uint8_t>(mode);
+    ASSERT_EQ(call.run_one_pass(), 0);
+    EXPECT_THAT(call.ids(), UnorderedElementsAre(1, 2, 3, 5));
+  }
+}
+
+TEST_F(MsmsSearch, WithoutAPrecursorTheWindowKeepsEveryCandidate) {
+  call.query->precursor_mz = 0;
+  options.precursor_mode = RADIDA_PRECURSOR_WINDOW;
+  ASSERT_EQ(call.run(RADIDA_COMPARE, test::all_spectra(host)), 0);
   EXPECT_THAT(call.ids(), UnorderedElementsAre(1, 2, 3, 5));
+
+  call.request.option_word = RADIDA_CANDIDATE_ORDER;
+  ASSERT_EQ(call.run(RADIDA_COMPARE, test::all_spectra(host)), 0);
+  EXPECT_EQ(+call.request.result, 0);
+  EXPECT_THAT(call.ids(), ElementsAre(1, 2, 3, 4, 5));
 }
 
 TEST_F(MsmsSearch, ByInchikeyListsEvenWhatScoresNothing) {

@@ -128,7 +128,7 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
                fmt::format("Comparing {} library spectra with submitted spectrum. %d%% done.",
                            candidate_count),
                static_cast<double>(candidate_count + structure_steps_ + 2)) {
-  if (is_msms(search) && search.options.msms.precursor_window) {
+  if (has_precursor_window(search.options, precursor_)) {
     window_ = precursor_window(precursor_, search.options.msms.precursor_tolerance);
   }
   search.cache.begin_search();
