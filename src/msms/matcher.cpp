@@ -110,7 +110,9 @@ class Matcher::Search {
     Pass& pass = passes_.unshifted;
     pass.clear(comparison.bins().size());
     select_unshifted_peaks(comparison, library_.peaks(), registry_, pass.peaks);
-    if (settings_.scheme == Scheme::Peptide) sort_by_intensity(pass.peaks);
+    if (settings_.scheme == Scheme::Peptide && !library_.in_intensity_order()) {
+      sort_by_intensity(pass.peaks);
+    }
     claims_.stake(comparison, pass.peaks);
     match(comparison, comparison.weighting(), comparison.low_mz, pass);
   }
@@ -134,7 +136,8 @@ class Matcher::Search {
       sort_by_mz(pass.peaks);
       aligner_.match_peaks_dp(comparison, weighting, pass);
     } else {
-      sort_by_intensity(pass.peaks);
+      // Peaks stored strongest first are taken in their order, shifted copies behind them.
+      if (!library_.in_intensity_order()) sort_by_intensity(pass.peaks);
       greedy_.accumulate_matches(comparison, weighting, lowest_mz, pass);
     }
   }

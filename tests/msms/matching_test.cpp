@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <random>
+#include <set>
 #include <span>
 
 #include "msms/fixtures.h"
@@ -193,6 +195,44 @@ TEST(Matching, TakesPeaksInEveryForm) {
 
   query->peak_lines_count = library->peak_lines_count = 0;
   EXPECT_NEAR(cosine_between(query, library), expected, 1e-9);
+}
+
+TEST(Matching, TakesPeaksStoredStrongestFirstInTheirOrderWithDoublyChargedCopiesLast) {
+  // Between doubly charged precursors the shift is 200: 300 moves to 500, and as a doubly
+  // charged copy to 400, where the own shift of 200 lands too; 200's copy lands at 300.
+  const Msms query{.peaks = {{300, 400}, {400, 600}, {500, 800}}, .precursor = 600, .charge = 2};
+  const Msms by_mz{.peaks = {{200, 500}, {300, 900}}, .precursor = 500, .charge = 2};
+  const Msms strongest_first{.peaks = {{300, 900}, {200, 500}}, .precursor = 500, .charge = 2};
+  // Library m/z and the query bin that it was matched with in the shifted pass.
+  const auto shifted_matches = [&](const Msms& library, MzbinLayout layout,
+                                   const SearchOptions& options) {
+    const Bytes bytes = mzbin_record_of(library.mzbin(layout));
+    const MzbinRecord mzbin = parse_mzbin_record(bytes).value();
+    Msms header = library;
+    header.peaks.clear();
+    PeakList list(10);
+    msms::Matcher(*query.record(), options)
+        .match(*header.record(), &mzbin, msms::Binning::Exact, list.get());
+    std::set<std::pair<int, int>> matches;
+    for (const std::string& entry : list.entries()) {
+      std::size_t index = 0;
+      int bin = 0;
+      std::sscanf(entry.c_str(), "%zu %d", &index, &bin);
+      matches.emplace(static_cast<int>(library.peaks.at(index).mz), bin);
+    }
+    return matches;
+  };
+
+  const SearchOptions greedy = with_second_pass(plain_options());
+  // By m/z, the strongest copy comes before the weaker peak and takes its bin.
+  EXPECT_EQ(shifted_matches(by_mz, MzbinLayout::Plain, greedy),
+            (std::set<std::pair<int, int>>{{200, 300}, {300, 400}, {300, 500}}));
+  EXPECT_EQ(shifted_matches(strongest_first, MzbinLayout::UnsortedPlain, greedy),
+            (std::set<std::pair<int, int>>{{200, 300}, {200, 400}, {300, 500}}));
+  // Dynamic programming takes both orders by m/z.
+  const SearchOptions aligned = with_alignment(greedy);
+  EXPECT_EQ(shifted_matches(strongest_first, MzbinLayout::UnsortedPlain, aligned),
+            shifted_matches(by_mz, MzbinLayout::Plain, aligned));
 }
 
 }  // namespace

@@ -37,6 +37,7 @@ bool LibraryPeaks::read(Comparison& comparison) {
   const bool accurate = !comparison.settings.hybrid;
   const bool from_mzbin =
       accurate && comparison.mzbin != nullptr && comparison.mzbin->peak_count() > 0;
+  in_intensity_order_ = from_mzbin && comparison.mzbin->in_intensity_order();
 
   const Survey survey =
       from_mzbin ? read_mzbin_peaks(comparison) : survey_nominal_peaks(comparison);

@@ -21,6 +21,8 @@ class LibraryPeaks {
 
   /// In the record's order.
   std::span<LibraryPeak> peaks() { return peaks_; }
+  /// Whether that order is the strongest first rather than by m/z.
+  bool in_intensity_order() const { return in_intensity_order_; }
   /// One for each of peaks() when they came from peak lines, else none.
   std::span<const std::string_view> labels() const { return labels_; }
 
@@ -42,6 +44,7 @@ class LibraryPeaks {
   std::vector<LibraryPeak> peaks_;
   std::vector<std::string_view> labels_;
   NominalProfile profile_;
+  bool in_intensity_order_ = false;
 };
 
 }  // namespace radida::msms

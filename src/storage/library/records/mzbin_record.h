@@ -78,6 +78,11 @@ struct MzbinRecord {
   bool has_annotated_peaks() const {
     return layout != MzbinLayout::Plain && layout != MzbinLayout::UnsortedPlain;
   }
+  /// The unsorted layouts hold their peaks strongest first.
+  bool in_intensity_order() const {
+    return layout == MzbinLayout::UnsortedPlain || layout == MzbinLayout::UnsortedAnnotated ||
+           layout == MzbinLayout::UnsortedExtended;
+  }
   std::size_t peak_size() const { return has_annotated_peaks() ? 8 : 6; }
   std::size_t peak_count() const { return peak_data.size() / peak_size(); }
   MzbinPeak peak(std::size_t index) const {
