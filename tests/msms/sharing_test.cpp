@@ -175,5 +175,14 @@ TEST(HybridSearch, ShiftsByMolecularWeightAndSquaresItsScores) {
   EXPECT_FALSE(match(query, {.peaks = library.peaks, .mw = 0}, options).matched());
 }
 
+TEST(HybridSearch, PassesOverAPairAtTheFloorOnlyWhereAPeakStartsAfresh) {
+  // The windows of neighbouring whole m/z values overlap, so 60 goes on from 59's alignment.
+  const SearchOptions options{.letter = SearchLetter::Hybrid};
+  for (const auto& [neighbour, matched] : {std::pair{59.0, 3U}, {58.0, 2U}}) {
+    const Msms spectrum{.peaks = {{neighbour, 400}, {60, 1}, {91, 900}}, .mw = 134};
+    EXPECT_EQ(match(spectrum, spectrum, options).primary.matched_peaks, matched) << neighbour;
+  }
+}
+
 }  // namespace
 }  // namespace radida::test

@@ -40,7 +40,8 @@ void Aligner::match_peaks_dp(const Comparison& comparison, const Weighting& weig
     row.has_weight = weights_[row.peak].factor > 0.0;
     row.root = std::sqrt(peak.intensity) * (row.has_weight ? 1.0 : kRootOfWeightlessShare);
     next_cells_.clear();
-    if (cells_.empty() || row.first_bin >= first_cell_bin_ + static_cast<Index>(cells_.size())) {
+    // Windows that overlap go on with the last row, even where no bin lies in both.
+    if (cells_.empty() || window.low > last_window_.high) {
       start_row(comparison, row, pass);
     } else {
       const double lowest = comparison.axis().window(peak.mz).low;
@@ -51,6 +52,7 @@ void Aligner::match_peaks_dp(const Comparison& comparison, const Weighting& weig
     }
     cells_.swap(next_cells_);
     first_cell_bin_ = row.first_bin;
+    last_window_ = window;
   }
 
   alignment_.clear();

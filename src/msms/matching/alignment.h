@@ -65,6 +65,7 @@ class Aligner {
   std::vector<RootedWeight> weights_;  ///< by peak; set for those that have a bin within reach
   std::vector<Cell> cells_;            ///< the last row
   Index first_cell_bin_ = 0;
+  BinWindow last_window_{};  ///< of the peak that made the last row
   std::vector<Cell> next_cells_;
   std::vector<Link> links_;
   std::vector<Match> alignment_;
