@@ -34,7 +34,8 @@ void write_columns(const engine::HitList& list, Request& request) {
 
 void write_names(std::span<const engine::Hit> hits, const SearchOptions& options,
                  const Request& request) {
-  if (request.names == nullptr || request.out_size == 0) return;
+  // Cleared even without room for an entry, so that no earlier search's names are left to read.
+  if (request.names == nullptr) return;
   request.names[0] = '\0';
   for (std::size_t i = 0; i < std::min(hit_name_room(request), hits.size()); ++i) {
     put_hit_name(request, i,

@@ -124,6 +124,9 @@ TEST_F(Comparison, WritesOnlyWhereTheHostHasRoom) {
   ASSERT_EQ(compare_all(), 0);
   EXPECT_THAT(call.names(), ElementsAre("Twin", "Half", "twin", "????"));
   EXPECT_THAT(call.column_names(), ElementsAre());
+  call.request.out_size = 0;
+  ASSERT_EQ(compare_all(), 0);
+  EXPECT_EQ(call.request.names[0], '\0');
 
   std::vector<Locator> locators = test::all_spectra(host);
   radida_request bare{.query = call.query.get(), .locators = locators.data(), .count = 4};
