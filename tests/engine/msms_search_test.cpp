@@ -53,7 +53,7 @@ class MsmsSearch : public testing::Test {
     writer.add(spectrum);
     for (const std::uint32_t id : {5, 6}) {
       writer.add_mzbin({.id = id,
-                        .name = "Caffeine",
+                        .name = id == 5 ? "Caffeine" : "Lost",
                         .precursor_mz = spectrum.precursor_mz,
                         .peaks = {peak(110.07, 12), peak(138.07, 15), peak(163.06, 13)}});
     }
@@ -83,7 +83,9 @@ TEST_F(MsmsSearch, WalksThePrecursorWindowOfBothKindsOfLibrary) {
   EXPECT_THAT(call.ids(), ElementsAre(1, 5, 2));
   EXPECT_THAT(call.names(), ElementsAre("Caffeine", "Caffeine", "Near"));
   EXPECT_THAT(call.filled(call.marks), ElementsAre(1, 1, 0));
-  EXPECT_THAT(call.filled(call.probabilities), ElementsAre(9900, 9900, 99));
+  // The hit without a data record (match factor 844, 12 below the top hit) has taken its share
+  // before it was dropped: weights 1, 0.7009 and 0.007009.
+  EXPECT_THAT(call.filled(call.probabilities), ElementsAre(5855, 5855, 41));
   EXPECT_EQ(+call.structures[1].number, 3);
 
   // With constraints the data record of every mzbin record is needed at once.

@@ -122,13 +122,14 @@ HitList complete_hit_list(LibrarySet& libraries, std::vector<Hit> hits,
   }
   list.has_column_values =
       !list.hits.empty() && (!msms || list_options.candidate_order || has_odds(list.hits.front()));
-  locate_data_records(libraries, list_options, list);
-
   if (msms_by_match) {
     weigh_msms_hits(list.hits, options.msms, unscored);
   } else if (list_options.with_marks) {
     group_hits(list.hits);
   }
+  // Marks and probabilities were given with every hit in place; a dropped hit leaves them as they
+  // are.
+  locate_data_records(libraries, list_options, list);
   if (list_options.with_structures) resolve_structures(libraries, list.hits, tracker);
   return list;
 }
