@@ -134,6 +134,20 @@ TEST_F(Comparison, WritesOnlyWhereTheHostHasRoom) {
   EXPECT_EQ(+bare.count, 4);
 }
 
+TEST_F(Comparison, AnyAgreementCodeWithThePolarityBitWaivesThePolarityConstraint) {
+  radida_constraints block = test::open_constraints();
+  block.polarity = 'P';
+  call.request.constraints = &block;
+  // "stranger" has charge -1; code 3 asks for neither agreement that the comparison knows.
+  const std::pair<std::uint8_t, std::vector<std::uint32_t>> cases[] = {
+      {0, {1, 2, 3}}, {RADIDA_SAME_CHARGE, {1, 2, 3}}, {3, {1, 2, 3, 4}}};
+  for (const auto& [code, ids] : cases) {
+    call.request.options.charge_match = code;
+    ASSERT_EQ(compare_all(), 0);
+    EXPECT_EQ(call.ids(), ids) << +code;
+  }
+}
+
 TEST_F(Comparison, InCandidateOrderEndsAtTheFirstSpectrumThatIsRuledOut) {
   const std::vector<Locator> all = test::all_spectra(host);
   const std::vector<Locator> candidates = {all[2], all[0], all[3], all[1]};

@@ -106,7 +106,10 @@ Result<std::optional<Constraints>> constraints_of(const Search& search) {
   Waivers waivers;
   waivers.set(Waive::PrecursorWindow,
               has_precursor_window(options, search_precursor(search.query, options.msms)));
-  waivers.set(Waive::Polarity, options.charge_match == ChargeMatch::Polarity);
+  // Any code with the polarity bit leaves polarity to the query, whatever the others ask.
+  const auto polarity_bit = static_cast<std::uint8_t>(ChargeMatch::Polarity);
+  waivers.set(Waive::Polarity,
+              (static_cast<std::uint8_t>(options.charge_match) & polarity_bit) != 0);
   waivers.set(Waive::Peptide, !heeds_peptide_constraints(search));
   if (search.list.candidate_order)
     waivers.set({Waive::Peptide, Waive::Fields, Waive::NameOperators});
