@@ -100,6 +100,12 @@ KeyRequest decode_key_request(radida_key_request packed) {
   constexpr FileKind kAccurate[] = {PeakEmIndex,  PeakEm0Index, PeakEm1Index,
                                     PeakEm2Index, LossEm0Index, LossEm1Index};
   if (std::ranges::count(kAccurate, index) == 0) return nominal_request(packed, index);
+  // Only the plain code takes its bounds as given; with polarity bits they count from 1 as the
+  // nominal ones do.
+  if (index == PeakEmIndex && packed.code != RADIDA_KEY_EXACT_PEAK) {
+    --packed.key_high;
+    --packed.window_end;
+  }
   return {{accurate_lookup(packed, index)}};
 }
 

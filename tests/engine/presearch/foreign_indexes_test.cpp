@@ -141,6 +141,8 @@ TEST_F(ForeignIndexes, HostRequestsFilterAccuratePeaksAndLosses) {
   const std::uint32_t high = packed(100.015);
   const std::pair<radida_key_request, Ids> cases[] = {
       {{low, high, window(10, 70), 0, 'E'}, {2, 5}},
+      // With a polarity bit the words are lowered by one, and the rank window becomes 5 to 70.
+      {{low, high, window(6, 70), 0, 'E' | RADIDA_KEY_POSITIVE_ONLY}, {2, 3}},
       {{low, high, window(5, 5), 0, 'A'}, {3}},
       {{low, high, window(10, 70), 0, 'A' | RADIDA_KEY_POSITIVE_ONLY}, {2}},
       {{low, high, window(10, 70), 0, 'A' | RADIDA_KEY_NEGATIVE_ONLY}, {5}},
