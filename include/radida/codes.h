@@ -75,6 +75,8 @@ enum radida_search_code {
   /* A presearch whose key requests the host makes itself. */
   RADIDA_BEGIN_KEY_REQUESTS = 17,
   RADIDA_ADD_KEY_REQUEST = 18,
+  /* At most 6,001 spectra, the first by library and ID; when it stops there, the histogram counts
+     only the IDs up to the last of them. RADIDA_E_LIST_FULL only when the list has less room. */
   RADIDA_COLLECT_KEY_REQUESTS = 14,
   RADIDA_END_KEY_REQUESTS = 15,
 

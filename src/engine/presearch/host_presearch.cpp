@@ -10,6 +10,7 @@
 namespace radida::engine {
 namespace {
 
+/// The walk of the counters stops at this many candidates, whatever room the host has.
 constexpr std::size_t kMaxCandidates = 6001;
 
 /// Hosts know the counters as pairs from ID 0 on, less the first of each segment.
@@ -52,10 +53,15 @@ Result<std::uint32_t> HostPresearch::add(const KeyRequest& request, IndexCache& 
   return found;
 }
 
-HostPresearch::Histogram HostPresearch::histogram() const {
-  CountTotals totals = counters_.totals();
+HostPresearch::Histogram HostPresearch::histogram(std::optional<Candidate> last) const {
+  CountTotals totals = last ? counters_.totals_through(*last) : counters_.totals();
   for (const Library& library : libraries_->all()) {
-    totals[0] += counter_count(counters_.highest_id(library.number));
+    if (!last || library.number < last->library) {
+      totals[0] += counter_count(counters_.highest_id(library.number));
+    } else if (library.number == last->library) {
+      // The walk passes over the first counter of each segment.
+      totals[0] += last->id - id_segment_of(last->id);
+    }
   }
   Histogram histogram{};
   for (std::size_t count = 0; count < histogram.size(); ++count) {
@@ -65,17 +71,19 @@ HostPresearch::Histogram HostPresearch::histogram() const {
 }
 
 PresearchOutcome HostPresearch::collect(std::uint32_t min_requests, IndexCache& cache,
-                                        std::span<Locator> locators) const {
+                                        std::span<Locator> locators, Histogram& histogram) const {
   if (request_count_ == 0) return {Status::NoKeyRequests};
   if (min_requests < 1 || min_requests > request_count_) return {Status::BadThreshold};
-  const std::uint32_t qualified = counters_.totals()[min_requests];
-  if (qualified == 0) return {Status::NotRead};
+  std::vector<Candidate> candidates = counters_.collect(min_requests, kMaxCandidates);
+  const bool walk_cut = candidates.size() == kMaxCandidates;
+  histogram = this->histogram(walk_cut ? std::optional(candidates.back()) : std::nullopt);
+  if (candidates.empty()) return {Status::NotRead};
 
-  const std::vector<Candidate> candidates =
-      counters_.collect(min_requests, std::min(locators.size(), kMaxCandidates));
+  const bool overflows = candidates.size() > locators.size();
+  if (overflows) candidates.resize(locators.size());
   const std::size_t count = cache.locate(candidates, Records::Data, locators);
   if (count < candidates.size()) return {Status::KeyLost, count};
-  return {count < qualified ? Status::ListFull : Status::Ok, count};
+  return {overflows ? Status::ListFull : Status::Ok, count};
 }
 
 }  // namespace radida::engine

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "engine/presearch/candidate_presearch.h"
@@ -27,16 +28,18 @@ class HostPresearch {
   /// up in `histogram`. Gives their number. A request that fails leaves no trace.
   Result<std::uint32_t> add(const KeyRequest& request, IndexCache& cache, Histogram& histogram);
 
-  /// Entry 0 includes the IDs that are not in use.
-  Histogram histogram() const;
-
-  /// Lists the spectra that at least `min_requests` have found. ListFull and KeyLost come with
-  /// valid locators; NotRead means that there are none.
+  /// Lists the spectra that at least `min_requests` have found, as many as the walk of the
+  /// counters holds. ListFull (more than `locators` hold) and KeyLost come with valid locators;
+  /// NotRead means that there are none. `histogram` is of the counters walked; its entry 0
+  /// includes the IDs that are not in use.
   PresearchOutcome collect(std::uint32_t min_requests, IndexCache& cache,
-                           std::span<Locator> locators) const;
+                           std::span<Locator> locators, Histogram& histogram) const;
 
  private:
   explicit HostPresearch(LibrarySet& libraries) : libraries_(&libraries) {}
+
+  /// Of every counter, or of those up to the last candidate when the walk stopped there.
+  Histogram histogram(std::optional<Candidate> last) const;
 
   LibrarySet* libraries_;
   HitCounters counters_;

@@ -68,10 +68,11 @@ Status add_key_request(Engine& engine, Request& request) {
 
 Status collect_key_requests(Engine& engine, Request& request) {
   if (!engine.host_presearch) return Status::NoKeyRequests;
+  Histogram histogram{};
   const auto [status, count] = engine.host_presearch->collect(
-      request.key_request.min_requests, engine.presearch.cache, locator_room(request));
+      request.key_request.min_requests, engine.presearch.cache, locator_room(request), histogram);
   if (status == Status::NoKeyRequests || status == Status::BadThreshold) return status;
-  store_histogram(request, engine.host_presearch->histogram());
+  store_histogram(request, histogram);
   if (status != Status::NotRead) request.count = static_cast<std::int32_t>(count);
   return status;
 }

@@ -1,6 +1,8 @@
 // Presearches of the peak indexes that the editor does not write.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "engine/presearch/key_requests.h"
 #include "storage/library/accurate_id_list.h"
 #include "storage/spectrum/stored_number.h"
@@ -151,6 +153,43 @@ TEST_F(ForeignIndexes, HostRequestsFilterAccuratePeaksAndLosses) {
       {{0, packed(18.010), window(0, 100), packed(10), 'D'}, {1, 3}},
   };
   for (const auto& [request, ids] : cases) EXPECT_EQ(found_by(host, request), ids) << +request.code;
+}
+
+TEST_F(ForeignIndexes, HostRequestsCollectWhatOneWalkOfTheCountersHolds) {
+  // The walk stops at 6,001 candidates, which fit in a list with room for 7,000.
+  constexpr std::uint32_t kSpectra = 6100;
+  LibraryWriter writer(temp / "many", LibraryKind::WideUser);
+  std::vector<IndexEntry> peaks;
+  for (std::uint32_t id = 1; id <= kSpectra; ++id) {
+    writer.add({.id = id});
+    // Spread over many lists, each short enough for one record.
+    peaks.push_back({id, 64.25 + 0.5 * (id % 120), 50});
+  }
+  std::ranges::stable_sort(peaks, {}, &IndexEntry::mass);
+  write_accurate(writer, PeakEmIndex, peaks);
+  ASSERT_EQ(host.open({writer.finish()}), RADIDA_OK);
+
+  SearchCall call(host, 0);
+  call.request.query = nullptr;
+  call.request.key_request = {packed(64), packed(125), window(0, 100), 0, 'E', 1};
+  ASSERT_EQ(call.run(RADIDA_BEGIN_KEY_REQUESTS), RADIDA_OK);
+  ASSERT_EQ(call.run(RADIDA_ADD_KEY_REQUEST), RADIDA_OK);
+  ASSERT_EQ(+call.request.hit_sum, kSpectra);
+  const auto collect = [&](std::uint32_t room) {
+    call.locators.assign(room, {});
+    call.request.locators = call.locators.data();
+    call.request.capacity = room;
+    return call.run(RADIDA_COLLECT_KEY_REQUESTS);
+  };
+  EXPECT_EQ(collect(7000), RADIDA_OK);
+  EXPECT_EQ(+call.request.count, 6001);
+  // The histogram covers the IDs up to the last candidate, 1 to 6,001.
+  EXPECT_EQ(+call.request.work.histogram[1], 6001U);
+  EXPECT_EQ(+call.request.work.histogram[0], 0U);
+  EXPECT_EQ(collect(6001), RADIDA_OK);
+  EXPECT_EQ(collect(6000), RADIDA_E_LIST_FULL);
+  EXPECT_EQ(+call.request.count, 6000);
+  EXPECT_EQ(call.ids().back(), 6000U);
 }
 
 TEST_F(ForeignIndexes, CountersEndAtTwentyBits) {

@@ -112,4 +112,19 @@ std::vector<Candidate> HitCounters::collect(std::size_t level, std::size_t most)
   return found;
 }
 
+CountTotals HitCounters::totals_through(Candidate last) const {
+  CountTotals totals{};
+  for (int library = 0; const Range& range : ranges_) {
+    if (library > last.library) break;
+    const std::uint32_t end = library == last.library ? last.id + 1
+                              : range.highest_id == 0 ? 0
+                                                      : range.highest_id + 1;
+    for (const Counter counter : std::span(counters_).subspan(range.start, end)) {
+      for (unsigned count = counter >> kCountShift; count > 0; --count) ++totals[count];
+    }
+    ++library;
+  }
+  return totals;
+}
+
 }  // namespace radida::engine

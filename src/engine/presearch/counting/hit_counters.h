@@ -51,6 +51,9 @@ class HitCounters {
   /// The first `most` spectra with a count of `level` or more, which must be at least 1.
   std::vector<Candidate> collect(std::size_t level, std::size_t most) const;
 
+  /// totals() of the counters up to `last`, which is one of them, in the order of collect().
+  CountTotals totals_through(Candidate last) const;
+
  private:
   /// The count in the high byte, so that counters compare like their counts, and in the low byte
   /// the request that raised it last.
