@@ -206,5 +206,24 @@ TEST(Statistics, AgreeWithTheExactFunctions) {
   EXPECT_EQ(msms::rank_sum_probability(36, 8, 8), 1.0);
 }
 
+TEST(PeptideScore, TheHitOfAnIonIsTheFirstPairedOfEquallyStrongQueryPeaks) {
+  // Aligned from its end back, y3 claims the query peak at 391 before the doubly charged y3 and b4,
+  // which share the bin at 196, offer the equally strong one there. So both query peaks are hits,
+  // as they are when the doubly charged peak is of another ion.
+  const auto score_with = [](const char* doubly_charged) {
+    Msms library = library_peptide();
+    library.peaks = {{147.113, 250, "y1/0.0"}, {196.095, 300, doubly_charged},
+                     {196.100, 300, "b4/0.0"}, {276.155, 450, "y2/0.0"},
+                     {391.182, 999, "y3/0.0"}, {504.266, 600, "y4/0.0"}};
+    Msms query = query_peptide();
+    query.peaks = {{147.113, 300}, {180.0, 50},    {196.097, 500}, {276.155, 400},
+                   {391.182, 500}, {504.266, 700}, {620.0, 450}};
+    SearchOptions options = with_alignment(annotated_options());
+    options.msms.evalue_scoring = true;
+    return match(query, library, options).primary.score;
+  };
+  EXPECT_NEAR(score_with("y3^2/0.0"), score_with("y5^2/0.0"), 1e-9);
+}
+
 }  // namespace
 }  // namespace radida::test

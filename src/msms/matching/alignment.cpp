@@ -58,6 +58,8 @@ void Aligner::match_peaks_dp(const Comparison& comparison, const Weighting& weig
   alignment_.clear();
   Index link = cells_.empty() ? kNone : settle(cells_.back()).chain;
   for (; link != kNone; link = links_[link].previous) alignment_.push_back(links_[link].match);
+  // The alignment is settled from its end back.
+  pass.pairings = alignment_;
   std::ranges::reverse(alignment_);
   record_alignment(comparison, weighting, alignment_, weights_, pass);
 }

@@ -26,6 +26,7 @@ void pair_up(const Comparison& comparison, const Weighting& weighting, Match mat
   const MatchedPair pair{std::sqrt(query * library), query, library, match};
   pass.count(pair, intensity, peak.intensity, weighting.scheme);
   if (pair.product != 0.0) pass.matches.push_back(match);
+  pass.pairings.push_back(match);
   pass.bins[match.bin] = {.weighted = query, .matched = true};
   peak.weighted = library;
   peak.matched = true;

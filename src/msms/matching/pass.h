@@ -26,6 +26,8 @@ struct Pass {
   std::vector<LibraryPeak> peaks;
   std::vector<BinState> bins;  ///< one for each of the query's
   std::vector<Match> matches;  ///< those with weight, by ascending bin
+  /// Every pair, also those without weight, in the order in which the matcher settled them.
+  std::vector<Match> pairings;
   MatchSums sums;
   TopPeaks top;
 
@@ -33,6 +35,7 @@ struct Pass {
     peaks.clear();
     bins.assign(bin_count, {});
     matches.clear();
+    pairings.clear();
     sums = {};
     top = {};
   }

@@ -22,12 +22,13 @@ struct RankedPeak {
   friend auto operator<=>(const RankedPeak&, const RankedPeak&) = default;
 };
 
-/// Marks for each ion of the series the strongest of the query peaks that match it.
+/// Marks for each ion of the series the strongest of the query peaks that match it; of equals, the
+/// one paired first.
 void mark_hits(const Comparison& comparison, const Pass& pass, Ion series,
                std::span<RankedPeak> ranked) {
   const std::vector<AccuratePeak>& peaks = comparison.query.peaks;
   std::vector<std::optional<std::size_t>> by_position(comparison.peptide.length);
-  for (const Match& match : pass.matches) {
+  for (const Match& match : pass.pairings) {
     const std::size_t hit = comparison.bins()[match.bin].strongest_peak;
     if (hit >= ranked.size()) continue;
     for (const LibraryPeak& peak : pass.peaks_of(match)) {
