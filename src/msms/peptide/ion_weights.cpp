@@ -21,7 +21,9 @@ double glycan_weight(const Annotation& annotation) {
   const int kind = annotation.position;
   if (annotation.ion == Ion::GlycanY) return kind == kFucosylatedY ? 3.0 : 1.0;
   if (annotation.ion == Ion::Oxonium) {
-    if (kind == kOxoniumDiagnostic) return 5.0;
+    // The diagnostic oxonium ion tells most of a glycan.
+    constexpr double kDiagnosticWeight = 5.0;
+    if (kind == kOxoniumDiagnostic) return kDiagnosticWeight;
     return kind == kOxoniumMarker ? 1.0 : 0.0;
   }
   return annotation.family == IsotopeFamily::Oxonium && annotation.nonstandard ? 0.0 : 1.0;
@@ -107,9 +109,18 @@ RootedWeight Weighting::peak_weight_and_root(const Annotation& annotation, doubl
 
 /// Near the precursor most peaks are its losses, which libraries often leave out.
 double Weighting::unexplained_factor(double mz) const {
+  // In whole m/z from the precursor: the common losses lie in the inner range, rarer ones in the
+  // outer; each range includes its low end.
+  constexpr double kOuterLow = -69.0;
+  constexpr double kOuterHigh = 10.0;
+  constexpr double kInnerLow = -45.0;
+  constexpr double kInnerHigh = 5.0;
+  constexpr double kInnerFactor = 0.1;
   const double offset = std::trunc(mz - query_precursor_mz);
   double factor = 1.0;
-  if (offset >= -69.0 && offset < 10.0) factor = offset >= -45.0 && offset < 5.0 ? 0.1 : kDoubtful;
+  if (offset >= kOuterLow && offset < kOuterHigh) {
+    factor = offset >= kInnerLow && offset < kInnerHigh ? kInnerFactor : kDoubtful;
+  }
   return by_stability && is_low_mz(mz) ? factor * kLowMzWeight : factor;
 }
 

@@ -37,7 +37,10 @@ struct Weighting {
   double library_precursor_mz = 0.0;
   double query_precursor_mz = 0.0;
 
-  bool is_low_mz(double mz) const { return mz < 0.7 * library_precursor_mz; }
+  /// Below this share of the precursor's m/z lie the short fragments.
+  static constexpr double kLowMzShare = 0.7;
+
+  bool is_low_mz(double mz) const { return mz < kLowMzShare * library_precursor_mz; }
   bool is_damped(double mz) const {
     return damps_losses && is_precursor_loss(mz - query_precursor_mz);
   }

@@ -29,7 +29,10 @@ double compression(double ratio) {
 
 /// A pair that is strong on one side only is evidence of a mismatch, and is not damped away.
 double pair_damping_floor(Heights heights) {
-  const double steep = std::pow(3.45 * heights.higher, 4);
+  // The floor rises steeply where the higher side nears 1 / 3.45 of the strongest, and is half
+  // there.
+  constexpr double kSteepness = 3.45;
+  const double steep = std::pow(kSteepness * heights.higher, 4);
   return std::sqrt(std::max(1.0 - heights.lower, 0.0)) * steep / (steep + 1.0);
 }
 
@@ -81,10 +84,14 @@ void rebalance(const DampedPair& damped, double ratio, std::span<const Bin> bins
 
 /// How hard the other pairs are evened out: the more so, the greater the dominant pairs' `lead`.
 double pull_of(double lead) {
-  double stiffness = 500.0;
+  // Stiffness falls from its most at a lead of 2 or less towards its least for a lead far above.
+  constexpr double kMostStiffness = 500.0;
+  constexpr double kLeastStiffness = 10.0;
+  double stiffness = kMostStiffness;
   if (lead > 2.0) {
     const double closeness = std::pow(2.0 / lead, 8);
-    stiffness = (2.0 - closeness) * closeness * 490.0 + 10.0;
+    stiffness =
+        (2.0 - closeness) * closeness * (kMostStiffness - kLeastStiffness) + kLeastStiffness;
   }
   return 1.0 / (stiffness * stiffness);
 }

@@ -33,9 +33,17 @@ struct LengthWord {
   std::size_t formula_area;
   Flags<Field> fields;
 
+  // The name's length and the peptide's end in it take 10 bits each, the formula area's length
+  // less one 6 bits, and the field flags the top bits.
+  static constexpr unsigned kTextBits = 10;
+  static constexpr std::uint32_t kTextMask = (1U << kTextBits) - 1;
+  static constexpr unsigned kPeptideShift = kTextBits;
+  static constexpr unsigned kFormulaShift = 2 * kTextBits;
+  static constexpr std::uint32_t kFormulaMask = 0x3F;
+
   static LengthWord decode(std::uint32_t word) {
-    return {word & 0x3FF, word >> 10 & 0x3FF, (word >> 20 & 0x3F) + 1,
-            Flags<Field>::from_bits(word)};
+    return {word & kTextMask, word >> kPeptideShift & kTextMask,
+            (word >> kFormulaShift & kFormulaMask) + 1, Flags<Field>::from_bits(word)};
   }
 };
 
@@ -80,13 +88,17 @@ TextField take_text_field(ByteReader& reader) {
 }
 
 MzbinRecord::Annotation read_annotation(ByteReader& reader) {
+  // The first byte holds the instrument class in its low 5 bits and two peptide flags above them.
+  constexpr std::uint8_t kInstrumentClassMask = 0x1F;
+  constexpr unsigned kPeptideFlagsShift = 5;
+  constexpr std::uint8_t kPeptideFlagsMask = 0x03;
   constexpr std::uint8_t kHasFullName = 0x80;
   constexpr std::uint8_t kHasPrecursorType = 0x01;
   const std::uint8_t first = reader.u8();
   const std::uint8_t second = reader.u8();
   MzbinRecord::Annotation annotation;
-  annotation.instrument_class = first & 0x1F;
-  annotation.peptide_flags = first >> 5 & 0x03;
+  annotation.instrument_class = first & kInstrumentClassMask;
+  annotation.peptide_flags = first >> kPeptideFlagsShift & kPeptideFlagsMask;
   if ((first & kHasFullName) != 0) annotation.full_name = take_text_field(reader);
   if ((second & kHasPrecursorType) != 0) {
     annotation.precursor_type = text_of(reader.take(reader.u8()));
