@@ -57,6 +57,8 @@ enum radida_precursor_mode { RADIDA_PRECURSOR_ONE_PASS = 0x1, RADIDA_PRECURSOR_W
 
 enum radida_column_flag { RADIDA_COLUMN_REVERSE = 0x1, RADIDA_COLUMN_PSS = 0x2 };
 
+/* Any value with RADIDA_SAME_POLARITY set also sets aside the constraint block's polarity; other
+   values than these two compare no charges. */
 enum radida_charge_match { RADIDA_SAME_POLARITY = 1, RADIDA_SAME_CHARGE = 2 };
 
 #pragma pack(push, 1)
