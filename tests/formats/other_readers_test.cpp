@@ -1,4 +1,6 @@
 // Reading MGF, DTA, PKL, scan blocks, cards, mass list reports and mzXML.
+#include <fmt/format.h>
+
 #include "formats/reading.h"
 
 namespace radida::formats {
@@ -23,6 +25,21 @@ TEST_F(OtherReaders, MgfKeysFillNameCommentAndPrecursor) {
   EXPECT_EQ(name(), "run1.mgf file offset = 0x000092");
   EXPECT_EQ(comment(), "Parent=300.5 PEPMASS=\"300.5 77\" Charge=-3");
   EXPECT_EQ(std::pair(+record->charge, +record->polarity), std::pair(-3, +'N'));
+}
+
+TEST_F(OtherReaders, MgfPepmassWithoutAPrecursorIsKeptOnlyWhenQuoted) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"PEPMASS=0", ""},
+      {"PEPMASS=0.99", ""},
+      {"PEPMASS=abc", ""},
+      {"PEPMASS=\"0.5 12\"", "PEPMASS=\"0.5 12\""},
+  };
+  for (const auto& [line, stored] : cases) {
+    ASSERT_EQ(read(fmt::format("BEGIN IONS\nTITLE=t\n{}\n41 1\nEND IONS\n", line)), Entry::Spectrum)
+        << line;
+    EXPECT_EQ(comment(), stored) << line;
+    EXPECT_EQ(record->precursor_mz, 0) << line;
+  }
 }
 
 TEST_F(OtherReaders, MgfEntryThatIsCutShortSparesTheNext) {

@@ -74,8 +74,10 @@ class MgfEntry {
     if (equals_ignoring_case(key, "TITLE")) {
       copy_bounded(record_.name, is_quoted(value) ? value.substr(1, value.size() - 2) : value);
     } else if (equals_ignoring_case(key, "PEPMASS")) {
-      // A quoted value has the precursor's intensity too.
-      if (!store_parent(drop(value, opens_quote ? 1 : 0)) || opens_quote) add_field(key, value);
+      // A quoted value has the precursor's intensity too, so it is kept whole as well. An
+      // unquoted one is used up even when it names no precursor (exports write PEPMASS=0).
+      store_parent(drop(value, opens_quote ? 1 : 0));
+      if (opens_quote) add_field(key, value);
     } else if (equals_ignoring_case(key, "CHARGE") && !opens_quote) {
       const std::string charge = with_sign_in_front(value);
       add_field("Charge", charge);
@@ -85,14 +87,13 @@ class MgfEntry {
     }
   }
 
-  bool store_parent(std::string_view text) {
+  void store_parent(std::string_view text) {
     std::string_view rest = text;
     const double mz = take_double(rest).value_or(0.0);
-    if (mz <= kMgfMzFloor) return false;
+    if (mz <= kMgfMzFloor) return;
     store_precursor(record_, round_to_decimals(mz, options_.precursor_decimals).value);
     text.remove_suffix(rest.size());
     append_field("Parent", rounded_or_as_written(text, options_.precursor_decimals));
-    return true;
   }
 
   bool append_field(std::string_view key, std::string_view value) {
