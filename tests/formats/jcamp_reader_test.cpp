@@ -83,12 +83,19 @@ TEST_F(JcampReader, TellsEmptyAndBadBlocksFromOtherData) {
   for (const auto& [text, entry] : cases) EXPECT_EQ(read("##TITLE=a\n" + text), entry) << text;
 }
 
-TEST_F(JcampReader, ABlockWithoutPeaksLendsNothingToTheNext) {
+TEST_F(JcampReader, ABlockReadsOnPastATableWithoutPairs) {
   const std::string table = "##NPOINTS=1\n##XYDATA=(XY..XY)\n";
-  ASSERT_EQ(read("##TITLE=a\n##CAS NAME=first\n" + table + "##TITLE=b\n" + table + "41 1\n"),
-            Entry::Unusable);
-  ASSERT_EQ(read_next(), Entry::Spectrum);
+  // A later TITLE names the spectrum only while no CAS NAME has.
+  ASSERT_EQ(read("##TITLE=a\n" + table + "##END=\n##TITLE=b\n" + table + "41 1\n"),
+            Entry::Spectrum);
   EXPECT_EQ(name(), "b");
+  EXPECT_EQ(peaks(), (PeakList{{41, 999}}));
+  ASSERT_EQ(read("##TITLE=a\n##CAS NAME=first\n" + table + "##TITLE=b\n" + table + "41 1\n"),
+            Entry::Spectrum);
+  EXPECT_EQ(name(), "first");
+
+  ASSERT_EQ(read("##TITLE=a\n" + table + "##END=\n"), Entry::Unusable);
+  EXPECT_EQ(peaks(), (PeakList{{0, 0}}));
 }
 
 }  // namespace

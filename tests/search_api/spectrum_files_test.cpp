@@ -73,6 +73,20 @@ TEST(SpectrumFiles, GiveTheSameSpectraInEveryFormatByOffsetAndByNumber) {
   EXPECT_TRUE(host.index().empty());
 }
 
+TEST(SpectrumFiles, JcampBlockWhoseTableHoldsNoPairTakesTheNextTable) {
+  const std::string table = "##NPOINTS=1\n##XYDATA=(XY..XY)\n";
+  const TempFolder folder;
+  SpectrumFileHost host(folder.write(
+      "a.jdx", "##TITLE=First\n" + table + "##END=\n##TITLE=Second\n" + table + "77 5\n##END=\n"));
+  const std::vector<IndexLine> index = host.index();
+  ASSERT_EQ(index.size(), 1U);
+  EXPECT_EQ(index[0].name, "Second");
+  EXPECT_EQ(index[0].offset, "0");
+  EXPECT_EQ(host.read_at(index[0].offset), 0);
+  EXPECT_EQ(host.record->name, std::string("Second"));
+  EXPECT_EQ(peak_list_of(*host.record), (PeakList{{77, 999}}));
+}
+
 TEST(SpectrumFiles, ReadsThatFail) {
   const TempFolder folder;
   SpectrumFileHost missing(folder / "missing");

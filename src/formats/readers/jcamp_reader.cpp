@@ -54,7 +54,11 @@ class JcampBlock {
         continue;
       }
       texts_.read(parsed);
-      if (parsed.label == JcampLabel::PeakTable) return read_table(parsed.value);
+      if (parsed.label == JcampLabel::PeakTable) {
+        // A table that yields no pair does not end the block: a later one may hold the peaks.
+        if (const std::optional<Entry> entry = read_table(parsed.value)) return *entry;
+        continue;
+      }
       read_number(parsed.label, parsed.value);
     }
     store_zero_peak(record_);
@@ -84,7 +88,8 @@ class JcampBlock {
     }
   }
 
-  Entry read_table(std::string_view form) {
+  /// Nothing when the table held no peak, and the block reads on.
+  std::optional<Entry> read_table(std::string_view form) {
     if (point_count_ <= 0 || !jcamp_starts_with(form, "(XY..XY)")) return Entry::None;
     if (texts_.has_extensions()) {
       parse_comment_precursor(field_text(record_.comment), texts_.precursor());
@@ -93,12 +98,14 @@ class JcampBlock {
     type_.add_stated(texts_.precursor().spectrum_type);
     const std::optional<int> decimals = type_.mz_decimals(record_, options_);
     if (!decimals) {
-      return finish(
-          {read_nominal_table(lines_, point_count_, x_factor_, options_.calibration, record_)});
+      const std::optional<Entry> entry =
+          read_nominal_table(lines_, point_count_, x_factor_, options_.calibration, record_);
+      if (!entry) return std::nullopt;
+      return finish({*entry});
     }
     const PeaksRead peaks =
         read_peak_lines(lines_, PeakSyntax::Jcamp, point_count_, options_, decimals, record_);
-    if (record_.num_peaks == 0) store_zero_peak(record_);
+    if (record_.num_peaks == 0) return std::nullopt;
     return finish(peaks);
   }
 

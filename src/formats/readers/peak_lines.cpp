@@ -143,13 +143,14 @@ PeaksRead read_peak_lines(LineReader& lines, PeakSyntax syntax, std::int32_t dec
   return peaks.store(record);
 }
 
-Entry read_nominal_table(LineReader& lines, std::int32_t declared, double x_factor,
-                         const PeakCalibration& calibration, SpectrumRecord& record) {
+std::optional<Entry> read_nominal_table(LineReader& lines, std::int32_t declared,
+                                        double x_factor, const PeakCalibration& calibration,
+                                        SpectrumRecord& record) {
   NominalCollector peaks(calibration);
   PairReader reader(lines, PeakSyntax::Jcamp);
   TextPair pair;
-  for (std::int32_t count = 0; count < declared && reader.read(pair) && !pair.lacks_intensity;
-       ++count) {
+  std::int32_t count = 0;
+  for (; count < declared && reader.read(pair) && !pair.lacks_intensity; ++count) {
     const std::uint32_t mz = calibration.nominal_mz(pair.mz, x_factor);
     if (declared == 1 && pair.mz == 0.0 && mz == 0) {
       store_zero_peak(record);
@@ -157,6 +158,7 @@ Entry read_nominal_table(LineReader& lines, std::int32_t declared, double x_fact
     }
     peaks.add(mz, pair.intensity);
   }
+  if (count == 0) return std::nullopt;
   return peaks.store(record);
 }
 

@@ -22,8 +22,9 @@ PeaksRead read_peak_lines(LineReader& lines, PeakSyntax syntax, std::int32_t dec
                           const ReadOptions& options, std::optional<int> mz_decimals,
                           SpectrumRecord& record);
 
-/// A JCAMP-DX table as nominal peaks; an x of 1 is the m/z `x_factor`.
-Entry read_nominal_table(LineReader& lines, std::int32_t declared, double x_factor,
+/// A JCAMP-DX table as nominal peaks; an x of 1 is the m/z `x_factor`. Nothing when the table
+/// holds no pair at all.
+std::optional<Entry> read_nominal_table(LineReader& lines, std::int32_t declared, double x_factor,
                          const PeakCalibration& calibration, SpectrumRecord& record);
 
 }  // namespace radida::formats
