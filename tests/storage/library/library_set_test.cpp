@@ -127,6 +127,9 @@ TEST(Opening, LooksInTheFallbackFolderOnlyForAMainLibrarysMissingFiles) {
   EXPECT_EQ(highest_id(host.libraries(), 0), 7U);
   EXPECT_EQ(host.open({{root / "bare", User}}), -10);
   EXPECT_EQ(host.open({{fallback, static_cast<LibraryKind>(3)}}), -10);
+  const std::string without_separator = fallback.substr(0, fallback.size() - 1);
+  EXPECT_EQ(host.open({{root / "bare", Main}}, without_separator.c_str()), -10)
+      << "the file name follows the folder text directly";
 
   root.write("bare/zirk.in6", std::string(5000, '?'));
   EXPECT_EQ(host.open({{root / "bare", Main}}), -10) << "a corrupt index has no fallback";

@@ -7,7 +7,6 @@
 
 #include "base/scope_exit.h"
 #include "base/text.h"
-#include "platform/path.h"
 #include "storage/library/keys/index_keys.h"
 #include "storage/library/set/feature_probes.h"
 
@@ -38,7 +37,8 @@ Result<OpenFile, isam::Error> open_with_fallback(isam::Instance& isam, const Lib
       fallback_folder.empty()) {
     return opened;
   }
-  return open_path(isam, platform::join_path(fallback_folder, file_name(file, library.kind)), file);
+  // The host's folder text is taken as it stands: it ends in its own separator.
+  return open_path(isam, std::string(fallback_folder).append(file_name(file, library.kind)), file);
 }
 
 /// Only its ID index tells whether a user library has 32-bit IDs. The host's word does not count:
