@@ -57,11 +57,14 @@ void copy_start(ByteView record, std::span<char> room) {
 Status read_evaluation(Engine& engine, Request& request) {
   const std::span<char> room = names_room(request);
   if (room.size() < kLeastRoom) return Status::Ok;
-  clear_text_list(room);
   request.out_size = 0;
   const Result<std::vector<std::string>> texts =
       evaluation_texts(engine.libraries, request.locator);
-  if (!texts) return texts.error() == Status::NotDone ? Status::Ok : texts.error();
+  if (!texts) {
+    clear_text_list(room);
+    return texts.error() == Status::NotDone ? Status::Ok : texts.error();
+  }
+  if (room.size() < kLeastEvaluationRoom) return Status::Ok;
   request.out_size = static_cast<std::uint32_t>(fill_text_list(*texts, room));
   return request.out_size < texts->size() ? Status::TextsLeftOut : Status::Ok;
 }

@@ -152,6 +152,21 @@ TEST_F(Reading, KeepsWithinSmallBuffers) {
   EXPECT_EQ(host.read(locate(kUser, 1), *without_buffers), 0);
 }
 
+TEST_F(Reading, LeavesTheEvaluationBufferWhereNoTextCanBe) {
+  const auto read_into_filled_buffer = [&](std::int32_t size) {
+    OwnedSpectrum small({.status_texts = 13});
+    std::fill_n(small->status_texts, 13, 'x');
+    small->status_size = size;
+    small->status_count = 7;
+    EXPECT_EQ(host.read(locate(kUser, 1), *small), 0);
+    EXPECT_EQ(std::string(small->status_texts, 13), std::string(13, 'x')) << size;
+    EXPECT_EQ(+small->status_count, 0) << size;
+  };
+  read_into_filled_buffer(2);
+  ASSERT_EQ(host.open({write_library(root / "plain", LibraryKind::User, {bare(1)})}), 0);
+  read_into_filled_buffer(13);
+}
+
 TEST_F(Reading, LinksAMainSpectrumToItsContributorStructureAndReplicates) {
   read(kMain, 70000);
   EXPECT_STREQ(spectrum->comment, "Contributor 70000");
@@ -245,6 +260,8 @@ TEST_F(Reading, GivesEvaluationTextsAlone) {
   EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 13), std::pair(3, 1));
   EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 14), std::pair(0, 2));
   EXPECT_EQ(std::string(texts.begin(), texts.end()), "second\0first\0\0"s);
+  EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 2), std::pair(0, 0)) << "too small for a text";
+  EXPECT_EQ(std::string(texts.begin(), texts.begin() + 2), "se");
   locator.position += 1;
   EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 14), std::pair(2, 0));
   EXPECT_EQ(run(RADIDA_MEASURE_EVALUATION, locator, 14), std::pair(2, 0));

@@ -27,6 +27,10 @@ PackedRiSet read_ri_values(LibrarySet& libraries, int library, std::uint32_t id)
 /// Fills the ridata buffer of a user library's spectrum and sets its count and size.
 void read_ridata(LibrarySet& libraries, const Library& library, SpectrumRecord& spectrum);
 
+/// Room for a text of one character and the list's end. A smaller buffer takes no evaluation
+/// text, and is left as it was.
+constexpr std::size_t kLeastEvaluationRoom = 3;
+
 /// The newest first. Texts that are empty are left out.
 std::vector<std::string> read_evaluation_texts(LibrarySet& libraries, int library,
                                                std::uint32_t id);

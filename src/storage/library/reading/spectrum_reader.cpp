@@ -43,6 +43,11 @@ void add_evaluation_texts(LibrarySet& libraries, int library, std::uint32_t id,
                           SpectrumRecord& spectrum) {
   const std::span<char> room = buffer_of(spectrum.status_texts, spectrum.status_size);
   if (room.empty()) return;
+  spectrum.status_count = 0;
+  if (room.size() < kLeastEvaluationRoom ||
+      !libraries.features_of(library).has(Feature::EvaluationTexts)) {
+    return;
+  }
   spectrum.status_count = static_cast<std::int32_t>(
       fill_text_list(read_evaluation_texts(libraries, library, id), room));
 }
