@@ -76,9 +76,21 @@ std::size_t first_ion_end(std::string_view ions) {
   return kNotFound;
 }
 
+/// A stored list is stricter than the ion text: a blank ends an item only right before '['.
+std::size_t first_item_end(std::string_view list) {
+  for (std::size_t at = 0; at < list.size(); ++at) {
+    const std::string_view next = list.substr(at + 1);
+    const bool ends = list[at] == ' ' ? next.starts_with('[')
+                                      : contains(",;", list[at]) &&
+                                            (next.starts_with('[') || next.starts_with(" ["));
+    if (ends) return at;
+  }
+  return kNotFound;
+}
+
 std::string_view first_precursor_type_item(std::string_view list) {
   list = drop(list, list.find_first_not_of(kIonSeparators));
-  return list.substr(0, first_ion_end(list));
+  return list.substr(0, first_item_end(list));
 }
 
 /// "A => B => C" becomes "A >> C".
