@@ -98,12 +98,14 @@ TEST(Greek, WordsAndCodesConvertBothWays) {
   EXPECT_EQ(clean_name_chars("a\tb\x01\x7F\xE9" + kAlpha), "a b\x7F" + kAlpha);
 }
 
-TEST(Greek, ARecordKeepsTheStringsThatFit) {
-  OwnedSpectrum spectrum = tagged_spectrum(kAlpha + "-x|\xE9|$:17\xE3|" + kAlpha + "|", 24);
+TEST(Greek, ARecordsTagsConvertAsOneTextThatSharesTheRoom) {
+  OwnedSpectrum spectrum = tagged_spectrum(kAlpha + "-x|$:17\xE3|" + kAlpha + "|", 24);
   copy_bounded(spectrum->name, kAlpha + "-pinene");
   EXPECT_TRUE(convert_record_names(*spectrum, GreekConversion::ToWords));
   EXPECT_STREQ(spectrum->name, ".alpha.-pinene");
-  EXPECT_EQ(tag_strings(*spectrum), ".alpha.-x|$:17.pi.|");
+  // The third string is cut by the room, and so not counted.
+  EXPECT_EQ(std::string(spectrum->tags, 24), ".alpha.-x\0$:17.pi.\0.alp\0"s);
+  EXPECT_EQ(+spectrum->tags_count, 2);
 
   EXPECT_TRUE(convert_record_names(*spectrum, GreekConversion::ToCodes));
   EXPECT_EQ(tag_strings(*spectrum), kAlpha + "-x|$:17\xE3|");
@@ -114,6 +116,17 @@ TEST(Greek, ARecordKeepsTheStringsThatFit) {
   OwnedSpectrum tiny = tagged_spectrum("a|", 1);
   EXPECT_FALSE(convert_record_names(*tiny, GreekConversion::ToCodes));
   EXPECT_EQ(tag_strings(*tiny), "");
+
+  // The strings are joined by a byte that none of them holds.
+  std::string low_bytes;
+  for (char c = '\x01'; c <= '\x2D'; ++c) low_bytes += c;
+  OwnedSpectrum crowded = tagged_spectrum(low_bytes + "|x|");
+  EXPECT_FALSE(convert_record_names(*crowded, GreekConversion::ToWords));
+  EXPECT_EQ(tag_strings(*crowded), "");
+  low_bytes.erase(6, 1);
+  OwnedSpectrum nearly = tagged_spectrum(low_bytes + "|x|");
+  EXPECT_TRUE(convert_record_names(*nearly, GreekConversion::ToWords));
+  EXPECT_EQ(tag_strings(*nearly), low_bytes + "|x|");
 }
 
 TEST(NameHash, IsThatOfTheStoredKeys) {
