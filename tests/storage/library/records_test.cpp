@@ -254,7 +254,10 @@ TEST(SideText, IsPlainOrCompressedAndMustFit) {
   std::string buffer(300, '\0');
   EXPECT_EQ(decode_side_text(compressed_side_text(text), buffer).length, 300U);
   EXPECT_EQ(buffer, text);
-  EXPECT_TRUE(decode_side_text(compressed_side_text(text + 'x'), buffer).too_long);
+  const Bytes longer = compressed_side_text(text + 'x');
+  EXPECT_TRUE(decode_side_text(longer, buffer).too_long);
+  EXPECT_EQ(buffer, std::string(longer.size(), '\0') + text.substr(longer.size()))
+      << "wiped over the record's length";
   EXPECT_TRUE(decode_side_text(bytes_of(text + 'x'), buffer).too_long);
   EXPECT_EQ(decode_side_text(bytes_of("\tab"), buffer).length, 3U);
   for (const std::string& record : {"\x01text"s, "\x80text"s, "\x02\x09\x00\x00junk"s, "\x02"s}) {

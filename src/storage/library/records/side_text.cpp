@@ -27,7 +27,11 @@ SideText decode_side_text(ByteView record, std::span<char> out) {
 
   ByteReader reader(record);
   const std::size_t length = reader.u32() >> 8;
-  if (length > room.size()) return {.too_long = true};
+  if (length > room.size()) {
+    // As if the record had been read into the buffer and then wiped.
+    std::ranges::fill(room.first(record.size()), std::byte{0});
+    return {.too_long = true};
+  }
   return {uncompress_bytes(reader.rest(), room.first(length)).value_or(0)};
 }
 
