@@ -118,7 +118,8 @@ Status resolve_main_id_locator(LibrarySet& libraries, StructureRef& ref) {
   if (ref.number >= 0 || libraries.kind_of(ref.library) != LibraryKind::Main) return Status::Ok;
   const auto found =
       find_main_structure(libraries, FileKind::StructureIdIndex, held_id(ref), ref.library);
-  ref = found.value_or(StructureRef{});
+  // An unresolved reference still names its library.
+  ref = found.value_or(StructureRef{.number = 0, .kind = 0, .library = ref.library});
   return found ? Status::Ok : Status::NotFound;
 }
 

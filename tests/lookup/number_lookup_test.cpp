@@ -132,8 +132,10 @@ TEST_F(Lookups, FindStructuresByTheBestClue) {
   radida_request request{.ref_locator = {INT32_MIN + 7, 6, 1}};
   EXPECT_EQ(newsearch(&request, RADIDA_RESOLVE_MAIN_STRUCTURE), 0);
   EXPECT_EQ(+request.ref_locator.number, 100);
-  request.ref_locator.number = INT32_MIN + 8;
+  request.ref_locator = {INT32_MIN + 8, 6, 1};
   EXPECT_EQ(newsearch(&request, RADIDA_RESOLVE_MAIN_STRUCTURE), 1);
+  EXPECT_EQ(text_of(bytes_of_block(request.ref_locator)),
+            text_of(bytes_of_block(StructureRef{0, 0, 1})));
 }
 
 TEST(IdWalk, GoesOnWhereItStopped) {
