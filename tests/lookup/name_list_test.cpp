@@ -152,6 +152,17 @@ TEST_P(NameList, ScrollsAndLocates) {
   EXPECT_THAT(list(RADIDA_LOCATE_NAME, name_of(3), -306), ElementsAre());
 }
 
+TEST_P(NameList, NextPagesKeepToTheListWithPositions) {
+  if (GetParam().kind != LibraryKind::Main || GetParam().long_keys) {
+    GTEST_SKIP() << "a list without positions is of the main library's short keys";
+  }
+  list(RADIDA_LIST_NAMES, name_of(size / 2));
+  with_positions = false;
+  EXPECT_EQ(list(RADIDA_LIST_NAMES, "a"), page_from(0));
+  with_positions = true;
+  EXPECT_EQ(list(RADIDA_NEXT_NAMES, ""), page_from(size / 2 - 1 + kPage));
+}
+
 TEST_P(NameList, SurvivesACancelButNotAnEdit) {
   callback = [](radida_progress* message) {
     EXPECT_STREQ(message->body.notice.text, "zz");

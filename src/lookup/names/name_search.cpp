@@ -33,10 +33,11 @@ Status NameSearch::name_search(LibrarySet& libraries, const Library& library,
     return Status::BadArgument;
   }
   if (query.order.long_keys && !library.has(Feature::LongNameSort)) return Status::BadArgument;
-  if (query.action == NameAction::Open || query.action == NameAction::Locate) {
-    begin_list(library, query);
-  }
-  const bool cached = list_is_cached_ && cache_;
+  if (!query.library_named) cached_long_keys_ = false;
+  const bool opens = query.action == NameAction::Open || query.action == NameAction::Locate;
+  if (opens) begin_list(library, query);
+  const bool cached = opens ? query.with_positions && cache_
+                            : cache_ && cache_->place.order.long_keys == cached_long_keys_;
   if (cached && !cache_->serves(library)) return Status::BadArgument;
   ListPlace& place = cached ? cache_->place : plain_place_;
 
@@ -72,11 +73,12 @@ bool NameSearch::Cache::serves(const Library& library) const {
 }
 
 void NameSearch::begin_list(const Library& library, const NameQuery& query) {
-  list_is_cached_ = query.with_positions;
-  if (!list_is_cached_) {
-    plain_place_.order = query.order;
+  if (!query.with_positions) {
+    // Without positions the list is of short keys.
+    plain_place_.order = {.alphabetic = query.order.alphabetic};
     return;
   }
+  cached_long_keys_ = query.order.long_keys;
   if (!cache_ || !cache_->serves(library) ||
       cache_->place.order.long_keys != query.order.long_keys) {
     cache_ = Cache{.folder = library.folder, .kind = library.kind};

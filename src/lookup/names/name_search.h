@@ -36,6 +36,8 @@ struct NameQuery {
   NameOrder order;        ///< Forwards and Backwards keep that of the list
   std::size_t max_names = 0;
   bool with_positions = false;
+  /// The host named the library itself, which a list with positions may do.
+  bool library_named = false;
   std::int32_t sought_number = 0;  ///< Locate; negative: the first entry of the name
   std::int32_t top_offset = 0;     ///< Locate
 };
@@ -95,7 +97,9 @@ class NameSearch {
 
   std::optional<Cache> cache_;
   ListPlace plain_place_;
-  bool list_is_cached_ = false;
+  /// Of the last list opened with positions. Forwards and Backwards go on with the cached list
+  /// of these keys when there is one, whatever list was opened since.
+  bool cached_long_keys_ = false;
 };
 
 }  // namespace radida::lookup

@@ -12,8 +12,12 @@ namespace {
 using lookup::NameAction;
 
 /// Only a list with positions can be of another library than the main one.
+bool names_library(const Request& request) {
+  return request.probabilities != nullptr && request.library_count == 1;
+}
+
 const Library* choose_library(const LibrarySet& libraries, Request& request) {
-  if (request.probabilities != nullptr && request.library_count == 1) {
+  if (names_library(request)) {
     return libraries.find(request.library_indexes[0]);
   }
   const Library* main = libraries.first_of_kind(LibraryKind::Main);
@@ -32,6 +36,7 @@ lookup::NameQuery query_of(const Request& request, NameAction action) {
                 .long_keys = has_option(request, RADIDA_NAMES_LONG_KEYS)},
       .max_names = request.max_hits,
       .with_positions = request.probabilities != nullptr,
+      .library_named = names_library(request),
   };
   if (action == NameAction::Locate && request.scores != nullptr && query.with_positions) {
     query.sought_number = request.scores[0];
