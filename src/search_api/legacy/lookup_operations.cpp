@@ -75,8 +75,10 @@ Status list_names(Call& call) {
   request.max_hits = block.max_hits;
   request.option_word = block.options & (RADIDA_NAMES_ALPHABETIC | RADIDA_NAMES_LONG_KEYS);
   call.pass_text();
-  // No name key begins with '#', so hosts write it for the CR of a position command.
-  if (block.marks != nullptr && request.text[0] == '#') request.text[0] = '\r';
+  // No name key begins with '#', so hosts write it for the CR of a position command. Listing
+  // backwards takes no position command.
+  const bool takes_position = call.operation != RADIDA_OP_PREVIOUS_NAMES;
+  if (takes_position && block.marks != nullptr && request.text[0] == '#') request.text[0] = '\r';
 
   const Status status = call.run();
   block.count = static_cast<std::uint32_t>(request.count);
