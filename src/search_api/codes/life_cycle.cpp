@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "base/numbers.h"
-#include "platform/path.h"
 
 namespace radida::api {
 namespace {
@@ -23,7 +22,8 @@ std::vector<LibraryFolder> request_folders(const Request& request) {
   for (int i = 0; i < request.library_count && i < RADIDA_MAX_LIBRARIES; ++i) {
     std::string_view folder = take_while(list, [](char c) { return c != '\r'; });
     list = drop(list, 1);
-    while (!folder.empty() && platform::is_separator(folder.back())) folder.remove_suffix(1);
+    // Hosts end folders with backslashes; the first character stays even when it is one.
+    while (folder.size() > 1 && folder.back() == '\\') folder.remove_suffix(1);
     folders.push_back(
         {std::string(folder) + '\\', static_cast<LibraryKind>(request.library_kinds[i])});
   }

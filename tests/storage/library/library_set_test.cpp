@@ -113,6 +113,13 @@ TEST(Opening, ReadsTheFolderListWithinItsBounds) {
   request.library_count = 0;
   EXPECT_EQ(newsearch(&request, RADIDA_OPEN_LIBRARIES), 0);
   EXPECT_THAT(host.libraries().all(), IsEmpty());
+
+  const std::string with_slash = root / "a" + "/";
+  request.folder_list = with_slash.c_str();
+  request.library_kinds[0] = RADIDA_USER_LIBRARY;
+  request.library_count = 1;
+  ASSERT_EQ(newsearch(&request, RADIDA_OPEN_LIBRARIES), 0);
+  EXPECT_EQ(host.libraries().find(0)->folder, with_slash + '\\') << "only backslashes are cut";
 }
 
 TEST(Opening, LooksInTheFallbackFolderOnlyForAMainLibrarysMissingFiles) {
