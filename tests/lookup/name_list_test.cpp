@@ -152,17 +152,6 @@ TEST_P(NameList, ScrollsAndLocates) {
   EXPECT_THAT(list(RADIDA_LOCATE_NAME, name_of(3), -306), ElementsAre());
 }
 
-TEST_P(NameList, NextPagesKeepToTheListWithPositions) {
-  if (GetParam().kind != LibraryKind::Main || GetParam().long_keys) {
-    GTEST_SKIP() << "a list without positions is of the main library's short keys";
-  }
-  list(RADIDA_LIST_NAMES, name_of(size / 2));
-  with_positions = false;
-  EXPECT_EQ(list(RADIDA_LIST_NAMES, "a"), page_from(0));
-  with_positions = true;
-  EXPECT_EQ(list(RADIDA_NEXT_NAMES, ""), page_from(size / 2 - 1 + kPage));
-}
-
 TEST_P(NameList, SurvivesACancelButNotAnEdit) {
   callback = [](radida_progress* message) {
     EXPECT_STREQ(message->body.notice.text, "zz");
@@ -187,6 +176,22 @@ INSTANTIATE_TEST_SUITE_P(, NameList,
                                "{}{}{}", run.param.kind == LibraryKind::Main ? "Main" : "User",
                                run.param.long_keys ? "Long" : "Short", run.param.size);
                          });
+
+// A list without positions is of the main library's short keys.
+using MainNameList = NameList;
+
+TEST_P(MainNameList, NextPagesKeepToTheListWithPositions) {
+  list(RADIDA_LIST_NAMES, name_of(size / 2));
+  with_positions = false;
+  EXPECT_EQ(list(RADIDA_LIST_NAMES, "a"), page_from(0));
+  with_positions = true;
+  EXPECT_EQ(list(RADIDA_NEXT_NAMES, ""), page_from(size / 2 - 1 + kPage));
+}
+
+INSTANTIATE_TEST_SUITE_P(, MainNameList,
+                         testing::Values(ListShape{LibraryKind::Main, false, 10},
+                                         ListShape{LibraryKind::Main, false, 200}),
+                         [](const auto& run) { return fmt::format("Short{}", run.param.size); });
 
 TEST(SearchNotice, AnnouncesASlowSearchOnceAndItsEnd) {
   static std::string types;
