@@ -81,14 +81,19 @@ class ScanProgress {
     send_progress(channel_, percent_, text_, Report::PercentOnly);
   }
 
+  /// Whether a report is due also when the percent stands still, once in a long while.
+  enum class Pace : std::uint8_t { EvenUnmoved, OnlyMoved };
+
   /// Reports if it is time to. True when the host asks to stop.
-  bool step(std::uint64_t position, std::uint32_t count) {
+  bool step(std::uint64_t position, std::uint32_t count, Pace pace = Pace::EvenUnmoved) {
     constexpr auto kShortestInterval = 333ms;
     constexpr auto kLongestInterval = 5000ms;
     if (channel_.callback == nullptr) return false;
     const std::chrono::milliseconds now = channel_.clock->now();
     const bool has_moved = percent_at(position) != percent_;
-    if (now - last_report_ > (has_moved ? kShortestInterval : kLongestInterval)) {
+    const std::chrono::milliseconds waited = now - last_report_;
+    if ((has_moved && waited > kShortestInterval) ||
+        (pace == Pace::EvenUnmoved && waited > kLongestInterval)) {
       report(position, count);
       last_report_ = now;
     }
@@ -140,7 +145,7 @@ void list_scans(platform::FileReader& file, std::uint64_t max_offset, IndexWrite
     const mzxml::ScanHeader scan = scans->read_header(offset);
     if (!scan.holds_spectrum()) continue;
     if (!index.add(describe_mzxml_scan(scan), offset)) return;
-    if (progress.step(offset, index.count())) return;
+    if (progress.step(offset, index.count(), ScanProgress::Pace::OnlyMoved)) return;
   }
 }
 

@@ -120,5 +120,27 @@ TEST_F(FileIndex, ReportsNowAndThenAndCanBeCancelled) {
                      "Scanned 100%, found 3 spectra", "100"}));
 }
 
+/// A host whose every cancel query takes six seconds.
+struct PatientHost {
+  static inline ManualClock clock;
+  static inline Strings percents;
+
+  static void callback(radida_progress* message) {
+    if (message->type == RADIDA_PROGRESS_PERCENT) {
+      percents.push_back(std::to_string(message->percent));
+    }
+    if (message->type == RADIDA_PROGRESS_CANCEL_QUERY) clock.advance(6000);
+  }
+};
+
+TEST_F(FileIndex, ReportsMzxmlScansOnlyWhenThePercentMoves) {
+  const std::string scan = "<scan msLevel='1' peaksCount='1'><peaks>QiQAAELIAAA=</peaks>\n";
+  input = folder.write("far.mzXML", "<mzXML>" + scan + scan + scan + std::string(100000, ' ') + scan);
+  EXPECT_EQ(index(IndexContent::NamesAndOffsets,
+                  {.callback = PatientHost::callback, .clock = &PatientHost::clock}),
+            4U);
+  EXPECT_EQ(PatientHost::percents, (Strings{"0", "100", "100"})) << "the last is the final report";
+}
+
 }  // namespace
 }  // namespace radida::formats
