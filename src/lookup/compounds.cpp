@@ -34,7 +34,8 @@ CompoundSearch find_by_compound_id(LibrarySet& libraries, Locator& locator) {
           ? std::nullopt
           : exact_key_search(libraries, FileKind::CompoundIdIndex,
                              number_key(FileKind::CompoundIdIndex, id), compounds->number);
-  locator = entry.value_or(Locator{});
+  // Not found, the locator keeps only its library.
+  locator = entry.value_or(Locator{.position = 0, .file_kind = 0, .library = locator.library});
   return entry ? CompoundSearch::Found : CompoundSearch::NotEvaluated;
 }
 

@@ -78,7 +78,9 @@ class NumberSearch {
     const bool completed = search_number_range(number);
     if (query_.follow_to_compounds && hits_.count > start) {
       // Only the first entry leads to its compound, and it stays in the list if it cannot.
-      if (follow(*hits_.first)) hits_.locators.front() = *hits_.first;
+      Locator followed = *hits_.first;
+      if (follow(followed)) hits_.first = hits_.locators.front() = followed;
+      hits_.followed = followed;
     }
     return hits_.count != 0 || (completed && any_library_has_index()) ? Status::Ok : Status::Failed;
   }

@@ -26,6 +26,9 @@ struct NumberHits {
   std::span<Locator> locators;
   std::size_t count = 0;  ///< new entries follow those that are there
   std::optional<Locator> first;
+  /// Of a single number whose entry was to lead to its compound: where that lookup left the
+  /// entry's locator. `first` is then the entry only when the lookup found the compound.
+  std::optional<Locator> followed;
 
   /// With both of these, a line of a list file may give a name after a tab. It is stored in
   /// `names`, and its offset there goes to each entry of that line; other entries have -1.

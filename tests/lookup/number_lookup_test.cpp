@@ -171,6 +171,19 @@ TEST(CompoundLookup, LeadsFromSpectraToEvaluatedCompounds) {
   EXPECT_EQ(list_ids(host, "1280", RADIDA_FIND_BY_COMPOUND_ID), (Listed{0, {1, 40}}));
   EXPECT_EQ(list_ids(host, "11", RADIDA_FIND_EVALUATED_COMPOUNDS), (Listed{0, {40}}));
   EXPECT_EQ(list_ids(host, "11-13", RADIDA_FIND_EVALUATED_COMPOUNDS), (Listed{0, {40}}));
+
+  // A single number whose compound was not evaluated: the list and the spectrum keep the entry.
+  OwnedSpectrum spectrum;
+  radida_request request = host.request("12");
+  request.spectrum = spectrum.get();
+  EXPECT_EQ(list_ids(host, request, RADIDA_FIND_EVALUATED_COMPOUNDS), (Listed{0, {2}}));
+  const Locator entry = find_spectrum(host.libraries(), 0, 2).value();
+  EXPECT_EQ(std::pair(+spectrum->locator.position, +spectrum->locator.library),
+            std::pair(+entry.position, +entry.library));
+  EXPECT_EQ(std::tuple(+request.locator.position, +request.locator.file_kind,
+                       +request.locator.library),
+            std::tuple(0U, 0U, 0));
+
   host.user_folder().write("#_zirkno_search_no_compound.setting", "");
   EXPECT_EQ(list_ids(host, "11-13", RADIDA_FIND_EVALUATED_COMPOUNDS), (Listed{0, {40, 3}}));
 }

@@ -33,6 +33,7 @@ Status search_numbers(Engine& engine, Request& request, lookup::NumberQuery quer
   const Status status = lookup::number_list_search(engine.libraries, query, hits);
   if (!room.empty()) request.count = static_cast<std::int32_t>(hits.count);
   if (hits.first) set_found_locator(request, *hits.first);
+  if (hits.followed) request.locator = *hits.followed;
   return status;
 }
 
