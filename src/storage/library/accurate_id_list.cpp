@@ -8,6 +8,10 @@ namespace {
 
 constexpr std::uint16_t kNegativeBit = 0x8000;
 constexpr std::uint8_t kSameValueBit = 0x80;
+/// The most that one entry of a peak list takes: ID offset (2), rank (1) and the value's lower
+/// half (2). A loss entry may add its word (2).
+constexpr std::size_t kLongestPeakEntry = 5;
+constexpr std::size_t kLongestLossEntry = kLongestPeakEntry + 2;
 /// This byte plus n stands for the previous word in one entry and the n after it.
 constexpr std::uint8_t kFirstRepeatByte = 0xF8;
 constexpr std::byte kLastRepeatByte{0xFF};
@@ -100,7 +104,8 @@ AccurateListWriter::AccurateListWriter(AccurateLayout layout, std::uint8_t segme
     : layout_(layout), key_{.segment = segment, .negative = negative} {}
 
 bool AccurateListWriter::has_room() const {
-  const std::size_t longest_entry = layout_ == AccurateLayout::Peaks ? 5 : 7;
+  const std::size_t longest_entry =
+      layout_ == AccurateLayout::Peaks ? kLongestPeakEntry : kLongestLossEntry;
   return record_.size() + longest_entry <= kMaxIdListBytes;
 }
 

@@ -19,8 +19,15 @@ enum class AccurateLayout : std::uint8_t {
   ChargeLosses,     ///< a charge word: loss_em0
 };
 
+/// Bytes of a peak key: highest value (4) and rank (1), lowest value's lower half (2) and rank
+/// (1), segment (1) and count (2).
+inline constexpr std::size_t kPeakKeyLength = 11;
+/// A loss key adds the highest precision word, or the two charges.
+inline constexpr std::size_t kLossKeyLength = kPeakKeyLength + 2;
+
 constexpr isam::IndexFormat accurate_index_format(AccurateLayout layout) {
-  return {(layout == AccurateLayout::Peaks ? 11 : 13) + isam::kSuffixLength, true};
+  return {(layout == AccurateLayout::Peaks ? kPeakKeyLength : kLossKeyLength) + isam::kSuffixLength,
+          true};
 }
 
 /// A precision word is a relative tolerance, as a float of 5 exponent and 11 mantissa bits.
