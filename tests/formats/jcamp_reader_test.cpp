@@ -62,6 +62,27 @@ TEST_F(JcampReader, ReadsTaggedFieldsOnlyInLaterVersions) {
   EXPECT_EQ(lines(), Strings{});
 }
 
+TEST_F(JcampReader, TakesNamesLinesOfAnUnnamedSpectrumOnlyAsItsName) {
+  const std::tuple<std::string, std::string, Strings> cases[] = {
+      {"4.24", "$:17note", {}},
+      {"4.00 +VG", "", {}},
+  };
+  for (const auto& [version, named, tagged] : cases) {
+    read_records("##TITLE=MASS SPECTRUM\n##JCAMP-DX=" + version + "\n##NAMES=$:17note");
+    EXPECT_EQ(name(), named) << version;
+    EXPECT_EQ(tags(), tagged) << version;
+  }
+}
+
+TEST_F(JcampReader, KeepsCommentMarksAfterACasNameOnlyWhenAsked) {
+  const std::string records = "##TITLE=t\n##JCAMP-DX=4.24\n##CAS NAME=a\n##$Notes=b $$ c";
+  read_records(records);
+  EXPECT_EQ(tags(), Strings{"$:17b"});
+  options.keep_synonyms = true;
+  read_records(records);
+  EXPECT_EQ(tags(), Strings{"$:17b $$ c"});
+}
+
 TEST_F(JcampReader, ReadsTheTable) {
   options.calibration.mz_offset = 0.5;
   read(

@@ -133,15 +133,18 @@ void JcampTexts::read_names(std::string_view value) {
   if (!has_extensions() || !jcamp_is_usable_name(value)) return;
   const bool is_named =
       has_firm_name_ || has_name_label_ || (has_later_title_ && record_.name[0] != '\0');
-  if (is_tagged_field(value)) {
-    open_field_ = append_tag(record_, value);
-    if (!value.ends_with('=')) apply_tag_to_precursor_info(value, precursor_);
-  } else if (is_named) {
-    if (options_.keep_synonyms) open_field_ = append_tag(record_, value);
-  } else if (version_.value_or(0) >= kVersionWithExtensions) {
-    copy_bounded(record_.name, value);
-    has_firm_name_ = true;
+  if (!is_named) {
+    // The first name given here names the spectrum, though only in the later versions.
+    if (version_.value_or(0) >= kVersionWithExtensions) {
+      copy_bounded(record_.name, value);
+      has_firm_name_ = true;
+    }
+    return;
   }
+  const bool is_field = is_tagged_field(value);
+  if (!is_field && !options_.keep_synonyms) return;
+  open_field_ = append_tag(record_, value);
+  if (is_field && !value.ends_with('=')) apply_tag_to_precursor_info(value, precursor_);
 }
 
 void JcampTexts::continue_value(std::string_view text) {

@@ -82,7 +82,8 @@ JcampLine split_label(std::string_view line) {
 
 JcampLine jcamp_parse_label(std::string_view line, JcampLabel previous, NameSynonyms synonyms) {
   auto [label, value] = split_label(line);
-  const bool in_cas_name = label == CasName || (label == None && previous == CasName);
+  const bool in_cas_name =
+      label == CasName || ((label == None || label == Unknown) && previous == CasName);
   if (!in_cas_name || synonyms == NameSynonyms::Cut) {
     if (trim_left(line).starts_with("$$")) return {InlineComment, {}};
     value = value.substr(0, value.find("$$"));
