@@ -135,7 +135,8 @@ struct PatientHost {
 
 TEST_F(FileIndex, ReportsMzxmlScansOnlyWhenThePercentMoves) {
   const std::string scan = "<scan msLevel='1' peaksCount='1'><peaks>QiQAAELIAAA=</peaks>\n";
-  input = folder.write("far.mzXML", "<mzXML>" + scan + scan + scan + std::string(100000, ' ') + scan);
+  input =
+      folder.write("far.mzXML", "<mzXML>" + scan + scan + scan + std::string(100000, ' ') + scan);
   EXPECT_EQ(index(IndexContent::NamesAndOffsets,
                   {.callback = PatientHost::callback, .clock = &PatientHost::clock}),
             4U);

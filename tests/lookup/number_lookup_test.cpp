@@ -180,9 +180,9 @@ TEST(CompoundLookup, LeadsFromSpectraToEvaluatedCompounds) {
   const Locator entry = find_spectrum(host.libraries(), 0, 2).value();
   EXPECT_EQ(std::pair(+spectrum->locator.position, +spectrum->locator.library),
             std::pair(+entry.position, +entry.library));
-  EXPECT_EQ(std::tuple(+request.locator.position, +request.locator.file_kind,
-                       +request.locator.library),
-            std::tuple(0U, 0U, 0));
+  EXPECT_EQ(
+      std::tuple(+request.locator.position, +request.locator.file_kind, +request.locator.library),
+      std::tuple(0U, 0U, 0));
 
   host.user_folder().write("#_zirkno_search_no_compound.setting", "");
   EXPECT_EQ(list_ids(host, "11-13", RADIDA_FIND_EVALUATED_COMPOUNDS), (Listed{0, {40, 3}}));

@@ -143,8 +143,8 @@ PeaksRead read_peak_lines(LineReader& lines, PeakSyntax syntax, std::int32_t dec
   return peaks.store(record);
 }
 
-std::optional<Entry> read_nominal_table(LineReader& lines, std::int32_t declared,
-                                        double x_factor, const PeakCalibration& calibration,
+std::optional<Entry> read_nominal_table(LineReader& lines, std::int32_t declared, double x_factor,
+                                        const PeakCalibration& calibration,
                                         SpectrumRecord& record) {
   NominalCollector peaks(calibration);
   PairReader reader(lines, PeakSyntax::Jcamp);

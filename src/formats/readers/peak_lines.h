@@ -25,6 +25,6 @@ PeaksRead read_peak_lines(LineReader& lines, PeakSyntax syntax, std::int32_t dec
 /// A JCAMP-DX table as nominal peaks; an x of 1 is the m/z `x_factor`. Nothing when the table
 /// holds no pair at all.
 std::optional<Entry> read_nominal_table(LineReader& lines, std::int32_t declared, double x_factor,
-                         const PeakCalibration& calibration, SpectrumRecord& record);
+                                        const PeakCalibration& calibration, SpectrumRecord& record);
 
 }  // namespace radida::formats

@@ -68,8 +68,7 @@ std::optional<std::int32_t> convert_tag_area(std::span<char> area, std::int32_t 
   if (area.size() == 1) return std::nullopt;
   char separator = '\0';
   if (strings.texts.size() > 1) {
-    const std::optional<char> free =
-        free_separator(std::string_view(area.data(), strings.end - 1));
+    const std::optional<char> free = free_separator(std::string_view(area.data(), strings.end - 1));
     if (!free) return std::nullopt;
     separator = *free;
   }
@@ -156,9 +155,8 @@ bool convert_record_names(SpectrumRecord& record, GreekConversion conversion) {
   copy_bounded(record.name, convert_greek(field_text(record.name), conversion, kNameCapacity));
   const std::span<char> area = tag_buffer(record);
   const std::optional<std::int32_t> count =
-      area.empty() || record.tags_count < 1
-          ? 0
-          : convert_tag_area(area, record.tags_count, conversion);
+      area.empty() || record.tags_count < 1 ? 0
+                                            : convert_tag_area(area, record.tags_count, conversion);
   record.tags_count = count.value_or(0);
   if (!count) clear_text_list(area);
   return count.has_value();
