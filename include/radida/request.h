@@ -161,7 +161,7 @@ typedef struct RADIDA_PACKED radida_request {
   uint8_t reserved1[4];
   uint8_t library_kinds[RADIDA_MAX_LIBRARIES]; /* radida_library_kind */
   uint8_t reserved2;
-  const char* main_folder;      /* where a main library's missing files are looked for */
+  const char* main_folder;      /* where a main library's missing files are looked for; ends in \ */
   const char* user_folder_text; /* for the library's own files */
   int32_t library_count;        /* 0: the libraries of the previous call */
   char* out_text;
