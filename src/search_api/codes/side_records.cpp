@@ -57,13 +57,16 @@ void copy_start(ByteView record, std::span<char> room) {
 Status read_evaluation(Engine& engine, Request& request) {
   const std::span<char> room = names_room(request);
   if (room.size() < kLeastRoom) return Status::Ok;
-  request.out_size = 0;
   const Result<std::vector<std::string>> texts =
       evaluation_texts(engine.libraries, request.locator);
-  if (!texts) {
+  if (!texts && texts.error() == Status::NotDone) {
     clear_text_list(room);
-    return texts.error() == Status::NotDone ? Status::Ok : texts.error();
+    request.out_size = 0;
+    return Status::Ok;
   }
+  // An unread record leaves the buffer and the count as the host had them.
+  if (!texts) return texts.error();
+  request.out_size = 0;
   if (room.size() < kLeastEvaluationRoom) return Status::Ok;
   request.out_size = static_cast<std::uint32_t>(fill_text_list(*texts, room));
   return request.out_size < texts->size() ? Status::TextsLeftOut : Status::Ok;
@@ -71,12 +74,20 @@ Status read_evaluation(Engine& engine, Request& request) {
 
 Status measure_evaluation(Engine& engine, Request& request) {
   const std::span<char> room = names_room(request);
-  if (room.size() <= kLeastRoom) return Status::NotDone;
-  clear_text_list(room);
-  request.out_size = 0;
+  if (room.size() < kLeastRoom) return Status::NotDone;
   const Result<std::vector<std::string>> texts =
       evaluation_texts(engine.libraries, request.locator);
-  if (!texts) return texts.error();
+  if (!texts && texts.error() == Status::NotDone) {
+    clear_text_list(room);
+    request.out_size = 0;
+    return Status::NotDone;
+  }
+  if (!texts) {
+    request.out_size = 0;
+    return texts.error();
+  }
+  if (room.size() < kLeastEvaluationRoom) return Status::NotDone;
+  clear_text_list(room);
   std::size_t size = 1;
   for (const std::string& text : *texts) size += text.size() + 1;
   request.out_size = static_cast<std::uint32_t>(size);

@@ -250,8 +250,10 @@ TEST_F(Reading, AfterAResetGivesWhatAFreshRecordGets) {
 
 TEST_F(Reading, GivesEvaluationTextsAlone) {
   std::array<char, 14> texts{};
-  const auto run = [&](std::uint32_t code, Locator locator, std::int32_t size) {
-    radida_request request{.locator = locator, .entry_size = size, .names = texts.data()};
+  const auto run = [&](std::uint32_t code, Locator locator, std::int32_t size,
+                       std::uint32_t out_size = 0) {
+    radida_request request{
+        .locator = locator, .out_size = out_size, .entry_size = size, .names = texts.data()};
     const std::int32_t result = newsearch(&request, code);
     return std::pair(result, static_cast<int>(request.out_size));
   };
@@ -262,10 +264,15 @@ TEST_F(Reading, GivesEvaluationTextsAlone) {
   EXPECT_EQ(std::string(texts.begin(), texts.end()), "second\0first\0\0"s);
   EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 2), std::pair(0, 0)) << "too small for a text";
   EXPECT_EQ(std::string(texts.begin(), texts.begin() + 2), "se");
+  EXPECT_EQ(run(RADIDA_MEASURE_EVALUATION, locator, 2, 5), std::pair(1, 5));
   locator.position += 1;
-  EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 14), std::pair(2, 0));
-  EXPECT_EQ(run(RADIDA_MEASURE_EVALUATION, locator, 14), std::pair(2, 0));
+  EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 14, 5), std::pair(2, 5));
+  EXPECT_EQ(run(RADIDA_MEASURE_EVALUATION, locator, 14, 5), std::pair(2, 0));
+  EXPECT_EQ(std::string(texts.begin(), texts.end()), "second\0first\0\0"s)
+      << "an unread record leaves the buffer";
   locator.library = 9;
+  EXPECT_EQ(run(RADIDA_MEASURE_EVALUATION, locator, 2, 5), std::pair(1, 0));
+  EXPECT_EQ(std::string(texts.begin(), texts.begin() + 3), "\0\0c"s);
   EXPECT_EQ(run(RADIDA_READ_EVALUATION, locator, 14), std::pair(0, 0));
   EXPECT_EQ(run(RADIDA_MEASURE_EVALUATION, locator, 14), std::pair(1, 0));
 }
