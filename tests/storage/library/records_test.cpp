@@ -261,8 +261,17 @@ TEST(SideText, IsPlainOrCompressedAndMustFit) {
   EXPECT_TRUE(decode_side_text(bytes_of(text + 'x'), buffer).too_long);
   EXPECT_EQ(decode_side_text(bytes_of("\tab"), buffer).length, 3U);
   for (const std::string& record : {"\x01text"s, "\x80text"s, "\x02\x09\x00\x00junk"s, "\x02"s}) {
+    std::ranges::fill(buffer, 'y');
     EXPECT_TRUE(decode_side_text(bytes_of(record), buffer).absent());
+    EXPECT_EQ(buffer.substr(0, record.size() + 1), record + 'y') << "the record was read there";
   }
+
+  // With room for the text behind the record, the text's place there is wiped after the move.
+  const Bytes short_record = compressed_side_text("abc");
+  std::ranges::fill(buffer, 'y');
+  EXPECT_EQ(decode_side_text(short_record, buffer).length, 3U);
+  EXPECT_EQ(buffer.substr(0, 3 + short_record.size() + 1),
+            "abc" + std::string(short_record.size(), '\0') + 'y');
 }
 
 TEST(PeakLines, AreCutInAllThreeStoredForms) {

@@ -16,23 +16,36 @@ bool begins_plain_text(std::uint8_t first) { return first == 0 || (first >= '\t'
 SideText decode_side_text(ByteView record, std::span<char> out) {
   if (record.empty()) return {};
   if (record.size() > out.size()) return {.too_long = true};
+  // The record is read into the buffer first; what it leaves there is the host's to see.
   const std::span<std::byte> room = std::as_writable_bytes(out);
+  std::ranges::copy(record, room.begin());
 
   const auto first = std::to_integer<std::uint8_t>(record.front());
-  if (begins_plain_text(first)) {
-    std::ranges::copy(record, room.begin());
-    return {record.size()};
-  }
+  if (begins_plain_text(first)) return {record.size()};
   if (first != kCompressedSideText) return {};
 
   ByteReader reader(record);
   const std::size_t length = reader.u32() >> 8;
+  const ByteView stream = reader.rest();
   if (length > room.size()) {
-    // As if the record had been read into the buffer and then wiped.
     std::ranges::fill(room.first(record.size()), std::byte{0});
     return {.too_long = true};
   }
-  return {uncompress_bytes(reader.rest(), room.first(length)).value_or(0)};
+  if (length + record.size() > room.size()) {
+    // Inflated aside, the text then covers the record from the buffer's start.
+    Bytes text(length);
+    const std::optional<std::size_t> inflated = uncompress_bytes(stream, text);
+    if (!inflated) return {};
+    std::ranges::copy(std::span(text).first(*inflated), room.begin());
+    return {*inflated};
+  }
+  // Inflated behind the record, the text moves to the buffer's start and its old place is wiped.
+  const std::span<std::byte> behind = room.subspan(record.size(), length);
+  const std::optional<std::size_t> inflated = uncompress_bytes(stream, behind);
+  if (!inflated) return {};
+  std::ranges::copy(behind.first(*inflated), room.begin());
+  std::ranges::fill(room.subspan(*inflated, record.size()), std::byte{0});
+  return {*inflated};
 }
 
 }  // namespace radida
