@@ -113,6 +113,23 @@ TEST_F(Adding, AStructureIsCopiedIntoTheLibraryAndGivesTheInchikey) {
   EXPECT_THAT(keys("inchikey.inu"), SizeIs(1));
 }
 
+TEST_F(Adding, AStructureTakenFromTheTemporaryStoreIsTakenOnce) {
+  OwnedSpectrum first = make_spectrum({.name = "First"});
+  draw(*first, 'O', {chem::StoreKind::Temporary});
+  const StructureRef temporary = first->structure_ref;
+  ASSERT_EQ(add(*first), RADIDA_OK);
+  EXPECT_EQ(+first->structure_ref.kind, RADIDA_STORE_LIBRARY);
+  EXPECT_GT(+read(1)->structure_ref.number, 0);
+  EXPECT_FALSE(platform::file_exists(host.user_folder() / "ustruc32.$$$"));
+
+  // A spectrum that still names the temporary entry finds nothing there now.
+  OwnedSpectrum second = make_spectrum({.name = "Second"});
+  second->structure_ref = temporary;
+  ASSERT_EQ(add(*second), RADIDA_OK);
+  EXPECT_EQ(+second->structure_ref.number, 0);
+  EXPECT_EQ(+read(2)->structure_ref.number, 0);
+}
+
 TEST_F(Adding, TheRecordMatchesBytesMadeByHand) {
   remove_files({"exactmw.inu"});
   OwnedSpectrum spectrum = make_spectrum({

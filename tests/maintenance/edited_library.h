@@ -83,8 +83,9 @@ class EditedLibrary : public testing::Test {
     return edit(host, RADIDA_REPLACE_SPECTRUM, 0, spectrum);
   }
 
-  /// Puts a molecule of two atoms into the user's structure file, and names it in the spectrum.
-  void draw(SpectrumRecord& spectrum, char second_element) {
+  /// Puts a molecule of two atoms into a store (the user's structure file unless told), and
+  /// names it in the spectrum.
+  void draw(SpectrumRecord& spectrum, char second_element, chem::Store store = {}) {
     host.user_folder().write(
         "drawn.sdf", std::string("name\r\n\r\n\r\n  2  1  0  0  0  0  0  0  0  0999 V2000\r\n"
                                  "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0\r\n"
@@ -93,8 +94,8 @@ class EditedLibrary : public testing::Test {
                          "   0  0  0  0  0  0\r\n  1  2  1  0  0  0\r\nM  END\r\n$$$$\r\n");
     chem::StructureStores& stores = host.engine().structures;
     chem::SlotFile* file = stores.slots.open(host.user_folder() / "drawn.sdf");
-    const auto entry = copy_structure_to_store(stores, {{1, RADIDA_STORE_SLOT, 0}, file}, {});
-    spectrum.structure_ref = chem::Store{}.ref(entry.value());
+    const auto entry = copy_structure_to_store(stores, {{1, RADIDA_STORE_SLOT, 0}, file}, store);
+    spectrum.structure_ref = store.ref(entry.value());
     stores.slots.close(*file);
   }
 

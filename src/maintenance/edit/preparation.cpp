@@ -9,6 +9,7 @@
 
 #include "chem/inchi/spectrum_inchikey.h"
 #include "chem/stores/stored_molfile.h"
+#include "chem/stores/store_files.h"
 #include "chem/stores/storing.h"
 #include "lookup/structure_reference.h"
 #include "maintenance/edit/library_edit.h"
@@ -29,6 +30,12 @@ std::int32_t adopt_structure(chem::StructureStores& stores, const Library& libra
 
   const auto entry = copy_structure_to_store(stores, {ref, file}, own);
   spectrum.structure_ref = entry ? own.ref(*entry) : chem::lost_structure_ref(stores.libraries);
+  // The temporary store holds one structure for one add: a later spectrum that still names it
+  // must not take this one.
+  if (entry && chem::store_kind(ref) == chem::StoreKind::Temporary) {
+    chem::delete_structure_file(stores.libraries, {chem::StoreKind::Temporary},
+                                chem::StoreFile::Entries);
+  }
   return entry.value_or(0);
 }
 
