@@ -255,6 +255,15 @@ TEST_F(Adding, AccuratePeaksAreTakenFromTheLinesWhenThereIsNoTextBuffer) {
   const OwnedSpectrum stored = read(1);
   ASSERT_EQ(+stored->peak_lines_count, 3);
   EXPECT_STREQ(stored->peak_lines[2], "195.0877\t500");
+
+  // Only the binary forms begin with a byte below 2; any other control character is text. (Stored
+  // plain, a text that begins below a tab would not read back: this one is long enough to pack.)
+  std::vector<std::string> lines(20, "110.0713\t200");
+  lines.front().insert(0, "\x03");
+  OwnedSpectrum marked = make_spectrum({.peaks = {{110, 200}}, .accurate_peaks = lines});
+  ASSERT_EQ(add(*marked), RADIDA_OK);
+  ASSERT_EQ(+read(2)->peak_lines_count, 20);
+  EXPECT_STREQ(read(2)->peak_lines[0], "\x03" "110.0713\t200");
 }
 
 TEST_F(Adding, LossIndexIsStartedOnlyByASoleEntry) {

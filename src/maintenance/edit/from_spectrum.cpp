@@ -127,9 +127,13 @@ Bytes side_record(std::string_view text_list) {
 
 Bytes accurate_peaks_of(const SpectrumRecord& spectrum) {
   const std::span<const char> buffer = buffer_of(spectrum.peak_text, spectrum.peak_text_size);
-  // The binary forms begin with a control character.
-  if (!buffer.empty() && static_cast<std::int8_t>(buffer.front()) < '\t') return {};
-  if (const auto list = closed_list(buffer, spectrum.peak_lines_count)) return side_record(*list);
+  // A text may begin with any ASCII byte above 1; the packed binary form begins with 1.
+  constexpr std::int8_t kLowestTextByte = 2;
+  const bool may_be_text =
+      !buffer.empty() && static_cast<std::int8_t>(buffer.front()) >= kLowestTextByte;
+  if (const auto list = may_be_text ? closed_list(buffer, spectrum.peak_lines_count) : std::nullopt) {
+    return side_record(*list);
+  }
 
   // The lines do not lie one behind the other, or the host keeps them in no buffer of the record.
   const AccuratePeaks peaks(spectrum);
