@@ -1,6 +1,8 @@
 // The substructure estimate through its search code, on a small model.
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "base/bytes.h"
 #include "chem/substructures/model.h"
 #include "platform/path.h"
@@ -126,14 +128,23 @@ TEST_F(Substructures, ModelEndsAtAMalformedEntry) {
   }
 }
 
-TEST_F(Substructures, FailWithZeroesWhenAFileIsMissing) {
+TEST_F(Substructures, FailWithZeroesWhenTheModelOrIndexIsMissing) {
   EXPECT_EQ(estimate({}, {}), RADIDA_E_MISSING_INPUT);
-  for (const std::string name : {"main/FITS", "main/SUBBIN.IN6", "main/BINSUB"}) {
+  // Without the flags nobody votes: the common substructures are likely absent, the rare ones 0.
+  const std::tuple<std::string, int, std::vector<int>> cases[] = {
+      {"main/FITS", -1, {0, 0, 0, 0, 0, 0}},
+      {"main/SUBBIN.IN6", -1, {0, 0, 0, 0, 0, 0}},
+      {"main/BINSUB", 0, {-57, -57, -57, -57, 0, 0}},
+  };
+  for (const auto& [name, result, first] : cases) {
     ASSERT_EQ(estimate({kFirstId}, {900}), 0);
     host_.run(RADIDA_CLOSE_FILES);
     ASSERT_TRUE(platform::rename_file(folder_ / name, folder_ / "aside"));
-    EXPECT_EQ(estimate({kFirstId}, {900}), -1) << name;
-    EXPECT_THAT(values(541), Each(0));
+    EXPECT_EQ(estimate({kFirstId}, {900}), result) << name;
+    EXPECT_EQ(values(6), first) << name;
+    if (result != 0) {
+      EXPECT_THAT(values(541), Each(0)) << name;
+    }
     ASSERT_TRUE(platform::rename_file(folder_ / "aside", folder_ / name));
   }
 }

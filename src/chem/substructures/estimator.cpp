@@ -82,10 +82,11 @@ std::optional<SubstructureValues> SubstructureEstimator::estimate_substructures(
   if (!flags_file_) {
     flags_file_ = platform::File::open(platform::join_path(main_folder, kFlagsFile));
   }
-  if (!index || !flags_file_) return std::nullopt;
+  if (!index) return std::nullopt;
 
+  // Without the flags no hit votes, and the model still speaks for the substructures that are rare.
   Ballot ballot;
-  for (const VotingHit& hit : hits.first(std::min(hits.size(), kMaxVotingHits))) {
+  for (const VotingHit& hit : hits.first(flags_file_ ? std::min(hits.size(), kMaxVotingHits) : 0)) {
     const std::optional<FlagsRecord> flags = read_flags(*index, *flags_file_, hit.id);
     if (!flags) return std::nullopt;
     ballot.add(*flags, static_cast<double>(hit.match_factor) - hits.front().match_factor);

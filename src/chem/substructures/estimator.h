@@ -32,7 +32,8 @@ class SubstructureEstimator {
   /// `isam` must outlive it.
   explicit SubstructureEstimator(isam::Instance& isam) : isam_(isam) {}
 
-  /// The hits come best first. Nothing when one of the three files in `main_folder` cannot be read.
+  /// The hits come best first. Nothing when the model or the index in `main_folder` cannot be
+  /// read; without the flags file no hit has a vote.
   std::optional<SubstructureValues> estimate_substructures(std::string_view main_folder,
                                                            std::span<const VotingHit> hits);
 
