@@ -1,6 +1,7 @@
 // Deleting spectra, and long runs of edits against a model.
 #include <random>
 #include <set>
+#include <tuple>
 
 #include "maintenance/edited_library.h"
 #include "storage/library/nominal_id_list.h"
@@ -58,11 +59,22 @@ TEST_F(Deleting, AMissingKeyStopsItOnlyInTheFormulaIndex) {
     EXPECT_THAT(all_indexes(), IsEmpty()) << index;
   }
 
-  ASSERT_EQ(add(*rich_spectrum()), RADIDA_OK);
-  remove_keys("form.inu");
-  const auto before = contents();
-  EXPECT_EQ(remove(1), RADIDA_E_DELETE_REFUSED);
-  EXPECT_EQ(contents(), before);
+  // Only a spectrum that lost its weight key as well is taken for one whose add was cut short.
+  const std::tuple<NewSpectrum, std::vector<std::string_view>, std::int32_t> lost[] = {
+      {{.formula = "C8H10N4O2"}, {"form.inu"}, RADIDA_E_DELETE_REFUSED},
+      {{.formula = "C8H10N4O2"}, {"form.inu", "mw.inu"}, RADIDA_E_MW_KEY_NOT_REMOVED},
+      {{.formula = "@no formula"}, {"form.inu"}, RADIDA_E_DELETE_REFUSED},
+  };
+  std::uint32_t id = 10;
+  for (const auto& [fields, indexes, result] : lost) {
+    ASSERT_EQ(add(fields, ++id), RADIDA_OK);
+    for (const std::string_view index : indexes) remove_keys(index);
+    const auto before = contents();
+    EXPECT_EQ(remove(id), result) << fields.formula << indexes.size();
+    if (result == RADIDA_E_DELETE_REFUSED) {
+      EXPECT_EQ(contents(), before) << fields.formula;
+    }
+  }
 }
 
 TEST_F(Deleting, NamesAreMatchedOnTheWholeId) {

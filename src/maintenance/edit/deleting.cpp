@@ -30,8 +30,10 @@ std::optional<HeavyHydrogen> verify_user_spectrum(UserFiles& files, const EditRe
   for (const auto order : {HeavyHydrogen::AfterHydrogen, HeavyHydrogen::Alphabetical}) {
     if (is_indexed(files, formula_key(stored, order))) return order;
   }
-  // Without a weight key either, it is left from an edit that was cut short, and must be deletable.
-  return is_indexed(files, weight_key(stored)) ? std::nullopt : std::optional(kFormulaKeyOrder);
+  // A spectrum that has lost its weight key as well is left from an edit that was cut short, and
+  // must be deletable. One without a weight has no key that could tell.
+  const bool cut_short = stored.mw > 0 && !is_indexed(files, weight_key(stored));
+  return cut_short ? std::optional(kFormulaKeyOrder) : std::nullopt;
 }
 
 /// A key cannot be computed while the structure or the InChI library is out of reach, and that may
