@@ -154,7 +154,7 @@ TEST_F(Replacing, AStructureIsLoggedOnlyWhenItsTextChanges) {
   draw(*spectrum, 'N');
   ASSERT_EQ(replace(*spectrum), RADIDA_OK);
   EXPECT_THAT(take_log(),
-              testing::ContainsRegex(R"(@@STRUCTURE\|@@OLD VALUE=\|name\|.* O .*M  END\|)"
+              testing::ContainsRegex(R"(@@STRUCTURE\|@@OLD VALUE=name\|.* O .*M  END\|)"
                                      R"(@@NEW VALUE=\|name\|.* N .*M  END\|##END)"));
 }
 

@@ -162,9 +162,16 @@ class EntryWriter {
     for (const std::string& text : lines) line(text);
   }
 
-  void block(std::string_view tag, const Lines& before, const Lines& after) {
+  /// Readers of the log expect an old structure to begin on the line of its marker.
+  enum class OldValue : bool { OwnLine, SameLine };
+
+  void block(std::string_view tag, const Lines& before, const Lines& after,
+             OldValue old_value = OldValue::OwnLine) {
     line(fmt::format("@@{}", tag));
-    if (is_edit()) line("@@OLD VALUE=");
+    if (is_edit()) {
+      text_.append("@@OLD VALUE=");
+      if (old_value == OldValue::OwnLine) text_.append(kLineEnd);
+    }
     if (change_.before != nullptr) value(before);
     if (is_edit()) line("@@NEW VALUE=");
     if (change_.after != nullptr) value(after);
@@ -266,7 +273,9 @@ class EntryWriter {
     };
     if (!differs(number) && !(is_edit() && differs(store))) return;
     const auto [before, after] = values(molfile_of_);
-    if (!before || before != after) block("STRUCTURE", molfile_lines(before), molfile_lines(after));
+    if (!before || before != after) {
+      block("STRUCTURE", molfile_lines(before), molfile_lines(after), OldValue::SameLine);
+    }
   }
 
   static Lines molfile_lines(const std::optional<std::string>& molfile) {
