@@ -63,6 +63,16 @@ TEST_F(Creation, BadFoldersHaveTheirCodes) {
   EXPECT_EQ(host.run(RADIDA_CREATE_LIBRARY, temp / "absent"), RADIDA_E_FILES_NOT_CREATED);
 }
 
+TEST_F(Creation, ARootEntryThatCannotTakeTheAliasFails) {
+  const char* root = temp.path().c_str();
+  const TempFolder elsewhere;
+  std::filesystem::create_directory(temp / "locked");
+  std::filesystem::permissions(temp / "locked", std::filesystem::perms::owner_read |
+                                                    std::filesystem::perms::owner_exec);
+  if (platform::is_writable_folder(temp / "locked")) GTEST_SKIP() << "permissions do not bind";
+  EXPECT_EQ(CreateUserLibrary(root, (elsewhere / "locked").c_str()), RADIDA_E_FAILED);
+}
+
 TEST_F(Creation, TheSearchCodeOverwrites) {
   ASSERT_EQ(add(*rich_spectrum()), RADIDA_OK);
   ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);

@@ -65,7 +65,9 @@ Status create_library_under_root(isam::Instance& isam, std::string_view root,
   const std::string folder = name == library ? entry : with_separator(library);
   if (name == library || platform::is_same_file(root, platform::folder_of(library))) {
     entry = folder;
-  } else if (!platform::make_folder(without_separator(entry))) {
+  } else if (!platform::is_writable_folder(entry) &&
+             (platform::folder_exists(entry) || !platform::make_folder(without_separator(entry)))) {
+    // An entry that cannot take the alias would leave the library out of the host's list.
     return Status::Failed;
   }
   if (!make_directory_path(folder)) return Status::FolderNotCreated;
