@@ -3,6 +3,7 @@
 #include <set>
 
 #include "maintenance/builds/posting_store.h"
+#include "maintenance/keys/derived_keys.h"
 #include "maintenance/edited_library.h"
 #include "storage/library/accurate_id_list.h"
 #include "storage/library/keys/index_keys.h"
@@ -170,6 +171,33 @@ TEST_F(Builds, RetentionIndexesComeFromTagsElseFromTheComment) {
   EXPECT_THAT(found, ElementsAre(FieldsAre(1, 'N', 900), FieldsAre(1, 'V', 910),
                                  FieldsAre(2, 'P', 1234), FieldsAre(3, 'M', 700)));
   EXPECT_THAT(log("rivalues.inu.log"), EndsWith("Last id=4, indexed 3 spectra ***\n"));
+}
+
+TEST_F(Builds, AnInchikeyBuildRemovesAScratchFileLeftBehind) {
+  ASSERT_EQ(add({.name = "Argon", .formula = "Ar"}), RADIDA_OK);
+  temp.write("lib/inchikey.inu.tmp", "left by a crash");
+  ASSERT_EQ(host.run(RADIDA_BUILD_INCHIKEY_INDEX), RADIDA_OK);
+  EXPECT_THAT(leftovers(), IsEmpty());
+
+  // One that cannot be removed stops the build before the index is touched.
+  const Keys before = keys("inchikey.inu");
+  temp.write("lib/inchikey.inu.tmp/held", "");
+  EXPECT_EQ(host.run(RADIDA_BUILD_INCHIKEY_INDEX), RADIDA_E_BUILD_FILE_FAILED);
+  EXPECT_EQ(keys("inchikey.inu"), before);
+  EXPECT_TRUE(host.libraries().features_of(0).has(Feature::Inchikeys));
+}
+
+TEST_F(Builds, ALogOfAnRiKeyNotAddedCountsTheEntriesWithoutValueToo) {
+  const std::string file = path("refusing.inu");
+  ASSERT_EQ(host.engine().isam.create(file, *index_format(FileKind::RiIndex, LibraryKind::User))
+                ->commit(),
+            isam::Error::None);
+  auto index = host.engine().isam.open(file);
+  PackedRiSet indexes{.block = {.header = 2 << 4, .types = {'N', 'P'}, .values = {0, 1000}},
+                      .estimated = 910};
+  std::string log;
+  EXPECT_NE(maintenance::add_ri_keys(*index, 7, indexes, log), isam::Error::None);
+  EXPECT_THAT(log, HasSubstr(", rec=2 of 3, Column type=P(0x50), Value=0x000003e8\n"));
 }
 
 TEST_F(Builds, InchikeysAreCopiedOrComputed) {

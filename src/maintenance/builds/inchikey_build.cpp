@@ -10,6 +10,7 @@
 #include "maintenance/builds/builds.h"
 #include "maintenance/builds/index_build.h"
 #include "platform/clock.h"
+#include "platform/path.h"
 #include "storage/library/keys/index_keys.h"
 
 namespace radida::maintenance {
@@ -79,6 +80,14 @@ class KeyFinder {
 }  // namespace
 
 Status build_inchikey_index(const BuildJob& job, chem::StructureStores& stores) {
+  // Only a build that did not finish leaves a scratch file beside the index; it must not stay.
+  if (const auto path = job.library.path(kTarget.index)) {
+    const std::string scratch = *path + ".tmp";
+    platform::remove_file(scratch);
+    if (platform::file_exists(scratch) || platform::folder_exists(scratch)) {
+      return Status::BuildFileFailed;
+    }
+  }
   IndexBuild build(job, {ReadFlag::Synonyms, ReadFlag::NoPeakTexts});
   Status status = build.begin({kTarget});
   if (status != Status::Ok) return status;
@@ -86,9 +95,10 @@ Status build_inchikey_index(const BuildJob& job, chem::StructureStores& stores) 
   KeyFinder finder(stores);
   std::uint32_t indexed = 0;
   status = build.finish(build.walk_up([&](const WalkedSpectrum& spectrum) {
-    const isam::Error error =
-        build.index().keys().add(inchikey_key(finder.key_of(spectrum)), spectrum.position);
-    if (error == isam::Error::None) ++indexed;
+    const std::string key = finder.key_of(spectrum);
+    const isam::Error error = build.index().keys().add(inchikey_key(key), spectrum.position);
+    // A spectrum without a key of its own counts as indexed under "None" in any case.
+    if (error == isam::Error::None || key.empty()) ++indexed;
     return status_after_adding(error);
   }));
 

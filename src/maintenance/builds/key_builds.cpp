@@ -93,7 +93,8 @@ Status build_ri_index(const BuildJob& job, RiType hint) {
       return Status::StoredRecordUnreadable;
     }
     const PackedRiSet indexes = stated_retention_indexes(spectrum.stored, hint);
-    if (spectrum.id == 0 || ri_entries(spectrum.id, indexes).empty()) return false;
+    // A block whose every slot is empty adds no key, but the spectrum counts.
+    if (spectrum.id == 0 || ri_entry_count(indexes) == 0) return false;
     return was_added(add_ri_keys(index, spectrum.id, indexes, remarks));
   };
   return build_keys(job, kRiTarget, add);

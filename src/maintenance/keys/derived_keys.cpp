@@ -22,6 +22,38 @@ constexpr double kFullAbundance = 0.999999999;
 
 int number_of(isam::Error error) { return static_cast<int>(error); }
 
+/// The keys of a formula, and what the log tells about them.
+struct PatternKeys {
+  std::int32_t pattern_count = -1;    ///< points of the isotope pattern; -1 when it has none
+  std::vector<ExactMassKey> keys;
+  std::vector<std::int32_t> offsets;  ///< of each key, before they were narrowed to a byte
+};
+
+PatternKeys pattern_keys(std::string_view formula) {
+  std::optional<IsotopePattern> pattern = calc_isotope_pattern(formula);
+  if (!pattern) return {};
+  PatternKeys found{.pattern_count = saturate<std::int32_t>(pattern->peaks.size())};
+  if (pattern->peaks.empty()) return found;
+  const double mass = round_to_precision(pattern->masses.exact_mass, pattern->masses.uncertainty);
+  found.keys = {{.mass = dbl_to_packed_f32(mass)}};
+  found.offsets = {0};
+
+  std::ranges::stable_sort(pattern->peaks, std::greater{}, &IsotopePeak::abundance);
+  const IsotopePeak top = pattern->peaks.front();
+  // A very wide pattern may be cut off before its maximum.
+  if (top.abundance < kFullAbundance) return found;
+  for (const IsotopePeak& peak : pattern->peaks) {
+    if (found.keys.size() > kMaxRank || peak.abundance <= kNegligibleAbundance) break;
+    const std::int32_t offset = peak.position - top.position;
+    found.keys.push_back({.mass = dbl_to_packed_f32(peak.mass),
+                          .rank = static_cast<std::uint8_t>(found.keys.size()),
+                          .percent = round_half_up<std::uint8_t>(peak.abundance * 100),
+                          .offset = saturate<std::int8_t>(offset)});
+    found.offsets.push_back(offset);
+  }
+  return found;
+}
+
 }  // namespace
 
 std::optional<std::string> check_exact_mass_formula(std::string_view formula) {
@@ -34,29 +66,15 @@ std::optional<std::string> check_exact_mass_formula(std::string_view formula) {
 }
 
 std::vector<ExactMassKey> exact_mass_keys(std::string_view formula) {
-  std::optional<IsotopePattern> pattern = calc_isotope_pattern(formula);
-  if (!pattern || pattern->peaks.empty()) return {};
-  const double mass = round_to_precision(pattern->masses.exact_mass, pattern->masses.uncertainty);
-  std::vector<ExactMassKey> keys = {{.mass = dbl_to_packed_f32(mass)}};
-
-  std::ranges::stable_sort(pattern->peaks, std::greater{}, &IsotopePeak::abundance);
-  const IsotopePeak top = pattern->peaks.front();
-  // A very wide pattern may be cut off before its maximum.
-  if (top.abundance < kFullAbundance) return keys;
-  for (const IsotopePeak& peak : pattern->peaks) {
-    if (keys.size() > kMaxRank || peak.abundance <= kNegligibleAbundance) break;
-    keys.push_back({.mass = dbl_to_packed_f32(peak.mass),
-                    .rank = static_cast<std::uint8_t>(keys.size()),
-                    .percent = round_half_up<std::uint8_t>(peak.abundance * 100),
-                    .offset = saturate<std::int8_t>(peak.position - top.position)});
-  }
-  return keys;
+  return pattern_keys(formula).keys;
 }
 
 std::vector<RiEntry> ri_entries(std::uint32_t id, const PackedRiSet& indexes) {
   std::vector<RiEntry> entries;
+  int number = 0;
   const auto add = [&](RiType type, PackedRi index) {
-    if (index.value != 0) entries.push_back({{id, static_cast<char>(type)}, index.word()});
+    ++number;
+    if (index.value != 0) entries.push_back({{id, static_cast<char>(type)}, index.word(), number});
   };
   for (int slot = 0; slot < ri_slot_count(indexes.block); ++slot) {
     add(ri_slot_type(indexes.block, slot), ri_slot(indexes.block, slot));
@@ -65,14 +83,22 @@ std::vector<RiEntry> ri_entries(std::uint32_t id, const PackedRiSet& indexes) {
   return entries;
 }
 
+int ri_entry_count(const PackedRiSet& indexes) {
+  const bool estimated = PackedRi::from_word(indexes.estimated).value != 0;
+  return ri_slot_count(indexes.block) + (estimated ? 1 : 0);
+}
+
 isam::Error add_exact_mass_keys(isam::Index& index, std::uint32_t id, std::uint32_t position,
                                 std::string_view formula, std::string& log) {
-  const std::vector<ExactMassKey> keys = exact_mass_keys(formula);
+  const PatternKeys found = pattern_keys(formula);
+  const std::vector<ExactMassKey>& keys = found.keys;
   if (keys.empty()) {
-    log += fmt::format("Spec id={} Isocalc err=-1, formula='{}'\n", id, formula);
+    log += fmt::format("Spec id={} Isocalc err={}, formula='{}'\n", id, found.pattern_count,
+                       formula);
     return isam::Error::NoSuchKey;
   }
-  for (const ExactMassKey& key : keys) {
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const ExactMassKey& key = keys[i];
     const isam::Error error = index.add(key.encode(), position);
     if (error == isam::Error::None) continue;
     const double mass = packed_f32_to_dbl(key.mass);
@@ -81,7 +107,7 @@ isam::Error add_exact_mass_keys(isam::Index& index, std::uint32_t id, std::uint3
                              number_of(error), formula, mass)
                : fmt::format(
                      "Spec id={} ADDKEY(2) err={} formula='{}', mass={:.5f}, rank={}, ord={}\n", id,
-                     number_of(error), formula, mass, key.rank, key.offset);
+                     number_of(error), formula, mass, key.rank, found.offsets[i]);
     return error;
   }
   if (keys.size() == 1) {
@@ -96,13 +122,13 @@ isam::Error add_ri_keys(isam::Index& index, std::uint32_t id, const PackedRiSet&
                         std::string& log) {
   const std::vector<RiEntry> entries = ri_entries(id, indexes);
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto& [key, word] = entries[i];
+    const auto& [key, word, number] = entries[i];
     const isam::Error error = index.add(key.encode(), word);
     if (error == isam::Error::None) continue;
     log += fmt::format(
         "Spec id={} ADDKEY(RI) err={}, rec={} of {}, Column type={}(0x{:02x}), Value=0x{:08x}\n",
-        id, number_of(error), i + 1, entries.size(), key.column_type, byte_value(key.column_type),
-        word);
+        id, number_of(error), number, ri_entry_count(indexes), key.column_type,
+        byte_value(key.column_type), word);
     return error;
   }
   return isam::Error::None;

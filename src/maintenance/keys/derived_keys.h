@@ -23,10 +23,14 @@ std::vector<ExactMassKey> exact_mass_keys(std::string_view formula);
 struct RiEntry {
   RiKey key;
   std::uint32_t word = 0;  ///< the packed index, which is stored in place of a position
+  int number = 0;          ///< among all the entries of the set, from 1
 };
 
 /// One for each index that has a value.
 std::vector<RiEntry> ri_entries(std::uint32_t id, const PackedRiSet& indexes);
+
+/// The slots of the block, those without a value too, and the estimate if it has a value.
+int ri_entry_count(const PackedRiSet& indexes);
 
 // For the builds. Each stops at the first key that it cannot add, and appends a line about it to
 // `log`. NoSuchKey stands for a formula without an isotope pattern.
