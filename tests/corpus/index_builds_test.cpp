@@ -96,5 +96,21 @@ TEST_F(RealIndexBuilds, ListEveryAccuratePeakOutsideThePrecursorsCluster) {
   }
 }
 
+TEST_F(RealIndexBuilds, AccurateIndexesSendAFewThousandProgressMessages) {
+  add_spectrum_file(host, 0, corpus().file("msms-library.msp"),
+                    RADIDA_KEEP_SYNONYMS | RADIDA_ACCURATE_SPECTRUM, 300);
+  static std::map<std::int32_t, int> sent;
+  sent.clear();
+  radida_request request = host.request();
+  request.progress_callback = [](radida_progress* message) { ++sent[message->type]; };
+  ASSERT_EQ(newsearch(&request, RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);
+  int all = 0;
+  for (const auto& [type, count] : sent) all += count;
+  std::cout << all << " progress messages, " << sent[RADIDA_PROGRESS_CANCEL_QUERY]
+            << " of them cancel queries\n";
+  // The writing phase is thinned to about 10,000 steps, and the reading phase has one a spectrum.
+  EXPECT_LE(sent[RADIDA_PROGRESS_CANCEL_QUERY], 10000 + 300);
+}
+
 }  // namespace
 }  // namespace radida::test

@@ -101,16 +101,17 @@ Status IndexBuild::walk_down(const SpectrumVisitor& visit) {
 }
 
 void IndexBuild::begin_writing(std::uint64_t entries) {
+  constexpr std::uint64_t kUnitsPerEntry = 2;
   constexpr double kMostSteps = 10000;
-  const auto total = static_cast<double>(entries);
-  entries_per_step_ = std::max<std::uint64_t>(1, round_half_up<std::uint64_t>(total / kMostSteps));
+  const auto total = static_cast<double>(kUnitsPerEntry * entries);
+  units_per_step_ = total > kMostSteps ? round_half_up<std::uint64_t>(total / kMostSteps) : 1;
   track(halves_of(job_.progress).second,
-        round_half_up(total / static_cast<double>(entries_per_step_)));
+        round_half_up(total / static_cast<double>(units_per_step_)));
 }
 
-bool IndexBuild::count_written(std::uint64_t entries) {
-  unreported_entries_ += entries;
-  for (; unreported_entries_ >= entries_per_step_; unreported_entries_ -= entries_per_step_) {
+bool IndexBuild::count_work(std::uint64_t units) {
+  unreported_units_ += units;
+  for (; unreported_units_ >= units_per_step_; unreported_units_ -= units_per_step_) {
     if (progress_->step()) return true;
   }
   return false;

@@ -51,10 +51,11 @@ class IndexBuild {
   /// progress bar. Unreadable spectra are logged and left out.
   Status walk_down(const SpectrumVisitor& visit);
 
-  /// Gives the second half of the progress bar to writing that many entries.
+  /// Gives the second half of the progress bar to writing that many entries. Each entry is two
+  /// units of work: one as its list is read back, one as it is written.
   void begin_writing(std::uint64_t entries);
   /// True when the host asks to stop.
-  bool count_written(std::uint64_t entries);
+  bool count_work(std::uint64_t units);
 
   // The IDs of the spectra with which the walk began and ended.
   std::uint32_t first_id() const { return first_id_; }
@@ -81,8 +82,8 @@ class IndexBuild {
   std::uint32_t last_id_ = 0;
 
   std::optional<ProgressTracker> progress_;
-  std::uint64_t entries_per_step_ = 1;
-  std::uint64_t unreported_entries_ = 0;
+  std::uint64_t units_per_step_ = 1;
+  std::uint64_t unreported_units_ = 0;
 };
 
 }  // namespace radida::maintenance

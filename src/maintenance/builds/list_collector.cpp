@@ -32,8 +32,9 @@ Status ListCollector::write_lists(const ListWriter& write) {
       log_.print("Error in reading tmp {} block {}\n", noun_.one, list);
       return Status::ScratchNotRead;
     }
+    if (build_.count_work(postings->size())) return Status::Cancelled;
     if (const Status status = write(*postings); status != Status::Ok) return status;
-    if (build_.count_written(postings->size())) return Status::Cancelled;
+    if (build_.count_work(postings->size())) return Status::Cancelled;
   }
   return Status::Ok;
 }
@@ -45,7 +46,10 @@ void ListCollector::log_summary(Status status, std::string_view details) {
 }
 
 Status ListCollector::not_stored() {
-  log_.print("Error 6 adding a {} (id={}) to a temp. file", noun_.one, build_.last_id());
+  // What the log calls a spill block that was not written whole.
+  constexpr int kSpillNotWritten = 6;
+  log_.print("Error {} adding a {} (id={}) to a temp. file", kSpillNotWritten, noun_.one,
+             build_.last_id());
   log_.print("Error {} writing {} into temporary file. Spectrum ID = {} \n",
              result_code(Status::ScratchNotWritten), noun_.many, build_.last_id());
   return Status::ScratchNotWritten;

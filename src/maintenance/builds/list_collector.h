@@ -35,7 +35,7 @@ class ListCollector {
   /// Ends the collecting, and gives the number of entries for IndexBuild::begin_writing().
   Result<std::uint64_t> close();
 
-  /// Hands over the lists in ascending order.
+  /// Hands over the lists in ascending order. A list counts as much work read back as written.
   Status write_lists(const ListWriter& write);
 
   /// `details` go at the end of the line.
