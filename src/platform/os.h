@@ -20,6 +20,8 @@ using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;
 
 std::string native_path(std::string_view path);
+/// What platform::host_file_path() gives.
+std::string host_path(std::string_view path);
 /// Absolute, and in UTF-8 on a system that has an encoding for names.
 std::string absolute_path(const std::string& path);
 std::optional<std::string> short_path(const std::string& path);

@@ -23,6 +23,8 @@ std::string_view folder_of(std::string_view path) {
 
 std::string system_path(std::string_view path) { return os::absolute_path(os::native_path(path)); }
 
+std::string host_file_path(std::string_view path) { return os::host_path(path); }
+
 std::optional<std::string> short_path(std::string_view path) {
   return os::short_path(os::native_path(path));
 }

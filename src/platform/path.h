@@ -27,6 +27,10 @@ std::string_view folder_of(std::string_view path);
 /// The absolute path under which other libraries, such as SQLite, find the file.
 std::string system_path(std::string_view path);
 
+/// A path to hand back to a host, naming the file on the system where it runs. Where backslashes
+/// separate, that is the path as given.
+std::string host_file_path(std::string_view path);
+
 /// The 8.3 form of a path, on a system that has one.
 std::optional<std::string> short_path(std::string_view path);
 

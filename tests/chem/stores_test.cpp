@@ -401,19 +401,24 @@ TEST_F(Stores, SaysWhenItsIndexesCannotBeWritten) {
 }
 
 TEST_F(Stores, NamesAndDeletesItsFiles) {
-  const std::pair<StructureRef, const char*> files[] = {
-      {{-1, RADIDA_STORE_LIBRARY}, "lib\\usrstruc.db"},
-      {{-2, RADIDA_STORE_LIBRARY}, "lib\\usrstptr.dbu"},
-      {{-4, RADIDA_STORE_LIBRARY}, "lib\\usrstcrc.inu"},
-      {{-1, RADIDA_STORE_USER}, "\\ustruc32.dbt"},
-      {{-2, RADIDA_STORE_USER}, "\\ustruc32.idt"},
-      {{-1, RADIDA_STORE_TEMPORARY}, "\\ustruc32.$$$"},
-      {{-2, RADIDA_STORE_TEMPORARY}, "\\ustruc32.in$"},
+  const test::TempFolder& user = host_.user_folder();
+  const std::tuple<StructureRef, const test::TempFolder&, std::string_view> files[] = {
+      {{-1, RADIDA_STORE_LIBRARY}, folder_, "lib/usrstruc.db"},
+      {{-2, RADIDA_STORE_LIBRARY}, folder_, "lib/usrstptr.dbu"},
+      {{-4, RADIDA_STORE_LIBRARY}, folder_, "lib/usrstcrc.inu"},
+      {{-1, RADIDA_STORE_USER}, user, "ustruc32.dbt"},
+      {{-2, RADIDA_STORE_USER}, user, "ustruc32.idt"},
+      {{-1, RADIDA_STORE_TEMPORARY}, user, "ustruc32.$$$"},
+      {{-2, RADIDA_STORE_TEMPORARY}, user, "ustruc32.in$"},
   };
-  for (const auto& [ref, name] : files) {
+  // The path handed back names the file on this system.
+  for (const auto& [ref, folder, name] : files) {
+    if (!std::filesystem::exists(folder / name)) folder.write(name, "");
     EXPECT_EQ(run(RADIDA_STORE_FILE_PATH, ref), 0);
-    EXPECT_THAT(request_.text, testing::EndsWith(name));
+    EXPECT_THAT(request_.text, testing::EndsWith(platform::file_name_of(name)));
+    EXPECT_TRUE(std::filesystem::is_regular_file(request_.text)) << request_.text;
     EXPECT_EQ(run(RADIDA_DELETE_STORE_FILE, ref), 0);
+    EXPECT_FALSE(std::filesystem::exists(request_.text)) << request_.text;
   }
   const StructureRef stored = transfer(in_slot(0), "-1");
   EXPECT_EQ(run(RADIDA_DELETE_STORE_FILE, stored), -1);

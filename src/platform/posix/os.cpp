@@ -83,6 +83,8 @@ std::string native_path(std::string_view path) {
   return native.empty() || exists(native) ? native : respell(native);
 }
 
+std::string host_path(std::string_view path) { return native_path(path); }
+
 std::string absolute_path(const std::string& path) {
   std::error_code ignored;
   return std::filesystem::absolute(path, ignored).string();

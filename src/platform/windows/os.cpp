@@ -106,6 +106,9 @@ std::string native_path(std::string_view path) {
   return native;
 }
 
+// Hosts read the form that they gave, slashes and all.
+std::string host_path(std::string_view path) { return std::string(path); }
+
 std::string absolute_path(const std::string& path) {
   const std::wstring given = wide(path);
   const auto full = queried_path([&](wchar_t* buffer, DWORD size) {

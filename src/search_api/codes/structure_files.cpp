@@ -135,8 +135,8 @@ Status store_file_path(Engine& engine, Request& request) {
   const std::optional<StoreFile> file = named_store_file(request.ref_locator);
   if (!file) return Status::Failed;
   const auto store = chem::Store::of(request.ref_locator);
-  copy_bounded(request.text,
-               chem::structure_file_path(engine.libraries, store, *file).value_or(""));
+  const std::optional<std::string> path = chem::structure_file_path(engine.libraries, store, *file);
+  copy_bounded(request.text, path ? platform::host_file_path(*path) : "");
   return Status::Ok;
 }
 
