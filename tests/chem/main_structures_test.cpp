@@ -25,10 +25,11 @@ class MainStructures : public testing::Test {
 
   void open() { ASSERT_EQ(host_.open({writer_.finish()}), 0); }
 
-  int read(std::uint32_t offset, std::uint32_t code = RADIDA_READ_STRUCTURE) {
+  int read(std::uint32_t offset, std::uint32_t code = RADIDA_READ_STRUCTURE,
+           bool with_text = true) {
     request_ = host_.request(std::to_string(offset));
     request_.structure = structures_.data();
-    request_.names = text_.data();
+    request_.names = with_text ? text_.data() : nullptr;
     request_.out_size = static_cast<std::uint32_t>(text_.size());
     return newsearch(&request_, code);
   }
@@ -102,10 +103,24 @@ TEST_F(MainStructures, RefusesDamagedEntries) {
   };
   EXPECT_EQ(read(1), -2);
   open();
-  for (const auto& [offset, result] : cases) {
-    EXPECT_EQ(read(offset), result) << offset;
-    EXPECT_FALSE(has_points(structures_[0]));
-  }
+  for (const auto& [offset, result] : cases) EXPECT_EQ(read(offset), result) << offset;
+
+  // The record is cleared before each read, and keeps what came before a fault.
+  EXPECT_EQ(read(cases[5].first), -8);
+  EXPECT_EQ(structures_[0].point_x[1], 20);
+  EXPECT_EQ(read(cases[0].first), -4);
+  EXPECT_FALSE(has_points(structures_[0]));
+}
+
+TEST_F(MainStructures, KeepsAsManyLabelsAsTheRecordHolds) {
+  ByteWriter body;
+  body.append(bytes_from({1, 0, 0, 255, 0, 0, 0, 0, 20, 0}));
+  for (int label = 0; label < 255; ++label) body.append(bytes_from({0, 1}));
+  const std::uint32_t offset = add(body.take());
+  open();
+  ASSERT_EQ(read(offset), 0);
+  EXPECT_EQ(+structures_[0].label_count, 254);
+  EXPECT_STREQ(structures_[0].labels[253], "O");
 }
 
 TEST_F(MainStructures, ReadsAStructureWithItsDerivative) {
@@ -127,6 +142,11 @@ TEST_F(MainStructures, ReadsAStructureWithItsDerivative) {
   EXPECT_FALSE(has_points(structures_[1]));
   EXPECT_EQ(read(derivative, RADIDA_READ_STRUCTURE_PAIR), -102);
   EXPECT_EQ(read(without_text, RADIDA_READ_STRUCTURE_PAIR), 111);
+
+  // Without a text buffer the derivative is not looked at.
+  EXPECT_EQ(read(without_text, RADIDA_READ_STRUCTURE_PAIR, false), 0);
+  EXPECT_EQ(read(derivative, RADIDA_READ_STRUCTURE_PAIR, false), 0);
+  EXPECT_FALSE(has_points(structures_[1]));
 }
 
 TEST_F(MainStructures, AreFoundByCasAndByTheSpectrumsId) {

@@ -84,8 +84,11 @@ void read_label(ByteReader& reader, StructureRecord& structure) {
   } else if (point >= structure.end_point_count) {
     return reader.fail();
   }
+  const std::string_view text = read_label_text(reader);
+  // A label beyond the record's room is read, to reach what follows it, and left out.
+  if (label_count(structure) >= kMaxPoints) return;
   place_label(structure, label_count(structure), point);
-  copy_bounded(structure.labels[structure.label_count++], read_label_text(reader));
+  copy_bounded(structure.labels[structure.label_count++], text);
 }
 
 void read_ring_centres(ByteReader& reader, std::size_t rings, StructureRecord& structure) {
@@ -112,7 +115,6 @@ Result<Trailer> unpack_structure(ByteView body, StructureRecord& structure) {
   ByteReader reader(body);
   const Header header{reader.u8(), reader.u8(), reader.u8(), reader.u8(), reader.u8()};
   if (header.bonds() + header.labels == 0 || header.bonds() > kMaxBonds) return Status::Failed;
-  if (header.labels > kMaxPoints) return Status::MalformedStructure;
 
   read_bond_codes(reader, header.bonds(), structure);
   read_bond_ends(reader, header, structure);

@@ -39,10 +39,10 @@ Result<StructDb::Entry> StructDb::read(std::uint64_t offset, StructureRecord& st
   if (body.empty()) return Status::EmptyStructure;
   if (!file_->read_exactly(offset + length.size(), body)) return Status::Failed;
 
+  // A damaged entry leaves what was decoded of it in the record.
   Result<Trailer> trailer = unpack_structure(body, structure);
-  if (trailer) return Entry{std::move(*trailer), offset + length.size() + body.size()};
-  structure = {};
-  return trailer.error();
+  if (!trailer) return trailer.error();
+  return Entry{std::move(*trailer), offset + length.size() + body.size()};
 }
 
 StructurePair read_struct_db_pair(StructDb& file, std::uint64_t offset,
@@ -50,6 +50,8 @@ StructurePair read_struct_db_pair(StructDb& file, std::uint64_t offset,
   structures[1] = {};
   const Result<StructDb::Entry> first = file.read(offset, structures[0]);
   if (!first || first->trailer.kind == TrailerKind::None) return {first.error()};
+  // The derivative is only read for a caller who takes its text.
+  if (text.data() == nullptr) return {Status::Ok};
   if (first->trailer.kind != TrailerKind::DerivativeFollows) return {Status::BadArgument};
 
   const Result<StructDb::Entry> second = file.read(first->next_offset, structures[1]);

@@ -23,7 +23,7 @@ class StructDb {
 
   explicit StructDb(const LibrarySet& libraries) : libraries_(libraries) {}
 
-  /// After a failure the record is all zero.
+  /// The record is cleared first; after a failure it holds what was decoded before it.
   Result<Entry> read(std::uint64_t offset, StructureRecord& structure);
 
   /// Due whenever the libraries' files are closed.
@@ -44,6 +44,7 @@ struct StructurePair {
 
 /// Reads a structure and, where it announces one, its derivative, whose groups go into `text` as in
 /// "+ TMS 2". IncompletePair when the second entry is no derivative or there is no such text.
+/// Without a text buffer only the first entry is read.
 StructurePair read_struct_db_pair(StructDb& file, std::uint64_t offset,
                                   std::span<StructureRecord, 2> structures, std::span<char> text);
 
