@@ -263,7 +263,9 @@ TEST_F(Adding, AccuratePeaksAreTakenFromTheLinesWhenThereIsNoTextBuffer) {
   OwnedSpectrum marked = make_spectrum({.peaks = {{110, 200}}, .accurate_peaks = lines});
   ASSERT_EQ(add(*marked), RADIDA_OK);
   ASSERT_EQ(+read(2)->peak_lines_count, 20);
-  EXPECT_STREQ(read(2)->peak_lines[0], "\x03" "110.0713\t200");
+  EXPECT_STREQ(read(2)->peak_lines[0],
+               "\x03"
+               "110.0713\t200");
 }
 
 TEST_F(Adding, LossIndexIsStartedOnlyByASoleEntry) {

@@ -3,8 +3,8 @@
 #include <set>
 
 #include "maintenance/builds/posting_store.h"
-#include "maintenance/keys/derived_keys.h"
 #include "maintenance/edited_library.h"
+#include "maintenance/keys/derived_keys.h"
 #include "storage/library/accurate_id_list.h"
 #include "storage/library/keys/index_keys.h"
 #include "storage/spectrum/stored_number.h"
@@ -189,7 +189,8 @@ TEST_F(Builds, AnInchikeyBuildRemovesAScratchFileLeftBehind) {
 
 TEST_F(Builds, ALogOfAnRiKeyNotAddedCountsTheEntriesWithoutValueToo) {
   const std::string file = path("refusing.inu");
-  ASSERT_EQ(host.engine().isam.create(file, *index_format(FileKind::RiIndex, LibraryKind::User))
+  ASSERT_EQ(host.engine()
+                .isam.create(file, *index_format(FileKind::RiIndex, LibraryKind::User))
                 ->commit(),
             isam::Error::None);
   auto index = host.engine().isam.open(file);

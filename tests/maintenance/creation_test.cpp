@@ -67,8 +67,8 @@ TEST_F(Creation, ARootEntryThatCannotTakeTheAliasFails) {
   const char* root = temp.path().c_str();
   const TempFolder elsewhere;
   std::filesystem::create_directory(temp / "locked");
-  std::filesystem::permissions(temp / "locked", std::filesystem::perms::owner_read |
-                                                    std::filesystem::perms::owner_exec);
+  std::filesystem::permissions(
+      temp / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   if (platform::is_writable_folder(temp / "locked")) GTEST_SKIP() << "permissions do not bind";
   EXPECT_EQ(CreateUserLibrary(root, (elsewhere / "locked").c_str()), RADIDA_E_FAILED);
 }

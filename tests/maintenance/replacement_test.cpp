@@ -153,9 +153,8 @@ TEST_F(Replacing, AStructureIsLoggedOnlyWhenItsTextChanges) {
 
   draw(*spectrum, 'N');
   ASSERT_EQ(replace(*spectrum), RADIDA_OK);
-  EXPECT_THAT(take_log(),
-              testing::ContainsRegex(R"(@@STRUCTURE\|@@OLD VALUE=name\|.* O .*M  END\|)"
-                                     R"(@@NEW VALUE=\|name\|.* N .*M  END\|##END)"));
+  EXPECT_THAT(take_log(), testing::ContainsRegex(R"(@@STRUCTURE\|@@OLD VALUE=name\|.* O .*M  END\|)"
+                                                 R"(@@NEW VALUE=\|name\|.* N .*M  END\|##END)"));
 }
 
 }  // namespace

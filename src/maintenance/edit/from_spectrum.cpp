@@ -131,7 +131,8 @@ Bytes accurate_peaks_of(const SpectrumRecord& spectrum) {
   constexpr std::int8_t kLowestTextByte = 2;
   const bool may_be_text =
       !buffer.empty() && static_cast<std::int8_t>(buffer.front()) >= kLowestTextByte;
-  if (const auto list = may_be_text ? closed_list(buffer, spectrum.peak_lines_count) : std::nullopt) {
+  if (const auto list =
+          may_be_text ? closed_list(buffer, spectrum.peak_lines_count) : std::nullopt) {
     return side_record(*list);
   }
 

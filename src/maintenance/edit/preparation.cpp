@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "chem/inchi/spectrum_inchikey.h"
-#include "chem/stores/stored_molfile.h"
 #include "chem/stores/store_files.h"
+#include "chem/stores/stored_molfile.h"
 #include "chem/stores/storing.h"
 #include "lookup/structure_reference.h"
 #include "maintenance/edit/library_edit.h"

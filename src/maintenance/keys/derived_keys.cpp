@@ -24,7 +24,7 @@ int number_of(isam::Error error) { return static_cast<int>(error); }
 
 /// The keys of a formula, and what the log tells about them.
 struct PatternKeys {
-  std::int32_t pattern_count = -1;    ///< points of the isotope pattern; -1 when it has none
+  std::int32_t pattern_count = -1;  ///< points of the isotope pattern; -1 when it has none
   std::vector<ExactMassKey> keys;
   std::vector<std::int32_t> offsets;  ///< of each key, before they were narrowed to a byte
 };
@@ -93,8 +93,8 @@ isam::Error add_exact_mass_keys(isam::Index& index, std::uint32_t id, std::uint3
   const PatternKeys found = pattern_keys(formula);
   const std::vector<ExactMassKey>& keys = found.keys;
   if (keys.empty()) {
-    log += fmt::format("Spec id={} Isocalc err={}, formula='{}'\n", id, found.pattern_count,
-                       formula);
+    log +=
+        fmt::format("Spec id={} Isocalc err={}, formula='{}'\n", id, found.pattern_count, formula);
     return isam::Error::NoSuchKey;
   }
   for (std::size_t i = 0; i < keys.size(); ++i) {
