@@ -29,15 +29,18 @@ test-reliability:
 	cmake --build --preset asan -j $(JOBS) --target reliability_test
 	RADIDA_LONG_TRIALS=1 ctest --preset asan -j $(JOBS) -R '^reliability\.' --timeout 3600 --verbose
 
-# The tests also hand libraries to and fro between this build and the native one.
+# The tests also hand libraries to and fro between this build and the native one, and with CORPUS
+# compare the InChIKeys that both compute. Without npm's InChI sources the key tests are skipped.
 test-windows:
 	scripts/install_packages.sh build windows
 	scripts/fetch_windows_sources.sh build/windows-sources
+	scripts/fetch_inchi_sources.sh build/inchi-sources
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS) --target search_demo exchange_host
-	cmake --preset windows
+	cmake --build --preset release -j $(JOBS) --target search_demo exchange_host structure_keys
+	cmake --preset windows -DRADIDA_CORPUS="$(abspath $(CORPUS))"
 	cmake --build --preset windows -j $(JOBS)
 	scripts/with_wine.sh ctest --preset windows -j $(JOBS)
+	@[ -f build/windows/libinchi.dll ] || echo "No libinchi.dll: the tests that need a computed InChIKey were skipped."
 
 # Runs each of FUZZ_TARGETS for FUZZ_SECONDS, JOBS of them at a time.
 fuzz:

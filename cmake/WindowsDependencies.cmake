@@ -35,6 +35,17 @@ file(COPY ${INCHI_HEADER} DESTINATION inchi)
 add_library(InChI::InChI INTERFACE IMPORTED)
 target_include_directories(InChI::InChI INTERFACE ${PROJECT_BINARY_DIR}/inchi)
 
+# When scripts/fetch_inchi_sources.sh could fetch them, the InChI library is built from its sources
+# beside the DLL, with its licence, for the tests and for hosts to ship.
+set(RADIDA_INCHI_SOURCES "" CACHE PATH "Folder with the sources of the InChI library, if any")
+if(EXISTS ${RADIDA_INCHI_SOURCES}/inchi_dll)
+  file(GLOB inchi_sources ${RADIDA_INCHI_SOURCES}/inchi_dll/*.c)
+  add_library(inchi SHARED ${inchi_sources} ${RADIDA_INCHI_SOURCES}/libinchi.def)
+  # A note of -Waddress gets past -w.
+  target_compile_options(inchi PRIVATE -w -Wno-address)
+  configure_file(${RADIDA_INCHI_SOURCES}/LICENCE libinchi-LICENCE.txt COPYONLY)
+endif()
+
 if(RADIDA_BUILD_TESTS)
   radida_third_party(GTest::gmock /usr/src/googletest
                      SOURCES googletest/src/gtest-all.cc googlemock/src/gmock-all.cc

@@ -5,7 +5,11 @@
 
 #include <csignal>
 
+#include "chem/inchi/binding.h"
+
 namespace radida::test {
+
+bool has_inchi() { return chem::inchi_binding().has_value(); }
 
 bool with_full_disk(std::uint64_t size, const std::function<void()>& action) {
   rlimit limit{};
