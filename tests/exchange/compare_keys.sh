@@ -12,7 +12,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 gzip --decompress --stdout --force "$structures" >structures.sdf
-"$native/tests/exchange/structure_keys" structures.sdf >native
-wine "$windows/structure_keys.exe" structures.sdf | tr -d '\r' >windows
-diff native windows
-echo "The same keys for $(grep -vc ' none$' native) of $(wc -l <native) structures."
+"$native/tests/exchange/structure_keys" structures.sdf >native.keys
+wine "$windows/structure_keys.exe" structures.sdf | tr -d '\r' >windows.keys
+grep --quiet --invert-match ' none$' native.keys || { echo "The native build computed no key." >&2; exit 1; }
+diff native.keys windows.keys
+echo "The same keys for $(grep -vc ' none$' native.keys) of $(wc -l <native.keys) structures."
