@@ -332,6 +332,24 @@ TEST_F(Builds, ACancelAtAnyStageLeavesNoIndex) {
   EXPECT_THAT(log("rivalues.inu.log"), HasSubstr("Last id=200. Exiting (100,100)\n"));
 }
 
+TEST_F(Builds, AnEmptyLossListStillWeighsInTheWritingProgress) {
+  // One peak and no precursor: the writing phase has 2 units for the peak and 2 for the missing
+  // losses, so the peak's two steps take it from 50 % to 63 % and 75 %.
+  StoredSpectrum spectrum = kForAllIndexes;
+  spectrum.precursor_mz = 0;
+  store_copies(1, spectrum);
+  static std::vector<int> queried;
+  queried.clear();
+  radida_request request = host.request();
+  request.progress_callback = [](radida_progress* message) {
+    if (message->type == RADIDA_PROGRESS_CANCEL_QUERY) queried.push_back(message->percent);
+  };
+  ASSERT_EQ(newsearch(&request, RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);
+  ASSERT_THAT(entries("loss_em1", 1), IsEmpty());
+  ASSERT_GE(queried.size(), 2U);
+  EXPECT_THAT(std::vector(queried.end() - 2, queried.end()), ElementsAre(63, 75));
+}
+
 TEST_F(Builds, AnUnreadableSpectrumStopsOnlyTheRetentionIndexBuild) {
   store_copies(3, kForAllIndexes);
   ASSERT_EQ(host.run(RADIDA_BUILD_RI_INDEX), RADIDA_OK);
