@@ -3,37 +3,13 @@
 
 #include <iostream>
 
+#include "corpus/libraries.h"
 #include "corpus/main.h"
 #include "formats/spectrum_file.h"
-#include "storage/spectrum/peak_texts.h"
-#include "storage/spectrum/tag_area.h"
-#include "support/library_writer.h"
 #include "support/search_call.h"
 
 namespace radida::test {
 namespace {
-
-/// The first block of the InChIKey, which stereoisomers share.
-std::string_view skeleton_of(const SpectrumRecord& record) {
-  return find_tag(record, Tag::InchiKey).value_or("").substr(0, 14);
-}
-
-/// Each spectrum is named by its skeleton.
-LibraryFolder write_msms_library(const std::string& folder) {
-  auto file = formats::SpectrumFile::open(corpus().file("msms-library.msp")).value();
-  LibraryWriter writer(folder, LibraryKind::User);
-  OwnedSpectrum record(kAllBuffers);
-  for (std::uint32_t id = 1; file.read_next({}, *record) == formats::Entry::Spectrum; ++id) {
-    StoredSpectrum stored{.id = id,
-                          .name = std::string(skeleton_of(*record)),
-                          .peaks = nominal_peaks_of(*record),
-                          .precursor_mz = record->precursor_mz};
-    const AccuratePeaks lines(*record);
-    for (std::size_t i = 0; i < lines.size(); ++i) stored.peak_text.append(lines.line(i)) += '\n';
-    writer.add(stored);
-  }
-  return writer.finish();
-}
 
 /// In percent of the queries.
 double top_hit_accuracy(const Host& host, const radida_search_options& options) {
