@@ -259,11 +259,13 @@ TEST(RealMsmsScores, AgreeWithThoseWorkedOutAnew) {
                                              static_cast<std::int32_t>(reverse[h]),
                                              static_cast<std::int32_t>(partial[h])};
       ++compared;
-      if (got != wanted && ++differing <= 5) {
+      constexpr int kShown = 5;
+      if (got != wanted && ++differing <= kShown) {
         ADD_FAILURE() << name_of(i, kVariants[v])
                       << ": match, noise-corrected, reverse and partial "
                       << testing::PrintToString(got) << " where " << testing::PrintToString(wanted);
       }
+      ASSERT_LT(differing, kShown) << "and there are more";
     }
   }
   fmt::print("{} of {} MS/MS scores differ\n", differing, compared);

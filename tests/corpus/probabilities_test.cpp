@@ -58,6 +58,8 @@ class Differences {
   }
   int count() const { return count_; }
   int compared() const { return compared_; }
+  /// The first few tell what is wrong.
+  bool enough() const { return count_ >= kShown; }
 
  private:
   static constexpr int kShown = 5;
@@ -111,6 +113,7 @@ TEST(RealHitProbabilities, OfIdentitySearchesFollowTheTables) {
                             reference::top_hit_probability(hits, &rows), hits);
         differences.compare("probabilities", call.filled(call.probabilities),
                             reference::hit_probabilities(hits, &rows), hits);
+        ASSERT_FALSE(differences.enough());
       }
     }
   }
@@ -187,9 +190,10 @@ TEST(RealHitProbabilities, OfMsmsSearchesFollowTheChainAndTheOdds) {
       differences.compare("probabilities", first(call.probabilities),
                           reference::grouped_hit_probabilities(hits, marks), hits);
       differences.compare("marks", first(call.marks), host_marks(marks), hits);
+      ASSERT_FALSE(differences.enough());
       for (std::size_t i = 0; i < count; ++i) {
         ++hits_seen;
-        EXPECT_TRUE(fits_match_factor(log_odds[i], hits[i].match, evalue_constants))
+        ASSERT_TRUE(fits_match_factor(log_odds[i], hits[i].match, evalue_constants))
             << "match factor " << hits[i].match << " with the logarithm of odds " << log_odds[i];
       }
     }
