@@ -67,14 +67,6 @@ class Differences {
   int compared_ = 0;
 };
 
-/// Every row of a table with `rows` rows was looked at; the last stands for all behind it.
-void expect_every_row(std::string_view table, const std::set<int>& seen, int rows) {
-  for (int row = 0; row + 1 < rows; ++row) {
-    EXPECT_TRUE(seen.contains(row)) << table << " row " << row << " was never reached";
-  }
-  EXPECT_TRUE(seen.lower_bound(rows - 1) != seen.end()) << table << " never reached its tail";
-}
-
 TEST(RealHitProbabilities, OfIdentitySearchesFollowTheTables) {
   const TempFolder temp;
   const Host host({write_ei_library(temp / "ei")});
@@ -120,10 +112,7 @@ TEST(RealHitProbabilities, OfIdentitySearchesFollowTheTables) {
   fmt::print("{} of {} probabilities of identity hit lists differ\n", differences.count(),
              differences.compared());
   EXPECT_EQ(differences.count(), 0);
-  expect_every_row("best-match table", rows.by_best_match, 81);
-  expect_every_row("largest-drop table", rows.by_largest_drop, 51);
-  expect_every_row("ratio table", rows.ratio_by_drop, 21);
-  EXPECT_TRUE(rows.hopeless_drop);
+  EXPECT_THAT(reference::unreached_rows(rows), testing::IsEmpty());
 }
 
 /// The hit list's marks: the first hit of a group points at itself.

@@ -3,6 +3,11 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <random>
+
+#include "reference/probabilities.h"
+
 namespace radida::engine {
 namespace {
 
@@ -69,6 +74,72 @@ TEST(Probabilities, OfAnnotatedMsmsHitsComeFromTheirOdds) {
   weigh_odds_by_replicates(hits);
   assign_msms_probabilities(hits, {0, 1});
   EXPECT_THAT(all(hits, &Hit::probability), ElementsAre(3750, 3750));
+}
+
+/// Hit lists drawn at random: drops small and large, compounds that come back by name or by number.
+TEST(Probabilities, AgreeWithASecondComputationOverEveryRowOfTheTables) {
+  std::minstd_rand draw(18);
+  const auto below = [&](std::uint32_t n) { return static_cast<int>(draw() % n); };
+  const std::string names[] = {"", "a", "b", "c", "d", "e", "f", "g"};
+  const std::int32_t id_words[] = {0, 0, 0, 71432, 108883, -7, -8};
+  reference::TableRows rows;
+  int differing = 0;
+  for (int list = 0; list < 4000; ++list) {
+    std::vector<Hit> hits;
+    std::vector<reference::RankedHit> ranked;
+    int match = 1000 - below(1001);
+    for (int n = 1 + below(12); n > 0; --n) {
+      const std::string& name = names[below(std::size(names))];
+      const std::int32_t id_word = id_words[below(std::size(id_words))];
+      const bool from_main = below(2) == 0;
+      Hit hit = compound(name, id_word, from_main);
+      hit.values.scores.match = static_cast<std::int16_t>(match);
+      hits.push_back(hit);
+      ranked.push_back(
+          {.match = match, .id_word = id_word, .from_catalogue_library = from_main, .name = name});
+      match = std::max(match - (below(3) == 0 ? below(260) : below(12)), 0);
+    }
+    const FirstHits firsts = first_hits_of_compounds(hits);
+    assign_hit_probabilities(hits, firsts);
+    const bool same =
+        top_hit_probability(hits, firsts) == reference::top_hit_probability(ranked, &rows) &&
+        all(hits, &Hit::probability) == reference::hit_probabilities(ranked, &rows);
+    EXPECT_TRUE(same) << "list " << list;
+    differing += same ? 0 : 1;
+    ASSERT_LT(differing, 5);
+  }
+  EXPECT_THAT(reference::unreached_rows(rows), testing::IsEmpty());
+}
+
+TEST(Probabilities, OfAnnotatedMsmsHitsAgreeWithASecondComputation) {
+  std::minstd_rand draw(18);
+  for (int list = 0; list < 500; ++list) {
+    std::vector<Hit> hits;
+    std::vector<double> odds;
+    std::vector<std::int32_t> replicates;
+    for (int n = 1 + static_cast<int>(draw() % 10); n > 0; --n) {
+      hits.push_back(
+          {.values = {.odds = std::pow(10.0, static_cast<double>(draw() % 900) / 100 - 3),
+                      .replicates = static_cast<std::int32_t>(2 + draw() % 100)}});
+      odds.push_back(hits.back().values.odds);
+      replicates.push_back(hits.back().values.replicates);
+    }
+    FirstHits firsts(hits.size());
+    std::vector<std::uint16_t> marks(hits.size(), 0);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      firsts[i] = i > 0 && draw() % 4 == 0 ? firsts[i - 1] : i;
+      if (firsts[i] != i) marks[i] = static_cast<std::uint16_t>(firsts[i] + 1);
+    }
+    std::vector<Hit> weighed = hits;
+    assign_msms_probabilities(hits, firsts);
+    ASSERT_EQ(all(hits, &Hit::probability), reference::msms_hit_probabilities(odds, marks)) << list;
+    weigh_odds_by_replicates(weighed);
+    assign_msms_probabilities(weighed, firsts);
+    ASSERT_EQ(all(weighed, &Hit::probability),
+              reference::msms_hit_probabilities(reference::weighed_by_replicates(odds, replicates),
+                                                marks))
+        << list;
+  }
 }
 
 TEST(SameCompound, GoesByNumberWhereNumbersCompareAndElseByName) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace radida::reference {
 namespace {
@@ -48,21 +49,18 @@ bool is_registry_number(std::int32_t id_word) {
   return id_word != 0 && static_cast<std::uint32_t>(id_word) < 0xFD050F80U;
 }
 
-enum class IdClass { Registry, Catalogue, Other };
-
-IdClass class_of(const RankedHit& hit) {
-  if (is_registry_number(hit.id_word)) return IdClass::Registry;
-  return hit.from_catalogue_library ? IdClass::Catalogue : IdClass::Other;
+/// A catalogue number rather than a registry number, from a library that keeps such numbers.
+bool is_of_catalogue(const RankedHit& hit) {
+  return !is_registry_number(hit.id_word) && hit.from_catalogue_library;
 }
 
 bool has_comparable_id(const RankedHit& hit) {
-  const IdClass kind = class_of(hit);
-  return kind == IdClass::Registry || (kind == IdClass::Catalogue && hit.id_word != 0);
+  return is_registry_number(hit.id_word) || (is_of_catalogue(hit) && hit.id_word != 0);
 }
 
 /// Whether the later hit is the compound of the earlier one.
 bool same_compound(const RankedHit& later, const RankedHit& earlier) {
-  const bool same_class = class_of(later) == class_of(earlier);
+  const bool same_class = is_of_catalogue(later) == is_of_catalogue(earlier);
   if (has_comparable_id(later)) {
     return same_class ? later.id_word == earlier.id_word : later.name == earlier.name;
   }
@@ -126,7 +124,24 @@ std::vector<std::int32_t> chained(std::span<const RankedHit> hits, const std::ve
   return values;
 }
 
+void add_unreached(std::vector<std::string>& texts, const char* table, const std::set<int>& seen,
+                   int rows) {
+  for (int row = 0; row + 1 < rows; ++row) {
+    if (!seen.contains(row)) texts.push_back(std::string(table) + " row " + std::to_string(row));
+  }
+  if (seen.lower_bound(rows - 1) == seen.end()) texts.push_back(std::string(table) + " tail");
+}
+
 }  // namespace
+
+std::vector<std::string> unreached_rows(const TableRows& rows) {
+  std::vector<std::string> texts;
+  add_unreached(texts, "best-match", rows.by_best_match, 81);
+  add_unreached(texts, "largest-drop", rows.by_largest_drop, 51);
+  add_unreached(texts, "ratio", rows.ratio_by_drop, 21);
+  if (!rows.hopeless_drop) texts.emplace_back("drop of 200 or more");
+  return texts;
+}
 
 std::int32_t top_hit_probability(std::span<const RankedHit> hits, TableRows* rows) {
   if (hits.empty()) return 0;
@@ -200,6 +215,17 @@ std::vector<std::int32_t> msms_hit_probabilities(std::span<const double> odds,
     values[i] = marks[i] != 0 ? values[marks[i] - 1U] : truncated(q * 10000 * shares[i] / sum);
   }
   return values;
+}
+
+std::vector<double> weighed_by_replicates(std::span<const double> odds,
+                                          std::span<const std::int32_t> replicates) {
+  std::vector<double> weighed(odds.begin(), odds.end());
+  for (std::size_t i = 0; i < weighed.size(); ++i) {
+    weighed[i] *= std::pow(replicates[i] - 1, 0.25);
+  }
+  const double rescale = odds.empty() ? 1.0 : odds[0] / weighed[0];
+  for (double& value : weighed) value *= rescale;
+  return weighed;
 }
 
 double msms_log_odds(double match_percent, bool evalue_constants) {

@@ -27,6 +27,10 @@ struct TableRows {
   bool hopeless_drop = false;  ///< a drop of 200 or more
 };
 
+/// A text for each row of the three tables, or for a drop of 200 or more, that was never looked at.
+/// The last row of a table that repeats to its end stands for all that follow it.
+std::vector<std::string> unreached_rows(const TableRows& rows);
+
 /// The top hit's value: positive odds in percent, or minus the inverse odds when below even.
 std::int32_t top_hit_probability(std::span<const RankedHit> hits, TableRows* rows = nullptr);
 
@@ -46,6 +50,11 @@ std::vector<std::int32_t> grouped_hit_probabilities(std::span<const RankedHit> h
 /// From the odds of annotated MS/MS hits (probability values, odds times 100).
 std::vector<std::int32_t> msms_hit_probabilities(std::span<const double> odds,
                                                  std::span<const std::uint16_t> marks);
+
+/// The odds of hits that were each made from `replicates` spectra (every count at least 2), scaled
+/// so that the first hit keeps its own.
+std::vector<double> weighed_by_replicates(std::span<const double> odds,
+                                          std::span<const std::int32_t> replicates);
 
 /// The decimal logarithm of the odds that an MS/MS hit is right, from its first-pass match factor
 /// in percent; `evalue_constants` picks the second straight line.
