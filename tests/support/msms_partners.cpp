@@ -220,7 +220,12 @@ MsmsScoreCheck check_msms_scores(const std::vector<MsmsCase>& cases, const std::
                                              static_cast<std::int32_t>(reverse[hit]),
                                              static_cast<std::int32_t>(partial[hit])};
       ++check.compared;
-      if (got != wanted && ++check.differing <= kShown) {
+      // At a perfect cosine the last bit of the damped sums decides between a factor just below 1
+      // and 1 itself, and so between the match factors 999 and 1000.
+      const bool at_perfect = expected.cosine > 100 - 1e-9 && std::abs(got[0] - wanted[0]) == 1;
+      if (got != wanted &&
+          !(at_perfect && std::equal(got.begin() + 1, got.end(), wanted.begin() + 1)) &&
+          ++check.differing <= kShown) {
         ADD_FAILURE() << name_of(i, p) << ": match, noise-corrected, reverse and partial "
                       << testing::PrintToString(got) << " where " << testing::PrintToString(wanted);
       }
