@@ -5,6 +5,7 @@
 #include "maintenance/names/name_sort_rebuild.h"
 #include "storage/library/keys/key_search.h"
 #include "storage/library/nominal_id_list.h"
+#include "storage/library/set/writer_lock.h"
 
 namespace radida::maintenance {
 namespace {
@@ -22,6 +23,8 @@ Status add_spectrum(chem::StructureStores& stores, int library, SpectrumRecord& 
   const Result<const Library*> found = editable_library(stores.libraries, library);
   if (!found) return found.error();
   const Library& target = **found;
+  const auto lock = lock_for_writing(stores.libraries, target);
+  if (!lock) return Status::FilesNotOpened;
   const std::uint32_t id = options.keep_id ? id_to_keep(spectrum, target) : 0;
   if (id != 0 && find_spectrum(stores.libraries, library, id)) return Status::IdInUse;
 
@@ -38,6 +41,8 @@ Status delete_spectrum(chem::StructureStores& stores, int library, const Spectru
   const Result<const Library*> found = editable_library(stores.libraries, library);
   if (!found) return found.error();
   const Library& target = **found;
+  const auto lock = lock_for_writing(stores.libraries, target);
+  if (!lock) return Status::FilesNotOpened;
   const Result<EditRecord> stored =
       prepare_deletion(stores, target, spectrum_record_id(spectrum, target.kind));
   return stored ? commit_deletion(stores.libraries, target, *stored, texts) : stored.error();
@@ -46,6 +51,8 @@ Status delete_spectrum(chem::StructureStores& stores, int library, const Spectru
 Status sort_library_names(LibrarySet& libraries, int library, const ProgressChannel& progress) {
   const Result<const Library*> found = user_library(libraries, library);
   if (!found) return found.error();
+  const auto lock = lock_for_writing(libraries, **found);
+  if (!lock) return Status::FilesNotOpened;
   libraries.close_files();
   return rebuild_name_sort(libraries.isam(), **found, progress);
 }
@@ -53,6 +60,8 @@ Status sort_library_names(LibrarySet& libraries, int library, const ProgressChan
 Status delete_library(LibrarySet& libraries, int library) {
   const Result<const Library*> found = user_library(libraries, library);
   if (!found) return found.error();
+  const auto lock = lock_for_writing(libraries, **found);
+  if (!lock) return Status::FilesNotRemoved;
   libraries.close_files();
   const Status status = delete_user_library_files(libraries.isam(), (*found)->folder);
   delete_user_structure_files(libraries.isam(), (*found)->folder);

@@ -13,6 +13,7 @@
 #include "maintenance/edit/library_edit.h"
 #include "maintenance/edit/whole_spectrum.h"
 #include "maintenance/log/edit_log.h"
+#include "storage/library/set/writer_lock.h"
 
 namespace radida::maintenance {
 namespace {
@@ -49,6 +50,8 @@ class Replacement {
         before_(libraries_.settings().sizes) {}
 
   Status run(Locator original) {
+    // Taken before the old version is read, so that no other process changes it in between.
+    const auto lock = lock_for_writing(libraries_, library_);
     if (!take_compound_of(original)) return Status::BadReplacedLocator;
     if (before_.read(libraries_, host_record_.locator) != Status::Ok) {
       return Status::ReplacedUnreadable;
@@ -56,9 +59,9 @@ class Replacement {
     if (spectrum_record_id(before_.record(), library_.kind) != id_)
       return Status::BadReplacedLocator;
 
-    const Status failure = store(*edited_);
+    const Status failure = lock ? store(*edited_) : Status::FilesNotOpened;
     if (failure == Status::Ok) return log_change();
-    if (store_without_status_texts()) {
+    if (lock && store_without_status_texts()) {
       save_spectrum_msp(*edited_);
       return Status::ReplacedWithoutStatus;
     }

@@ -44,6 +44,7 @@ class File {
   [[nodiscard]] bool close();
 
  private:
+  friend class FileLock;
   friend class ScratchFile;
   explicit File(std::intptr_t handle) : handle_(handle) {}
 

@@ -2,6 +2,7 @@
 // It is private to platform/. Paths here are native: exact, and with the system's separator.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
@@ -45,6 +46,13 @@ std::optional<std::size_t> write_at(Handle file, std::uint64_t offset, ByteView 
 /// A read-only view that follows later writes to the file. Empty on failure.
 ByteView map(Handle file, std::size_t size);
 void unmap(ByteView view);
+
+enum class LockAttempt : std::uint8_t { Taken, Held, Unsupported };
+/// An exclusive hold among handles and processes, which ends with the handle or the process. It
+/// keeps nobody from reading or writing the file. Held: another handle has it.
+LockAttempt try_lock(Handle file);
+void unlock(Handle file);
+void pause(std::chrono::milliseconds time);
 
 std::string_view line_end();
 std::tm local_time();

@@ -78,7 +78,7 @@ void note_missing_lookups(const Host& host, Specimen specimen, Faults& faults) {
 }
 
 bool is_in_name_list(const Host& host, Specimen specimen, std::uint32_t order) {
-  constexpr std::size_t kPage = 100;
+  constexpr std::size_t kPage = 1000;
   std::array<std::int32_t, kPage> ids{};
   std::array<std::int32_t, kPage> positions{};
   radida_request request = host.request_for({0});
@@ -124,7 +124,7 @@ NewSpectrum Specimen::fields() const {
       .mw = mw,
       .cas = static_cast<std::int32_t>(50000 + serial()),
       .tags = {fmt::format("Synonym {}", serial()), "$:00MS2", "$:03[M+H]+",
-               "$:28" + inchikey_of(serial()), fmt::format("$:29s={}", 100 * carbons)},
+               "$:28" + inchikey_of(serial()), fmt::format("$:29s={}", 10 * carbons)},
       .comment = fmt::format("Comment {}", serial()),
       .precursor = mw + 1.25,
       .ridata = {fmt::format("01Column {}", serial())},

@@ -41,17 +41,33 @@ int short_or_long(int few, int many) {
 }
 
 Ending in_child_process(const std::function<void()>& work) {
-  std::fflush(nullptr);
-  const pid_t child = fork();
-  if (child == 0) run_child(work);
+  return in_child_processes({work}).front();
+}
 
-  int status = -1;
-  EXPECT_EQ(waitpid(child, &status, 0), child);
-  if (status == 0) return Ending::Passed;
-  if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) return Ending::Killed;
-  ADD_FAILURE() << "the child ended: "
-                << (WIFEXITED(status) ? "Failed" : strsignal(WTERMSIG(status)));
-  return Ending::Failed;
+std::vector<Ending> in_child_processes(const std::vector<std::function<void()>>& works) {
+  std::fflush(nullptr);
+  std::vector<pid_t> children;
+  for (const std::function<void()>& work : works) {
+    const pid_t child = fork();
+    if (child == 0) run_child(work);
+    children.push_back(child);
+  }
+
+  std::vector<Ending> endings;
+  for (const pid_t child : children) {
+    int status = -1;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    if (status == 0) {
+      endings.push_back(Ending::Passed);
+    } else if (WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) {
+      endings.push_back(Ending::Killed);
+    } else {
+      ADD_FAILURE() << "the child ended: "
+                    << (WIFEXITED(status) ? "Failed" : strsignal(WTERMSIG(status)));
+      endings.push_back(Ending::Failed);
+    }
+  }
+  return endings;
 }
 
 void copy_folder(const std::string& from, const std::string& to) {

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "chem/stores/open_store.h"
 #include "chem/stores/store_files.h"
+#include "storage/library/set/writer_lock.h"
 
 namespace radida::chem {
 namespace {
@@ -157,7 +158,9 @@ bool build_user_structure_index(LibrarySet& libraries, int library,
 bool build_selected_structure_indexes(LibrarySet& libraries, const ProgressChannel& progress) {
   bool written = true;
   for (const int library : libraries.selection()) {
-    written = build_user_structure_index(libraries, library, progress) && written;
+    if (!is_user_library(libraries.kind_of(library))) continue;
+    const auto lock = lock_for_writing(libraries, library);
+    written = lock && build_user_structure_index(libraries, library, progress) && written;
   }
   return written;
 }

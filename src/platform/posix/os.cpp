@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 #include "base/text.h"
 
@@ -154,6 +156,20 @@ ByteView map(Handle file, std::size_t size) {
 }
 
 void unmap(ByteView view) { ::munmap(const_cast<std::byte*>(view.data()), view.size()); }
+
+LockAttempt try_lock(Handle file) {
+  // A whole-file lock of the open file itself, which unlike a record lock survives the closing of
+  // any other descriptor of the same file in this process.
+  while (::flock(descriptor(file), LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return LockAttempt::Held;
+    if (errno != EINTR) return LockAttempt::Unsupported;
+  }
+  return LockAttempt::Taken;
+}
+
+void unlock(Handle file) { ::flock(descriptor(file), LOCK_UN); }
+
+void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }
 
 std::string_view line_end() { return "\n"; }
 

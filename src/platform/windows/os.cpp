@@ -55,6 +55,10 @@ OVERLAPPED position_at(std::uint64_t offset) {
   return position;
 }
 
+/// Locks keep others from the bytes that they cover, so the lock covers a byte that no file
+/// reaches.
+constexpr std::uint64_t kLockedByte = std::uint64_t{1} << 40;
+
 /// Windows takes some offsets with the top bit set for orders, such as to append.
 bool is_offset(std::uint64_t offset) { return std::in_range<LONGLONG>(offset); }
 
@@ -227,6 +231,22 @@ ByteView map(Handle file, std::size_t size) {
 }
 
 void unmap(ByteView view) { UnmapViewOfFile(view.data()); }
+
+LockAttempt try_lock(Handle file) {
+  OVERLAPPED position = position_at(kLockedByte);
+  if (LockFileEx(native(file), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                 &position) != 0) {
+    return LockAttempt::Taken;
+  }
+  return GetLastError() == ERROR_LOCK_VIOLATION ? LockAttempt::Held : LockAttempt::Unsupported;
+}
+
+void unlock(Handle file) {
+  OVERLAPPED position = position_at(kLockedByte);
+  UnlockFileEx(native(file), 0, 1, 0, &position);
+}
+
+void pause(std::chrono::milliseconds time) { Sleep(static_cast<DWORD>(time.count())); }
 
 std::string_view line_end() { return "\r\n"; }
 

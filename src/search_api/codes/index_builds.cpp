@@ -4,6 +4,7 @@
 #include <radida/codes.h>
 
 #include "maintenance/builds/builds.h"
+#include "storage/library/set/writer_lock.h"
 
 namespace radida::api {
 namespace {
@@ -25,6 +26,8 @@ Status build_index(Engine& engine, const Request& request, Kinds allowed, Build 
   if (request.library_count != 1) return Status::NotOneLibrary;
   const Library* library = engine.libraries.find(request.library_indexes[0]);
   if (library == nullptr || !allowed.has_any(library->kind)) return Status::WrongLibrary;
+  const auto lock = lock_for_writing(engine.libraries, *library);
+  if (!lock) return Status::BuildFileFailed;
   engine.close_files();
   return build(BuildJob{engine.libraries, *library, progress_channel(engine, request)});
 }

@@ -9,6 +9,7 @@
 #include "chem/stores/store_files.h"
 #include "chem/stores/storing.h"
 #include "platform/path.h"
+#include "storage/library/set/writer_lock.h"
 
 namespace radida::api {
 namespace {
@@ -106,6 +107,10 @@ Status transfer_structure(Engine& engine, Request& request) {
   const chem::StructureSource source{request.ref_locator,
                                      from_slot ? slot_file(engine, request) : nullptr,
                                      request.structure, transfer->name_text};
+  // A copy into a library's own store is an edit of that library.
+  const bool to_library = transfer->target.kind == StoreKind::Library;
+  const auto lock = lock_for_writing(engine.libraries, to_library ? transfer->target.library : -1);
+  if (!lock) return Status::NotDone;
   const Result<StructureRef> ref =
       chem::transfer_structure_ref(engine.structures, source, transfer->target, transfer->path);
   if (ref) return_structure_ref(request, *ref);

@@ -1,6 +1,7 @@
 // The libraries that the host has opened, and the way to their files.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -39,6 +40,8 @@ struct Settings {
   std::string fallback_folder;
   /// The most spectra that a user library may be given; 0: any number.
   std::uint32_t entry_limit = 0;
+  /// How long an edit or a build waits for another process's edit of the same library to end.
+  std::chrono::milliseconds writer_patience{10'000};
 };
 
 struct LibraryFolder {

@@ -1,0 +1,45 @@
+// Keeping other processes' writers away from a file while it is changed.
+#include "platform/file_lock.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/os.h"
+
+namespace radida::platform {
+namespace {
+
+/// Short, so that a writer that waits gets its turn in the gap between another's edits.
+constexpr std::chrono::milliseconds kLongestPause{4};
+
+}  // namespace
+
+std::optional<FileLock> FileLock::take(std::string_view path, std::chrono::milliseconds patience) {
+  std::optional<File> file = File::open(path, OpenMode::Read);
+  if (!file) return FileLock(std::nullopt);
+
+  const SteadyClock clock;
+  const std::chrono::milliseconds deadline = clock.now() + patience;
+  std::chrono::milliseconds pause{1};
+  while (true) {
+    switch (os::try_lock(file->handle_)) {
+      case os::LockAttempt::Taken:
+        return FileLock(std::move(file));
+      case os::LockAttempt::Unsupported:
+        return FileLock(std::nullopt);
+      case os::LockAttempt::Held:
+        break;
+    }
+    if (clock.now() >= deadline) return std::nullopt;
+    os::pause(pause);
+    pause = std::min(2 * pause, kLongestPause);
+  }
+}
+
+FileLock::~FileLock() {
+  // Closing the file would end the lock too, but on Windows only some time later.
+  if (file_) os::unlock(file_->handle_);
+}
+
+}  // namespace radida::platform
