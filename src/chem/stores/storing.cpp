@@ -121,6 +121,8 @@ std::optional<EntryNumber> copy_structure_to_store(StructureStores& stores,
   LibrarySet& libraries = stores.libraries;
   const std::optional<NewEntry> entry = entry_from(libraries, source);
   if (!entry) return std::nullopt;
+  // Entries that an earlier failed write kept out of the indexes must not be stored twice.
+  if (target.kind == StoreKind::Library) build_user_structure_index(libraries, target.library);
   if (target.kind != StoreKind::Temporary) {
     const Result<FoundEntry> twin = find_identical_structure(
         libraries, target, nullptr, {entry->display_name, entry->structure}, IndexUpkeep::Skip);
@@ -128,7 +130,7 @@ std::optional<EntryNumber> copy_structure_to_store(StructureStores& stores,
   }
 
   const std::optional<EntryNumber> number = append_entry(libraries, target, entry->text);
-  // The structure is stored whether or not this succeeds; the next upkeep catches up.
+  // The structure is stored whether or not this succeeds; the next copy or add catches up.
   if (number && target.kind == StoreKind::Library) {
     build_user_structure_index(libraries, target.library);
   }

@@ -5,9 +5,11 @@
 
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "chem/inchi/spectrum_inchikey.h"
+#include "chem/stores/library_index.h"
 #include "chem/stores/store_files.h"
 #include "chem/stores/stored_molfile.h"
 #include "chem/stores/storing.h"
@@ -25,8 +27,14 @@ std::int32_t adopt_structure(chem::StructureStores& stores, const Library& libra
                              SpectrumRecord& spectrum, chem::SlotFile* file) {
   const chem::Store own{chem::StoreKind::Library, library.number};
   const StructureRef ref = spectrum.structure_ref;
-  if (ref.number <= 0 || !is_sd_store(chem::store_kind(ref))) return 0;
-  if (chem::Store::of(ref) == own) return ref.number;
+  const bool is_copied =
+      ref.number > 0 && is_sd_store(chem::store_kind(ref)) && chem::Store::of(ref) != own;
+  if (!is_copied) {
+    // A copy brings the structure indexes up to date; without one, the add does, so that an entry
+    // that a failed write kept out of them is found as a twin again from the next add on.
+    std::ignore = chem::build_user_structure_index(stores.libraries, library.number);
+    return ref.number > 0 && chem::Store::of(ref) == own ? ref.number : 0;
+  }
 
   const auto entry = copy_structure_to_store(stores, {ref, file}, own);
   spectrum.structure_ref = entry ? own.ref(*entry) : chem::lost_structure_ref(stores.libraries);
