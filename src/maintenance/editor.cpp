@@ -64,8 +64,8 @@ Status delete_library(LibrarySet& libraries, int library) {
   if (!lock) return Status::FilesNotRemoved;
   libraries.close_files();
   const Status status = delete_user_library_files(libraries.isam(), (*found)->folder);
-  delete_user_structure_files(libraries.isam(), (*found)->folder);
-  return status;
+  const bool structures_removed = delete_user_structure_files(libraries.isam(), (*found)->folder);
+  return status == Status::Ok && !structures_removed ? Status::FilesNotRemoved : status;
 }
 
 }  // namespace radida::maintenance

@@ -75,11 +75,13 @@ Status delete_user_library_files(isam::Instance& isam, std::string_view folder) 
   return removed ? Status::Ok : Status::FilesNotRemoved;
 }
 
-void delete_user_structure_files(isam::Instance& isam, std::string_view folder) {
+bool delete_user_structure_files(isam::Instance& isam, std::string_view folder) {
   const Library library{.kind = LibraryKind::User, .folder = std::string(folder)};
+  bool removed = true;
   for (const FileKind file : {UserStructureData, UserStructureCrcIndex, UserStructurePointerData}) {
-    if (const auto path = library.path(file)) std::ignore = isam.remove(*path);
+    if (const auto path = library.path(file)) removed = isam.remove(*path) && removed;
   }
+  return removed;
 }
 
 bool user_library_exists(std::string_view folder) { return has_file(folder, SpectrumData); }

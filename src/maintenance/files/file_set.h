@@ -23,7 +23,8 @@ Status create_empty_user_library(isam::Instance& isam, std::string_view folder);
 /// The retention-index data, evaluation texts, compound indexes and structures stay.
 Status delete_user_library_files(isam::Instance& isam, std::string_view folder);
 
-void delete_user_structure_files(isam::Instance& isam, std::string_view folder);
+/// False when one of them is still there.
+bool delete_user_structure_files(isam::Instance& isam, std::string_view folder);
 
 /// Whether the folder has a library's data file.
 bool user_library_exists(std::string_view folder);

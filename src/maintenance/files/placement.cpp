@@ -73,7 +73,8 @@ Status create_library_under_root(isam::Instance& isam, std::string_view root,
   if (!make_directory_path(folder)) return Status::FolderNotCreated;
   if (holds_user_library(isam, folder)) return Status::LibraryExists;
 
-  delete_user_structure_files(isam, folder);
+  // The new library is made even when old structures stay; only its own files count.
+  std::ignore = delete_user_structure_files(isam, folder);
   if (create_empty_user_library(isam, folder) != Status::Ok) return Status::LibraryNotCreated;
   write_root_entry(entry, folder, name);
   return Status::Ok;

@@ -1,6 +1,8 @@
-// What a call that succeeded may leave behind after a failed write, and when that is mended.
+// What a call that answers 0 has done although one of its writes failed, and what it mends later.
 #include <fmt/format.h>
 #include <gmock/gmock.h>
+
+#include <filesystem>
 
 #include "reliability/faulty_disk.h"
 #include "reliability/specimen.h"
@@ -13,9 +15,9 @@ constexpr Specimen kOld{1};
 constexpr Specimen kNew{2};
 constexpr Specimen kNext{3};
 
-class CatchingUp : public testing::Test {
+class Success : public testing::Test {
  protected:
-  CatchingUp() {
+  Success() {
     reopen();
     EXPECT_EQ(add(host, kOld), RADIDA_OK);
     host.run(RADIDA_CLOSE_FILES);
@@ -49,7 +51,7 @@ class CatchingUp : public testing::Test {
   LibraryFolder library = create_user_library(temp / "lib");
 };
 
-TEST_F(CatchingUp, TheNextAddOrCopyIndexesAStructureWhoseIndexingFailed) {
+TEST_F(Success, TheNextAddOrCopyIndexesAStructureWhoseIndexingFailed) {
   int left_unindexed = 0;
   bool reached = true;
   for (int step = 1; reached && !HasFailure(); ++step) {
@@ -79,6 +81,31 @@ TEST_F(CatchingUp, TheNextAddOrCopyIndexesAStructureWhoseIndexingFailed) {
   }
   // Else the trial would not have seen the indexes fall behind.
   EXPECT_GT(left_unindexed, 0);
+}
+
+TEST_F(Success, OfRemovingALibraryLeavesNoneOfItsFiles) {
+  const std::string folder = temp / "lib";
+  int failed = 0;
+  bool reached = true;
+  for (int step = 1; reached && !HasFailure(); ++step) {
+    SCOPED_TRACE(fmt::format("the step {} fails", step));
+    restore();
+    std::int32_t answer = 0;
+    {
+      const FaultyDisk disk(Fault::OneFailure, step);
+      answer = host.run(RADIDA_DELETE_LIBRARY);
+      reached = disk.steps_made() >= step;
+    }
+    if (answer != RADIDA_OK) {
+      ++failed;
+      continue;
+    }
+    for (const char* name :
+         {"user.dbu", "user.inu", "usrstruc.db", "usrstptr.dbu", "usrstcrc.inu"}) {
+      EXPECT_FALSE(std::filesystem::exists(folder + '/' + name)) << name;
+    }
+  }
+  EXPECT_GT(failed, 0);
 }
 
 }  // namespace
