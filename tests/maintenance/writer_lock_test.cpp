@@ -58,6 +58,8 @@ TEST_F(SecondWriter, GetsTheCodeOfFilesThatCannotBeHadAndChangesNothing) {
       {"structure copy", [&] { return transfer_structure_to_library(); }, RADIDA_NOT_DONE},
       {"library removal", [&] { return host.run(RADIDA_DELETE_LIBRARY); },
        RADIDA_E_FILES_NOT_REMOVED},
+      {"library made anew", [&] { return host.run(RADIDA_CREATE_LIBRARY, path("")); },
+       RADIDA_E_FILES_NOT_CREATED},
   };
   host.run(RADIDA_CLOSE_FILES);
   const auto before = contents();

@@ -10,6 +10,7 @@
 #include "maintenance/replacement.h"
 #include "platform/path.h"
 #include "search_api/codes/structure_files.h"
+#include "storage/library/set/writer_lock.h"
 
 namespace radida::api {
 namespace {
@@ -36,6 +37,9 @@ maintenance::AddOptions add_options(Engine& engine, const Request& request) {
 Status create_user_library_folder(Engine& engine, Request& request) {
   const std::string folder = platform::with_separator(request_text(request));
   copy_bounded(request.text, folder);
+  // A library that is made afresh where one is, is an edit of that one.
+  const auto lock = lock_user_folder_for_writing(engine.libraries, folder);
+  if (!lock) return Status::FilesNotCreated;
   engine.close_files();
   const Status status = maintenance::create_empty_user_library(engine.isam, folder);
   engine.close_files();

@@ -15,4 +15,10 @@ std::optional<platform::FileLock> lock_for_writing(const LibrarySet& libraries, 
   return platform::FileLock::take("", libraries.settings().writer_patience);
 }
 
+std::optional<platform::FileLock> lock_user_folder_for_writing(const LibrarySet& libraries,
+                                                               std::string_view folder) {
+  return platform::FileLock::take(user_file_path(folder, FileKind::SpectrumData),
+                                  libraries.settings().writer_patience);
+}
+
 }  // namespace radida

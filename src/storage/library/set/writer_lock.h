@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "platform/file_lock.h"
 #include "storage/library/set/library_set.h"
@@ -16,5 +17,9 @@ std::optional<platform::FileLock> lock_for_writing(const LibrarySet& libraries,
 
 /// The same for a library of the set by its number. One that is not open needs no lock.
 std::optional<platform::FileLock> lock_for_writing(const LibrarySet& libraries, int number);
+
+/// The same for the user library in a folder, which need not be open.
+std::optional<platform::FileLock> lock_user_folder_for_writing(const LibrarySet& libraries,
+                                                               std::string_view folder);
 
 }  // namespace radida
