@@ -58,6 +58,15 @@ inline constexpr radida_search_options kPrecursorWindow = {
     .precursor_tolerance = 2000,
     .product_tolerance = 1,
     .precursor_mode = RADIDA_PRECURSOR_ONE_PASS | RADIDA_PRECURSOR_WINDOW};
+/// Library peaks around their own precursor are left out, whatever the precursors.
+inline constexpr radida_search_options kMsmsAnyPrecursor = {
+    .search_letter = RADIDA_MSMS,
+    .one_pass = 1,
+    .min_mz = 1,
+    .msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM,
+    .pass_options = RADIDA_ANY_PRECURSOR,
+    .precursor_tolerance = 2000,
+    .product_tolerance = 1};
 inline constexpr radida_search_options kMsmsHybrid = {
     .search_letter = RADIDA_MSMS,
     .one_pass = 1,

@@ -1,7 +1,10 @@
 // Prints the hit lists of the corpus queries in full. A change that is only for speed leaves the
 // output as it was.
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <string_view>
+#include <vector>
 
 #include "host.h"
 
@@ -45,6 +48,8 @@ constexpr Run kRuns[] = {
     {"precursor window", kPrecursorWindow, "msms"},
     {"precursor window, optimal", matched_optimally(kPrecursorWindow), "msms"},
     {"precursor window by presearch", with_one_pass(kPrecursorWindow, false), "msms"},
+    {"any precursor", kMsmsAnyPrecursor, "msms", 1, 25},
+    {"any precursor, optimal", matched_optimally(kMsmsAnyPrecursor), "msms", 1, 75},
     {"hybrid", kMsmsHybrid, "msms", 1, 75},
     {"hybrid, optimal", matched_optimally(kMsmsHybrid), "msms", 1, 250},
 };
@@ -78,12 +83,18 @@ void print_run(const Path& data, const Run& run) {
 }  // namespace
 }  // namespace radida::bench
 
+// With libraries named, only the searches of those are printed.
 int main(int argc, char** argv) try {
-  if (argc != 2) {
-    std::cerr << "Usage: print_hit_lists DATA_FOLDER\n";
+  if (argc < 2) {
+    std::cerr << "Usage: print_hit_lists DATA_FOLDER [LIBRARY...]\n";
     return EXIT_FAILURE;
   }
-  for (const auto& run : radida::bench::kRuns) radida::bench::print_run(argv[1], run);
+  const std::vector<std::string_view> chosen(argv + 2, argv + argc);
+  for (const auto& run : radida::bench::kRuns) {
+    if (chosen.empty() || std::ranges::find(chosen, run.library) != chosen.end()) {
+      radida::bench::print_run(argv[1], run);
+    }
+  }
   return EXIT_SUCCESS;
 } catch (const std::exception& error) {
   std::cerr << error.what() << '\n';
