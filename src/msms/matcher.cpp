@@ -1,7 +1,9 @@
 // The MS/MS match engine: the stages of one comparison, in order. See docs/msms-matching.md.
 #include "msms/matcher.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "msms/comparison.h"
 #include "msms/matching/alignment.h"
@@ -87,6 +89,28 @@ class Matcher::Search {
     report_coverage(comparison, result);
     score(comparison, list, result);
     return result;
+  }
+
+  bool may_match(const LibraryFragments& library, Binning binning) {
+    if (settings_.hybrid || settings_.scheme != Scheme::None) return true;
+    const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
+    const BinnedSpectrum& bins = mixed ? *query_.mixed_bins : query_.exact_bins;
+    if (bins.bins().empty()) return false;
+    std::optional<FragmentReach>& reach = mixed ? mixed_reach_ : exact_reach_;
+    if (!reach) reach.emplace(bins);
+    const auto any_reaches = [&](double shift) {
+      return std::ranges::any_of(library.mzs, [&](double mz) { return reach->reaches(mz + shift); });
+    };
+
+    const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);
+    const bool can_shift = query_.precursor.is_known() && precursor.is_known();
+    if (!settings_.second_pass) return any_reaches(0.0);
+    if (!can_shift) return false;
+    // The shifted pass adds the difference to each m/z, and tries half of it between multiply
+    // charged precursors.
+    const double mass = mass_difference(query_.precursor, precursor);
+    const bool halves = precursor.absolute_charge() >= 2 && query_.precursor.absolute_charge() >= 2;
+    return any_reaches(0.0) || any_reaches(mass) || (halves && any_reaches(mass / 2));
   }
 
  private:
@@ -199,12 +223,19 @@ class Matcher::Search {
   TwoPasses passes_;
   PassMerger merger_;
   Pass partial_;
+  // Made on first use, for the binning that asks.
+  std::optional<FragmentReach> exact_reach_;
+  std::optional<FragmentReach> mixed_reach_;
 };
 
 Matcher::Matcher(SpectrumRecord& query, const SearchOptions& options)
     : search_(std::make_unique<Search>(query, options)) {}
 
 Matcher::~Matcher() = default;
+
+bool Matcher::may_match(const LibraryFragments& library, Binning binning) {
+  return search_->may_match(library, binning);
+}
 
 MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Binning binning,
                            MatchedPeakList* shifted_peaks) {

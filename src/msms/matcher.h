@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "msms/match_result.h"
+#include "msms/matching/fragment_reach.h"
 #include "storage/spectrum/record.h"
 #include "storage/spectrum/search_options.h"
 
@@ -40,6 +41,11 @@ class Matcher {
   /// query, `library` may be given its charge. `shifted_peaks` is filled only by a second pass.
   MatchResult match(SpectrumRecord& library, const MzbinRecord* mzbin = nullptr,
                     Binning binning = Binning::Exact, MatchedPeakList* shifted_peaks = nullptr);
+
+  /// False only when match() of a spectrum without an mzbin record would pair none of its peaks,
+  /// and so give all zero. Searches whose peaks may carry charges or whose precursors are
+  /// molecular weights are not screened: for them it is always true.
+  bool may_match(const LibraryFragments& library, Binning binning = Binning::Exact);
 
  private:
   class Search;

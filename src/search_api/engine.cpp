@@ -7,6 +7,7 @@ void Engine::close_files() {
   libraries.close_files();
   presearch = engine::PresearchMemory(libraries);
   candidates = engine::CandidateCache(libraries);
+  fragments = engine::FragmentCache(libraries);
   structures.main.close();
   substructures.close();
   isam.close_idle_files();

@@ -4,6 +4,7 @@
 #include "chem/stores/structure_stores.h"
 #include "chem/substructures/estimator.h"
 #include "engine/comparison/candidate_cache.h"
+#include "engine/comparison/fragment_cache.h"
 #include "engine/presearch/host_presearch.h"
 #include "isam/instance.h"
 #include "lookup/key_lookup.h"
@@ -36,6 +37,7 @@ struct Engine {
   lookup::NameSearch names;
   engine::PresearchMemory presearch{libraries};
   engine::CandidateCache candidates{libraries};
+  engine::FragmentCache fragments{libraries};
   std::optional<engine::HostPresearch> host_presearch;
   legacy::State legacy;
   chem::StructureStores structures{libraries};

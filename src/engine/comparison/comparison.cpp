@@ -12,6 +12,8 @@
 #include "engine/hits/hit_names.h"
 #include "engine/scoring/subset_penalty.h"
 #include "lookup/structure_reference.h"
+#include "msms/spectra/precursor.h"
+#include "storage/spectrum/peak_texts.h"
 #include "storage/spectrum/tags.h"
 
 namespace radida::engine {
@@ -62,13 +64,40 @@ bool cache_has_all_needed(const Search& search, const Scorer& scorer) {
          search.options.letter != SearchLetter::Hybrid;
 }
 
-bool charges_agree(ChargeMatch match, const SpectrumRecord& query, const SpectrumRecord& library) {
-  const auto is_negative = [](const SpectrumRecord& s) {
-    return s.charge < 0 || s.polarity == 'N';
+/// Of the library spectrum, its stored charge and polarity.
+bool charges_agree(ChargeMatch match, const SpectrumRecord& query, std::int8_t library_charge,
+                   char library_polarity) {
+  const auto is_negative = [](std::int8_t charge, char polarity) {
+    return charge < 0 || polarity == 'N';
   };
-  const auto charge = [](const SpectrumRecord& s) { return s.charge == 0 ? 1 : s.charge; };
-  if (match == ChargeMatch::Polarity) return is_negative(query) == is_negative(library);
-  return match != ChargeMatch::Charge || charge(query) == charge(library);
+  const auto charge = [](std::int8_t stated) { return stated == 0 ? 1 : stated; };
+  if (match == ChargeMatch::Polarity) {
+    return is_negative(query.charge, query.polarity) ==
+           is_negative(library_charge, library_polarity);
+  }
+  return match != ChargeMatch::Charge || charge(query.charge) == charge(library_charge);
+}
+
+/// Only spectra that would score 0 are passed over, so the search must rank them below every
+/// spectrum that scores more, whatever its library and position, and must list only what scores.
+bool may_pass_over_unmatched(const Search& search, const CandidateReader& reader) {
+  const SearchOptions& options = search.options;
+  return search.fragments != nullptr && is_msms(search) && options.msms.annotation_off &&
+         !options.msms.precursor_window && !reader.has_constraints() &&
+         hit_order(search) == HitOrder::Match && treatment_of_unscored(search) == Unscored::Cut &&
+         !options.subset_penalty;
+}
+
+/// In the record: its peak text, or its nominal peaks.
+std::size_t stored_peak_bytes(const SpectrumRecord& spectrum) {
+  constexpr std::size_t kNominalPeakBytes = 4;
+  const AccuratePeaks lines(spectrum);
+  if (lines.form() != PeakForm::Text) {
+    return kNominalPeakBytes * static_cast<std::size_t>(std::max(spectrum.num_peaks, 0));
+  }
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines.line(i).size() + 1;
+  return bytes;
 }
 
 std::size_t hit_limit(const Search& search) {
@@ -127,6 +156,8 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
       reader_(search.libraries, std::move(constraints), candidate_needs(search, scorer_)),
       uses_cache_(!reader_.has_constraints() && cache_has_all_needed(search, scorer_)),
       store_(capacity, hit_order(search)),
+      fragments_(may_pass_over_unmatched(search, reader_) ? search.fragments : nullptr),
+      room_(std::min(capacity, search.list.max_hits)),
       tracker_(search.progress,
                fmt::format("Comparing {} library spectra with submitted spectrum. %d%% done.",
                            candidate_count),
@@ -135,6 +166,7 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
     window_ = precursor_window(precursor_, search.options.msms.precursor_tolerance);
   }
   search.cache.begin_search();
+  if (fragments_ != nullptr) fragments_->begin_search();
   tracker_.step(Report::OnRise);
 }
 
@@ -144,6 +176,7 @@ void Comparison::expect(std::span<const Locator> candidates) {
 
 bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
+  if (passes_over(candidate)) return !tracker_.step();
   if (read(candidate) != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
     return false;
@@ -153,7 +186,9 @@ bool Comparison::compare(Locator candidate) {
     outcome_.status = Status::HitLost;
     return false;
   }
+  const std::int8_t stored_charge = reader_.spectrum().charge;
   if (comparable && reader_.meets_constraints()) score_and_keep(candidate);
+  if (fragments_ != nullptr && !names_mzbin_record(candidate)) remember_fragments(stored_charge);
   return !tracker_.step() && !(in_candidate_order && store_.full());
 }
 
@@ -187,8 +222,38 @@ bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {
       (query_weight(search_.query, options) == 0 || spectrum.mw <= 1)) {
     return false;
   }
-  return charges_agree(options.charge_match, search_.query, spectrum) &&
+  return charges_agree(options.charge_match, search_.query, spectrum.charge, spectrum.polarity) &&
          (!window_ || window_->contains(spectrum.precursor_mz));
+}
+
+/// True for a kept spectrum that is not to be compared, or that would score 0 where enough others
+/// have scored more to fill the list. The latter is counted as compared, as it would have been.
+bool Comparison::passes_over(Locator candidate) {
+  if (fragments_ == nullptr || names_mzbin_record(candidate)) return false;
+  const std::optional<KeptFragments> kept = fragments_->recall(candidate);
+  if (!kept) return false;
+  if (!charges_agree(search_.options.charge_match, search_.query, kept->stored_charge,
+                     kept->polarity)) {
+    return true;
+  }
+  if (scored_above_zero_ < room_) return false;
+  const msms::Binning binning =
+      binning_for(search_.libraries.features_of(candidate.library), search_.options, precursor_);
+  if (scorer_.may_match({kept->mzs, kept->precursor_mz, kept->settled_charge}, binning)) {
+    return false;
+  }
+  ++outcome_.compared;
+  return true;
+}
+
+void Comparison::remember_fragments(std::int8_t stored_charge) {
+  SpectrumRecord& spectrum = reader_.spectrum();
+  fragment_mzs_.clear();
+  msms::list_fragment_mzs(spectrum, fragment_mzs_);
+  const auto settled = static_cast<std::int8_t>(msms::settled_charge(spectrum));
+  fragments_->remember(
+      spectrum, {fragment_mzs_, spectrum.precursor_mz, stored_charge, settled, spectrum.polarity},
+      stored_peak_bytes(spectrum));
 }
 
 void Comparison::score_and_keep(Locator locator) {
@@ -201,6 +266,7 @@ void Comparison::score_and_keep(Locator locator) {
   const bool scored = scores.match > 0 || scores.ranking_reverse > 0 || scores.partial > 0;
   if (search_.options.subset_penalty && from_main)
     apply_subset_penalty(values.scores, spectrum.subset_mask);
+  if (scores.match > 0 || scores.ranking_reverse > 0) ++scored_above_zero_;
 
   Hit* hit = store_.admit(locator, values);
   if (hit == nullptr) return;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/comparison/precursor_window.h"
 #include "engine/comparison/search.h"
@@ -49,6 +50,8 @@ class Comparison {
  private:
   Status read(Locator& candidate);
   bool is_comparable(const SpectrumRecord& spectrum) const;
+  bool passes_over(Locator candidate);
+  void remember_fragments(std::int8_t stored_charge);
   void score_and_keep(Locator locator);
   HitValues score(SpectrumRecord& spectrum, int library);
   std::optional<std::string> peptide_to_annotate();
@@ -64,6 +67,13 @@ class Comparison {
   CandidateReader reader_;
   bool uses_cache_;
   HitStore store_;
+  /// Null unless spectra that cannot score may be passed over.
+  FragmentCache* fragments_;
+  /// How many of the best hits are to be listed; once so many have scored, an unmatched spectrum
+  /// cannot be among them.
+  std::size_t room_;
+  std::size_t scored_above_zero_ = 0;
+  std::vector<double> fragment_mzs_;
   ProgressTracker tracker_;
   SearchOutcome outcome_;
 };

@@ -7,6 +7,7 @@
 #include "base/progress.h"
 #include "base/status.h"
 #include "engine/comparison/candidate_cache.h"
+#include "engine/comparison/fragment_cache.h"
 #include "engine/constraints/constraints.h"
 #include "engine/hits/hit_list.h"
 
@@ -21,6 +22,8 @@ struct Search {
   const ConstraintBlock* constraints = nullptr;
   ListOptions list;
   ProgressChannel progress;
+  /// Lets MS/MS searches pass over spectra that cannot score; none: every spectrum is compared.
+  FragmentCache* fragments = nullptr;
 };
 
 struct SearchOutcome {

@@ -35,6 +35,12 @@ class Scorer {
   /// All zero when either spectrum has no peak.
   HitValues score_library_spectrum(SpectrumRecord& library, const MsmsExtras& extras = {});
 
+  /// For an MS/MS search: false only when scoring that spectrum, without an mzbin record, would
+  /// give all zero.
+  bool may_match(const msms::LibraryFragments& library, msms::Binning binning) {
+    return matcher_ && matcher_->may_match(library, binning);
+  }
+
  private:
   HitValues compare_peaks(const SpectrumRecord& library, int used_peaks);
   HitValues compare_hybrid(SpectrumRecord& library, const MsmsExtras& extras);

@@ -2,6 +2,7 @@
 // by no more than that many.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -68,6 +69,11 @@ class BinAxis {
   BinWindow bin_window(BinNumber bin) const;
   /// The tolerance in bins, as one number for the whole axis.
   BinNumber reach() const;
+  /// The tolerance in bins where the axis is coarsest, not rounded.
+  double widest_window_in_bins() const {
+    return coarse_ ? std::max(coarse_->scale.bins_per_window, scale_.bins_per_window)
+                   : scale_.bins_per_window;
+  }
 
   /// Where the centres lie of the bins that begin at `edges.low` or later, and before `edges.high`.
   MzWindow centres_between(MzWindow edges) const;

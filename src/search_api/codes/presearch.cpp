@@ -25,6 +25,7 @@ Status run_presearch(Engine& engine, Request& request) {
   if (contains(request_text(request), "Minimize_Heap")) {
     engine.presearch = engine::PresearchMemory(engine.libraries);
     engine.candidates = engine::CandidateCache(engine.libraries);
+    engine.fragments = engine::FragmentCache(engine.libraries);
   }
   normalize_search_letter(request);
   const ProgressChannel progress = progress_channel(engine, request);

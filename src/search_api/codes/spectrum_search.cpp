@@ -34,6 +34,7 @@ engine::Search search_of(Engine& engine, const Request& request) {
       .constraints = request.constraints,
       .list = list_options_of(request),
       .progress = progress_channel(engine, request),
+      .fragments = &engine.fragments,
   };
 }
 

@@ -42,6 +42,8 @@ struct Settings {
   std::uint32_t entry_limit = 0;
   /// How long an edit or a build waits for another process's edit of the same library to end.
   std::chrono::milliseconds writer_patience{10'000};
+  /// The most memory, in bytes, that MS/MS searches keep of library peaks from one to the next.
+  std::size_t fragment_cache_bytes = std::size_t{64} << 20;
 };
 
 struct LibraryFolder {

@@ -1,0 +1,50 @@
+// Which library spectra can have a peak matched at all.
+#include "msms/matching/fragment_reach.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "msms/spectra/nominal_peaks.h"
+#include "msms/spectra/query.h"
+
+namespace radida::msms {
+namespace {
+
+/// Beyond the widest window, where a window that crosses the seam of a mixed axis rounds outward.
+constexpr BinNumber kSpareBins = 2;
+
+}  // namespace
+
+void list_fragment_mzs(const SpectrumRecord& record, std::vector<double>& mzs) {
+  const AccuratePeaks lines(record);
+  if (lines.form() == PeakForm::Text) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const std::optional<PeakLine> line = parse_peak_line(lines.line(i));
+      if (line && line->mz > 0.0) mzs.push_back(line->mz * kOneBitUp);
+    }
+    return;
+  }
+  const NominalPeaks nominal(record);
+  for (int i = 0; i < nominal.size(); ++i) mzs.push_back(static_cast<double>(nominal[i].mz));
+}
+
+FragmentReach::FragmentReach(const BinnedSpectrum& query) : axis_(query.axis()) {
+  const auto reach = static_cast<BinNumber>(std::ceil(axis_.widest_window_in_bins())) + kSpareBins;
+  for (const Bin& bin : query.bins()) {
+    const BinWindow window{bin.number - reach, bin.number + reach};
+    if (!stretches_.empty() && window.low <= stretches_.back().high + 1) {
+      stretches_.back().high = std::max(stretches_.back().high, window.high);
+    } else {
+      stretches_.push_back(window);
+    }
+  }
+}
+
+bool FragmentReach::reaches(double mz) const {
+  if (!(mz > 0.0)) return false;
+  const BinNumber bin = axis_.bin(mz);
+  const auto after = std::ranges::upper_bound(stretches_, bin, {}, &BinWindow::low);
+  return after != stretches_.begin() && bin <= std::prev(after)->high;
+}
+
+}  // namespace radida::msms

@@ -1,0 +1,39 @@
+// Which library spectra can have a peak matched at all. A search passes over the others without
+// comparing them, since they would score 0.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "msms/spectra/binned_spectrum.h"
+#include "storage/spectrum/record.h"
+
+namespace radida::msms {
+
+/// What a library spectrum is screened by.
+struct LibraryFragments {
+  /// Every m/z that a comparison may take from the record, in any order.
+  std::span<const double> mzs;
+  std::uint32_t precursor_mz = 0;  ///< the stored value
+  int charge = 1;                  ///< the settled charge
+};
+
+/// Appends the m/z of every peak that a comparison could read from the record's peak lines, or
+/// else from its nominal peaks. Spectra with an mzbin record are read from that instead.
+void list_fragment_mzs(const SpectrumRecord& record, std::vector<double>& mzs);
+
+/// The stretches of the m/z axis, in bin numbers, within which a library peak may be paired with
+/// some bin of the query. Each reaches two bins further than any window of the axis does.
+class FragmentReach {
+ public:
+  explicit FragmentReach(const BinnedSpectrum& query);
+
+  bool reaches(double mz) const;
+
+ private:
+  BinAxis axis_;
+  std::vector<BinWindow> stretches_;  ///< ascending and apart
+};
+
+}  // namespace radida::msms
