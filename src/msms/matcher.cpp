@@ -99,7 +99,8 @@ class Matcher::Search {
     std::optional<FragmentReach>& reach = mixed ? mixed_reach_ : exact_reach_;
     if (!reach) reach.emplace(bins);
     const auto any_reaches = [&](double shift) {
-      return std::ranges::any_of(library.mzs, [&](double mz) { return reach->reaches(mz + shift); });
+      return std::ranges::any_of(library.mzs,
+                                 [&](double mz) { return reach->reaches(mz + shift); });
     };
 
     const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);

@@ -1,4 +1,4 @@
-// The fragment m/z of the library spectra that MS/MS searches have compared, kept for the next ones.
+// The fragment m/z of the spectra that MS/MS searches have compared, kept for the next searches.
 #pragma once
 
 #include <cstddef>
