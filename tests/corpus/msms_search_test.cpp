@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <tuple>
 
 #include "corpus/libraries.h"
 #include "corpus/main.h"
@@ -50,6 +51,39 @@ TEST(MsmsAccuracy, FindsTheCompoundWithinThePrecursorWindow) {
                .prefilter_code = run.prefilter_code});
     std::cout << run.name << ": " << accuracy << " % right at the top\n";
     EXPECT_GE(accuracy, run.least) << run.name;
+  }
+}
+
+/// The second search of a query passes over the spectra that cannot match; the first after the
+/// files were closed scores every one.
+TEST(MsmsOnePass, PassingOverUnmatchedSpectraKeepsTheHits) {
+  constexpr int kEvery = 50;
+  const TempFolder folder;
+  const Host host(std::vector{write_msms_library(folder / "msms")});
+  auto queries = formats::SpectrumFile::open(corpus().file("msms-queries.msp")).value();
+  SearchCall call(host, 'E', OwnedSpectrum(kAllBuffers));
+  call.request.max_hits = 100;
+  const auto hits = [&] {
+    call.request.count = 0;
+    call.request.compared_count = 0;
+    EXPECT_EQ(call.run_one_pass(), RADIDA_OK);
+    return std::tuple(call.ids(), call.filled(call.scores), call.filled(call.reverse_scores),
+                      call.filled(call.probabilities), call.names(),
+                      std::uint32_t{call.request.compared_count});
+  };
+  for (int number = 0; queries.read_next({}, *call.query) == formats::Entry::Spectrum; ++number) {
+    if (number % kEvery != 0) continue;
+    for (const std::uint8_t passes : {RADIDA_SECOND_PASS, RADIDA_ANY_PRECURSOR}) {
+      call.request.options = {.search_letter = RADIDA_MSMS,
+                              .min_mz = 1,
+                              .msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM,
+                              .pass_options = passes,
+                              .precursor_tolerance = 2000,
+                              .product_tolerance = 1};
+      ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+      const auto every_spectrum_scored = hits();
+      EXPECT_EQ(hits(), every_spectrum_scored) << number << ' ' << int{passes};
+    }
   }
 }
 

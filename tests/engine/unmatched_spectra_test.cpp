@@ -1,0 +1,183 @@
+// MS/MS searches that pass over library spectra that cannot match give what scoring every spectrum
+// gives. The first search after the files are closed scores them all.
+#include <gmock/gmock.h>
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <random>
+
+#include "storage/spectrum/stored_number.h"
+#include "support/library_writer.h"
+#include "support/search_call.h"
+
+namespace radida {
+namespace {
+
+using test::SearchCall;
+
+/// The intensities of the accurate peaks, scaled to a base peak of 999, are the nominal peaks.
+struct RandomSpectrum {
+  double precursor = 0.0;
+  std::vector<std::pair<double, double>> peaks;  ///< m/z and intensity, ascending
+
+  test::StoredSpectrum stored(std::uint32_t id) const {
+    test::StoredSpectrum spectrum{.id = id,
+                                  .name = "spectrum " + std::to_string(id),
+                                  .precursor_mz = dbl_to_packed_f32(precursor)};
+    double strongest = 0.0;
+    for (const auto& [mz, intensity] : peaks) strongest = std::max(strongest, intensity);
+    for (const auto& [mz, intensity] : peaks) {
+      spectrum.peak_text += fmt::format("{:.5f}\t{:.1f}\n", mz, intensity);
+      const auto whole = static_cast<std::uint32_t>(std::lround(mz));
+      const auto abundance =
+          static_cast<std::uint32_t>(std::max(1L, std::lround(999 * intensity / strongest)));
+      if (!spectrum.peaks.empty() && spectrum.peaks.back().mz == whole) {
+        spectrum.peaks.back().abundance = std::max(spectrum.peaks.back().abundance, abundance);
+      } else {
+        spectrum.peaks.push_back({whole, abundance});
+      }
+    }
+    return spectrum;
+  }
+
+  test::NewSpectrum query() const {
+    test::NewSpectrum spectrum{.name = "query", .peaks = {}, .precursor = precursor};
+    for (const NominalPeak& peak : stored(1).peaks) spectrum.peaks.push_back(peak);
+    for (const auto& [mz, intensity] : peaks) {
+      spectrum.accurate_peaks.push_back(fmt::format("{:.5f}\t{:.1f}", mz, intensity));
+    }
+    return spectrum;
+  }
+};
+
+/// Library spectra whose peaks lie, some of them, near the query's peaks or near them shifted by
+/// the difference of the precursors: within the tolerance, on its edge, or just beyond it.
+class Spectra {
+ public:
+  explicit Spectra(std::uint32_t seed) : random_(seed) {}
+
+  RandomSpectrum query() {
+    RandomSpectrum query{.precursor = uniform(250.0, 450.0)};
+    add_random_peaks(query, count(4, 12));
+    return query;
+  }
+
+  RandomSpectrum library_spectrum(const RandomSpectrum& query) {
+    RandomSpectrum spectrum{.precursor = uniform(150.0, 500.0)};
+    add_random_peaks(spectrum, count(0, 8));
+    const std::size_t near = count(0, 3);
+    const double shift = spectrum.precursor - query.precursor;
+    for (std::size_t i = 0; i < near; ++i) {
+      const double mz = query.peaks[count(0, query.peaks.size() - 1)].first;
+      const double offset =
+          std::array{0.0, 0.004, 0.0099, 0.0101, 0.0125, 0.013, 0.02, 0.5}[count(0, 7)] *
+          (count(0, 1) == 0 ? -1 : 1);
+      spectrum.peaks.push_back({mz + offset + (count(0, 1) == 0 ? 0.0 : shift), uniform(1, 1000)});
+    }
+    std::erase_if(spectrum.peaks, [](const auto& peak) { return peak.first < 30.0; });
+    std::ranges::sort(spectrum.peaks);
+    return spectrum;
+  }
+
+ private:
+  double uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(random_);
+  }
+  std::size_t count(std::size_t low, std::size_t high) {
+    return std::uniform_int_distribution<std::size_t>(low, high)(random_);
+  }
+  void add_random_peaks(RandomSpectrum& spectrum, std::size_t peaks) {
+    for (std::size_t i = 0; i < peaks; ++i) {
+      spectrum.peaks.push_back({uniform(40.0, spectrum.precursor), uniform(1.0, 1000.0)});
+    }
+    std::ranges::sort(spectrum.peaks);
+  }
+
+  std::mt19937 random_;
+};
+
+/// All that a host sees of a search.
+struct Outcome {
+  std::int32_t result;
+  std::uint32_t compared;
+  std::vector<std::uint32_t> ids;
+  std::vector<std::string> names;
+  std::vector<std::int32_t> scores;
+  std::vector<std::int32_t> reverse_scores;
+  std::vector<std::int32_t> probabilities;
+  std::vector<std::vector<float>> columns;
+
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome search(SearchCall& call) {
+  call.request.count = 0;
+  call.request.compared_count = 0;
+  Outcome outcome{.result = call.run_one_pass()};
+  outcome.compared = call.request.compared_count;
+  outcome.ids = call.ids();
+  outcome.names = call.names();
+  outcome.scores = call.filled(call.scores);
+  outcome.reverse_scores = call.filled(call.reverse_scores);
+  outcome.probabilities = call.filled(call.probabilities);
+  for (const std::string& name : call.column_names()) outcome.columns.push_back(call.column(name));
+  return outcome;
+}
+
+struct Mode {
+  const char* name;
+  std::uint8_t pass_options;
+  std::uint8_t dynamic_programming;
+  float product_tolerance;  ///< in hundredths
+};
+
+constexpr Mode kModes[] = {
+    {"hybrid", RADIDA_SECOND_PASS, 0, 1},
+    {"hybrid, optimal", RADIDA_SECOND_PASS, 1, 1},
+    {"hybrid, coarse", RADIDA_SECOND_PASS, 0, 30},
+    {"any precursor", RADIDA_ANY_PRECURSOR, 0, 1},
+    {"any precursor, optimal", RADIDA_ANY_PRECURSOR, 1, 2},
+};
+
+TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
+  constexpr int kLibrarySize = 300;
+  constexpr int kQueries = 12;
+  Spectra spectra(19);
+  std::vector<RandomSpectrum> queries;
+  for (int i = 0; i < kQueries; ++i) queries.push_back(spectra.query());
+  std::vector<test::StoredSpectrum> library;
+  for (std::uint32_t id = 1; id <= kLibrarySize; ++id) {
+    library.push_back(spectra.library_spectrum(queries[id % kQueries]).stored(id));
+  }
+  const test::TempFolder folder;
+  const test::Host host(
+      std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});
+
+  int passed_over = 0;
+  for (const Mode& mode : kModes) {
+    for (const std::uint32_t max_hits : {1U, 5U, 40U}) {
+      for (const RandomSpectrum& query : queries) {
+        SearchCall call(host, 'E', test::make_spectrum(query.query()));
+        call.request.max_hits = max_hits;
+        call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
+        call.request.options.pass_options = mode.pass_options;
+        call.request.options.dynamic_programming = mode.dynamic_programming;
+        call.request.options.precursor_tolerance = 2000;
+        call.request.options.product_tolerance = mode.product_tolerance;
+        SCOPED_TRACE(fmt::format("{}, {} hits, query at {}", mode.name, max_hits, query.precursor));
+
+        ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+        const Outcome every_spectrum_scored = search(call);
+        const Outcome some_passed_over = search(call);
+        EXPECT_EQ(some_passed_over, every_spectrum_scored);
+        EXPECT_EQ(every_spectrum_scored.compared, std::uint32_t{kLibrarySize});
+        passed_over += every_spectrum_scored.ids.size() < max_hits ? 0 : 1;
+      }
+    }
+  }
+  EXPECT_GT(passed_over, 0) << "some lists must fill, or nothing is passed over";
+}
+
+}  // namespace
+}  // namespace radida
