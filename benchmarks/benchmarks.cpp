@@ -84,6 +84,22 @@ Round searches(const Path& data, const radida_search_options& options,
       every);
 }
 
+/// Each search is the first after the files were closed, and so reads every spectrum from its file.
+/// The round ends with one more search, which leaves the caches full again.
+Round first_searches(const Path& data, const radida_search_options& options,
+                     const std::vector<Path>& libraries, std::size_t every) {
+  const auto searcher = std::make_shared<Searcher>(options, libraries.size());
+  const auto queries = std::make_shared<SpectrumFile>(data / "msms-queries.msp");
+  return [searcher, queries, every](Stopwatch& watch) {
+    for (std::size_t number = 0; number < queries->size(); number += every) {
+      radida_spectrum& query = queries->read(number);
+      close_files();
+      watch.time([&] { DoNotOptimize(searcher->search(query).count); });
+    }
+    searcher->search(queries->read(0));
+  };
+}
+
 Round cosine_scans(const Path& data, std::size_t size) {
   SpectrumFile library(data / "ei-library.msp");
   const auto scan = std::make_shared<CosineScan>(library, size);
@@ -192,6 +208,13 @@ void msms_hybrid_one_pass(State& state, const Path& data) {
           repeated(5, [&] { peaks.read_and_inflate_all(); }));
 }
 
+void msms_hybrid_query(State& state, const Path& data) {
+  constexpr std::size_t kEvery = 75;
+  const std::vector<Path> libraries = library_parts(data, "msms");
+  compare(state, searches(data, kMsmsHybrid, libraries, kEvery),
+          first_searches(data, kMsmsHybrid, libraries, kEvery));
+}
+
 void add_60000th_against_1000th(State& state, const Path& data) {
   open_copies(data);
   compare(state, additions(data, 1), additions(data, 0));
@@ -218,6 +241,7 @@ constexpr std::pair<const char*, void (*)(State&, const Path&)> kRows[] = {
     {"twelve_libraries_against_four", twelve_libraries_against_four},
     {"msms_precursor_window", msms_precursor_window},
     {"msms_hybrid_one_pass", msms_hybrid_one_pass},
+    {"msms_hybrid_query", msms_hybrid_query},
     {"add_60000th_against_1000th", add_60000th_against_1000th},
     {"add_spectrum_against_sqlite", add_spectrum_against_sqlite},
     {"index_msp_file", index_msp_file},

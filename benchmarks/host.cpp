@@ -98,6 +98,11 @@ void open_libraries(const std::vector<Path>& folders) {
   run(request, RADIDA_OPEN_LIBRARIES);
 }
 
+void close_files() {
+  radida_request request{};
+  run(request, RADIDA_CLOSE_FILES);
+}
+
 void add_spectrum(radida_spectrum& spectrum, int library) {
   radida_request request = request_for(1, library);
   request.query = &spectrum;

@@ -43,6 +43,9 @@ std::vector<Path> library_parts(const Path& data, const std::string& name, int p
 /// Closes those that were open.
 void open_libraries(const std::vector<Path>& folders);
 
+/// Lets go of every file, and so of all that searches keep between them.
+void close_files();
+
 void add_spectrum(radida_spectrum& spectrum, int library = 0);
 
 inline constexpr radida_search_options kIdentity = {
