@@ -82,8 +82,8 @@ TEST_F(FragmentCacheTest, HoldsNoMoreThanTheSettingOrTwiceThePeaksThatItStandsFo
   EXPECT_LE(cache.held_bytes(), 3000U);
   host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
   EXPECT_EQ(fill(1000), 6);
-  EXPECT_EQ(fill(300), 4) << "twice 300 bytes are less than an entry, twice 600 are more";
-  EXPECT_LE(cache.held_bytes(), 2 * 6 * 300U);
+  EXPECT_EQ(fill(300), 0) << "twice 300 bytes are less than an entry";
+  EXPECT_EQ(cache.held_bytes(), 0U);
 }
 
 }  // namespace

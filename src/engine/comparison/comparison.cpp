@@ -176,7 +176,8 @@ void Comparison::expect(std::span<const Locator> candidates) {
 
 bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
-  if (passes_over(candidate)) return !tracker_.step();
+  const std::optional<KeptFragments> kept = recall_fragments(candidate);
+  if (kept && passes_over(candidate, *kept)) return !tracker_.step();
   if (read(candidate) != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
     return false;
@@ -188,7 +189,9 @@ bool Comparison::compare(Locator candidate) {
   }
   const std::int8_t stored_charge = reader_.spectrum().charge;
   if (comparable && reader_.meets_constraints()) score_and_keep(candidate);
-  if (fragments_ != nullptr && !names_mzbin_record(candidate)) remember_fragments(stored_charge);
+  if (fragments_ != nullptr && !kept && !names_mzbin_record(candidate)) {
+    remember_fragments(stored_charge);
+  }
   return !tracker_.step() && !(in_candidate_order && store_.full());
 }
 
@@ -226,22 +229,23 @@ bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {
          (!window_ || window_->contains(spectrum.precursor_mz));
 }
 
+/// Nothing unless the search may pass over spectra and has kept this one.
+std::optional<KeptFragments> Comparison::recall_fragments(Locator candidate) {
+  if (fragments_ == nullptr || names_mzbin_record(candidate)) return std::nullopt;
+  return fragments_->recall(candidate);
+}
+
 /// True for a kept spectrum that is not to be compared, or that would score 0 where enough others
 /// have scored more to fill the list. The latter is counted as compared, as it would have been.
-bool Comparison::passes_over(Locator candidate) {
-  if (fragments_ == nullptr || names_mzbin_record(candidate)) return false;
-  const std::optional<KeptFragments> kept = fragments_->recall(candidate);
-  if (!kept) return false;
-  if (!charges_agree(search_.options.charge_match, search_.query, kept->stored_charge,
-                     kept->polarity)) {
+bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
+  if (!charges_agree(search_.options.charge_match, search_.query, kept.stored_charge,
+                     kept.polarity)) {
     return true;
   }
   if (scored_above_zero_ < room_) return false;
   const msms::Binning binning =
       binning_for(search_.libraries.features_of(candidate.library), search_.options, precursor_);
-  if (scorer_.may_match({kept->mzs, kept->precursor_mz, kept->settled_charge}, binning)) {
-    return false;
-  }
+  if (scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning)) return false;
   ++outcome_.compared;
   return true;
 }

@@ -50,7 +50,8 @@ class Comparison {
  private:
   Status read(Locator& candidate);
   bool is_comparable(const SpectrumRecord& spectrum) const;
-  bool passes_over(Locator candidate);
+  std::optional<KeptFragments> recall_fragments(Locator candidate);
+  bool passes_over(Locator candidate, const KeptFragments& kept);
   void remember_fragments(std::int8_t stored_charge);
   void score_and_keep(Locator locator);
   HitValues score(SpectrumRecord& spectrum, int library);

@@ -36,7 +36,6 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const KeptFragments
                              std::size_t stored_bytes) {
   Shelf* shelf = current_shelf(spectrum.locator.library);
   if (shelf == nullptr) return;
-  stored_bytes_ += stored_bytes;
   std::vector<std::uint32_t>& places = shelf->places;
   const std::size_t stretch = spectrum.locator.position / kStretch;
   const std::size_t added = std::max(stretch + 1, places.size()) - places.size();
@@ -44,8 +43,10 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const KeptFragments
   const std::size_t held = held_bytes() + added * sizeof places.front() + sizeof(Entry) +
                            fragments.mzs.size() * sizeof(double);
   const std::size_t bound =
-      std::min(libraries_->settings().fragment_cache_bytes, 2 * stored_bytes_);
+      std::min(libraries_->settings().fragment_cache_bytes, 2 * (stored_bytes_ + stored_bytes));
   if (held > bound || mzs_.size() + fragments.mzs.size() > UINT32_MAX) return;
+
+  stored_bytes_ += stored_bytes;
 
   places.resize(places.size() + added);
   place_count_ += added;

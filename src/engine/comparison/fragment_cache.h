@@ -23,7 +23,7 @@ struct KeptFragments {
 
 /// Every search checks the revision of the ID indexes, so edits show at once, whoever made them.
 /// It holds no more than the libraries' setting allows, and never more than twice the peak texts of
-/// the spectra that it was given; when it is full, it takes no more.
+/// the spectra that it holds; when it is full, it takes no more.
 class FragmentCache {
  public:
   /// `libraries` must outlive the cache.
@@ -67,7 +67,7 @@ class FragmentCache {
   std::vector<Entry> entries_;
   std::vector<double> mzs_;
   std::size_t place_count_ = 0;
-  std::size_t stored_bytes_ = 0;  ///< of the spectra that it was given
+  std::size_t stored_bytes_ = 0;  ///< of the spectra that it holds
 };
 
 }  // namespace radida::engine
