@@ -97,9 +97,26 @@ class Spectra {
   std::mt19937 random_;
 };
 
+/// The reports of the search under way, by kind and percentage. The host stops it at the report
+/// numbered `cancel_at`.
+struct ProgressLog {
+  std::vector<std::pair<std::int32_t, int>> reports;
+  std::size_t cancel_at = SIZE_MAX;
+};
+ProgressLog progress_log;
+
+void log_progress(radida_progress* report) {
+  progress_log.reports.emplace_back(std::int32_t{report->type}, int{report->percent});
+  if (report->type == RADIDA_PROGRESS_CANCEL_QUERY &&
+      progress_log.reports.size() >= progress_log.cancel_at) {
+    report->answer = 1;
+  }
+}
+
 /// All that a host sees of a search.
 struct Outcome {
   std::int32_t result;
+  std::vector<std::pair<std::int32_t, int>> progress;
   std::uint32_t compared;
   std::vector<std::uint32_t> ids;
   std::vector<std::string> names;
@@ -111,10 +128,12 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome search(SearchCall& call) {
+Outcome search(SearchCall& call, std::size_t cancel_at = SIZE_MAX) {
   call.request.count = 0;
   call.request.compared_count = 0;
-  Outcome outcome{.result = call.run_one_pass()};
+  call.request.progress_callback = log_progress;
+  progress_log = {.cancel_at = cancel_at};
+  Outcome outcome{.result = call.run_one_pass(), .progress = std::move(progress_log.reports)};
   outcome.compared = call.request.compared_count;
   outcome.ids = call.ids();
   outcome.names = call.names();
@@ -172,11 +191,41 @@ TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
         const Outcome some_passed_over = search(call);
         EXPECT_EQ(some_passed_over, every_spectrum_scored);
         EXPECT_EQ(every_spectrum_scored.compared, std::uint32_t{kLibrarySize});
+        EXPECT_GT(every_spectrum_scored.progress.size(), 10U);
         passed_over += every_spectrum_scored.ids.size() < max_hits ? 0 : 1;
       }
     }
   }
   EXPECT_GT(passed_over, 0) << "some lists must fill, or nothing is passed over";
+}
+
+TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {
+  Spectra spectra(17);
+  const RandomSpectrum query = spectra.query();
+  std::vector<test::StoredSpectrum> library;
+  for (std::uint32_t id = 1; id <= 200; ++id) {
+    library.push_back(spectra.library_spectrum(query).stored(id));
+  }
+  const test::TempFolder folder;
+  const test::Host host(
+      std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});
+  SearchCall call(host, 'E', test::make_spectrum(query.query()));
+  call.request.max_hits = 2;
+  call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
+  call.request.options.pass_options = RADIDA_SECOND_PASS;
+  call.request.options.precursor_tolerance = 2000;
+  call.request.options.product_tolerance = 1;
+  std::uint32_t compared_before = 0;
+  for (const std::size_t cancel_at : {3U, 40U, 150U, 300U}) {
+    ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+    const Outcome every_spectrum_scored = search(call, cancel_at);
+    EXPECT_EQ(search(call), search(call)) << "the cache is full after a cancelled search";
+    EXPECT_EQ(search(call, cancel_at), every_spectrum_scored) << cancel_at;
+    EXPECT_TRUE(every_spectrum_scored.ids.empty());
+    EXPECT_GT(every_spectrum_scored.compared, compared_before) << "each cancel comes later";
+    compared_before = every_spectrum_scored.compared;
+  }
+  EXPECT_LT(compared_before, 200U);
 }
 
 }  // namespace
