@@ -238,10 +238,11 @@ std::optional<KeptFragments> Comparison::recall_fragments(Locator candidate) {
 /// True for a kept spectrum that is not to be compared, or that would score 0 where enough others
 /// have scored more to fill the list. The latter is counted as compared, as it would have been.
 bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
-  if (!charges_agree(search_.options.charge_match, search_.query, kept.stored_charge,
-                     kept.polarity)) {
-    return true;
-  }
+  // As is_comparable() would find from the record.
+  const bool comparable = charges_agree(search_.options.charge_match, search_.query,
+                                        kept.stored_charge, kept.polarity) &&
+                          (!window_ || window_->contains(kept.precursor_mz));
+  if (!comparable) return true;
   if (scored_above_zero_ < room_) return false;
   const msms::Binning binning =
       binning_for(search_.libraries.features_of(candidate.library), search_.options, precursor_);
