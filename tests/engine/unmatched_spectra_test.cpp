@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <climits>
 #include <cmath>
 #include <random>
 
@@ -97,26 +98,28 @@ class Spectra {
   std::mt19937 random_;
 };
 
-/// The reports of the search under way, by kind and percentage. The host stops it at the report
-/// numbered `cancel_at`.
+/// The percentages at which the search under way asked whether to stop, each once. It asks at each
+/// rise, and more often as time goes by; the host stops it at the first question from
+/// `cancel_percent` on.
 struct ProgressLog {
-  std::vector<std::pair<std::int32_t, int>> reports;
-  std::size_t cancel_at = SIZE_MAX;
+  std::vector<int> percents;
+  int cancel_percent = INT_MAX;
 };
 ProgressLog progress_log;
 
 void log_progress(radida_progress* report) {
-  progress_log.reports.emplace_back(std::int32_t{report->type}, int{report->percent});
-  if (report->type == RADIDA_PROGRESS_CANCEL_QUERY &&
-      progress_log.reports.size() >= progress_log.cancel_at) {
-    report->answer = 1;
+  if (report->type != RADIDA_PROGRESS_CANCEL_QUERY) return;
+  const int percent = report->percent;
+  if (progress_log.percents.empty() || progress_log.percents.back() != percent) {
+    progress_log.percents.push_back(percent);
   }
+  if (percent >= progress_log.cancel_percent) report->answer = 1;
 }
 
 /// All that a host sees of a search.
 struct Outcome {
   std::int32_t result;
-  std::vector<std::pair<std::int32_t, int>> progress;
+  std::vector<int> progress;
   std::uint32_t compared;
   std::vector<std::uint32_t> ids;
   std::vector<std::string> names;
@@ -128,12 +131,12 @@ struct Outcome {
   bool operator==(const Outcome&) const = default;
 };
 
-Outcome search(SearchCall& call, std::size_t cancel_at = SIZE_MAX) {
+Outcome search(SearchCall& call, int cancel_percent = INT_MAX) {
   call.request.count = 0;
   call.request.compared_count = 0;
   call.request.progress_callback = log_progress;
-  progress_log = {.cancel_at = cancel_at};
-  Outcome outcome{.result = call.run_one_pass(), .progress = std::move(progress_log.reports)};
+  progress_log = {.cancel_percent = cancel_percent};
+  Outcome outcome{.result = call.run_one_pass(), .progress = std::move(progress_log.percents)};
   outcome.compared = call.request.compared_count;
   outcome.ids = call.ids();
   outcome.names = call.names();
@@ -191,7 +194,7 @@ TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
         const Outcome some_passed_over = search(call);
         EXPECT_EQ(some_passed_over, every_spectrum_scored);
         EXPECT_EQ(every_spectrum_scored.compared, std::uint32_t{kLibrarySize});
-        EXPECT_GT(every_spectrum_scored.progress.size(), 10U);
+        EXPECT_GT(every_spectrum_scored.progress.size(), 50U);
         passed_over += every_spectrum_scored.ids.size() < max_hits ? 0 : 1;
       }
     }
@@ -216,11 +219,11 @@ TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {
   call.request.options.precursor_tolerance = 2000;
   call.request.options.product_tolerance = 1;
   std::uint32_t compared_before = 0;
-  for (const std::size_t cancel_at : {3U, 40U, 150U, 300U}) {
+  for (const int cancel_percent : {2, 20, 50, 80}) {
     ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
-    const Outcome every_spectrum_scored = search(call, cancel_at);
+    const Outcome every_spectrum_scored = search(call, cancel_percent);
     EXPECT_EQ(search(call), search(call)) << "the cache is full after a cancelled search";
-    EXPECT_EQ(search(call, cancel_at), every_spectrum_scored) << cancel_at;
+    EXPECT_EQ(search(call, cancel_percent), every_spectrum_scored) << cancel_percent;
     EXPECT_TRUE(every_spectrum_scored.ids.empty());
     EXPECT_GT(every_spectrum_scored.compared, compared_before) << "each cancel comes later";
     compared_before = every_spectrum_scored.compared;
