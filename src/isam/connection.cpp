@@ -36,9 +36,11 @@ constexpr std::array kQueryTexts = {
 };
 
 // The rollback journal alone protects against a killed process; syncing would add protection
-// against power loss at a hundred times the cost. The cache size is in KiB.
+// against power loss at twenty-five times the cost. The journal is kept between commits, for
+// creating and deleting it took a third of the time of an add. The cache size is in KiB.
 constexpr const char* kSettings =
-    "PRAGMA synchronous = OFF; PRAGMA cell_size_check = ON; PRAGMA cache_size = -512";
+    "PRAGMA synchronous = OFF; PRAGMA cell_size_check = ON; PRAGMA cache_size = -512;"
+    "PRAGMA journal_mode = PERSIST";
 
 constexpr int kLockWaitMilliseconds = 2000;
 

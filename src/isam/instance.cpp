@@ -73,6 +73,8 @@ bool Instance::rename(std::string_view from, std::string_view to) {
   }
   close_file(from);
   close_file(to);
+  // The journal of a committed file holds nothing, and would be left behind under its old name.
+  platform::remove_file(journal_of(from));
   return platform::rename_file(from, to);
 }
 

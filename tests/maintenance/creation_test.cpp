@@ -87,9 +87,17 @@ TEST_F(Creation, DeletingALibrarySparesItsEvaluationsAndCompounds) {
   temp.write("lib/usrstruc.db", "");
   ASSERT_EQ(host.run(RADIDA_DELETE_LIBRARY), RADIDA_OK);
   std::vector<std::string> left;
+  std::vector<std::string> journals;
   for (const auto& file : std::filesystem::directory_iterator(path(""))) {
-    left.push_back(file.path().filename().string());
+    std::string name = file.path().filename().string();
+    if (name.ends_with("-journal")) {
+      journals.push_back(name.substr(0, name.size() - std::string_view("-journal").size()));
+    } else {
+      left.push_back(std::move(name));
+    }
   }
+  // An index keeps its journal, and takes it along when it goes.
+  EXPECT_THAT(journals, testing::IsSubsetOf(left));
   EXPECT_THAT(left, testing::UnorderedElementsAre("ridata.dbu", "ridata.inu", "evalinfo.dbu",
                                                   "evalinfo.inu", "cpdid.inu", "cpdhash.inu",
                                                   "specno.inu"));
