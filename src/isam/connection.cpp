@@ -35,9 +35,11 @@ constexpr std::array kQueryTexts = {
     "ROLLBACK",
 };
 
-// The rollback journal alone protects against a killed process; syncing would add protection
-// against power loss at twenty-five times the cost. The journal is kept between commits, for
-// creating and deleting it took a third of the time of an add. The cache size is in KiB.
+// The rollback journal alone protects against a killed process. Syncing at each commit would
+// protect against a loss of power as well, at twenty-five times the cost of an add; the files of
+// a library are synced when the host closes it or a build ends instead (Instance::sync). The
+// journal is kept between commits, for creating and deleting it took a third of the time of an add.
+// The cache size is in KiB.
 constexpr const char* kSettings =
     "PRAGMA synchronous = OFF; PRAGMA cell_size_check = ON; PRAGMA cache_size = -512;"
     "PRAGMA journal_mode = PERSIST";

@@ -78,6 +78,12 @@ bool Instance::rename(std::string_view from, std::string_view to) {
   return platform::rename_file(from, to);
 }
 
+bool Instance::sync(std::string_view path) {
+  const std::string journal = journal_of(path);
+  return platform::sync_file(path) &&
+         (!platform::file_exists(journal) || platform::sync_file(journal));
+}
+
 void Instance::release_locks() {
   for (const OpenFile& file : files_) file.connection->release_lock();
 }

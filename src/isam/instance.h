@@ -27,6 +27,11 @@ class Instance {
   /// Replaces `to` in one step. This is how a build puts a finished index into place.
   [[nodiscard]] bool rename(std::string_view from, std::string_view to);
 
+  /// Puts what was committed to an index, or written to any other file, on the disk, where it
+  /// survives a loss of power. An index's journal follows it, so that no journal of a commit that
+  /// reached the disk can undo it. False also when there is no such file.
+  [[nodiscard]] bool sync(std::string_view path);
+
   /// Lets other processes write. Open indexes stay usable. Called whenever an export returns.
   void release_locks();
 

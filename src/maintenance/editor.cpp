@@ -54,7 +54,9 @@ Status sort_library_names(LibrarySet& libraries, int library, const ProgressChan
   const auto lock = lock_for_writing(libraries, **found);
   if (!lock) return Status::FilesNotOpened;
   libraries.close_files();
-  return rebuild_name_sort(libraries.isam(), **found, progress);
+  const Status status = rebuild_name_sort(libraries.isam(), **found, progress);
+  if (status == Status::Ok) sync_library(libraries, (*found)->folder);
+  return status;
 }
 
 Status delete_library(LibrarySet& libraries, int library) {

@@ -59,6 +59,8 @@ std::optional<std::uint64_t> File::size() const { return os::size(handle_); }
 
 bool File::resize(std::uint64_t size) { return os::resize(handle_, size); }
 
+bool File::sync() { return os::sync(handle_); }
+
 bool File::close() {
   return handle_ == os::kNoHandle || os::close(std::exchange(handle_, os::kNoHandle));
 }

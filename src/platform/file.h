@@ -40,6 +40,9 @@ class File {
   std::optional<std::uint64_t> size() const;
   [[nodiscard]] bool resize(std::uint64_t size);
 
+  /// Waits until what was written is on the disk, where it survives a loss of power.
+  [[nodiscard]] bool sync();
+
   /// For writers that want to hear of a late error. The handle is gone either way.
   [[nodiscard]] bool close();
 

@@ -39,6 +39,9 @@ Handle open(const std::string& path, OpenMode mode);
 bool close(Handle file);
 std::optional<std::uint64_t> size(Handle file);
 bool resize(Handle file, std::uint64_t size);
+bool sync(Handle file);
+/// Makes the creations, renamings and removals of files in the folder permanent.
+bool sync_folder(const std::string& path);
 /// These two may transfer fewer bytes than asked for. Nothing means an error.
 std::optional<std::size_t> read_at(Handle file, std::uint64_t offset, std::span<std::byte> out);
 std::optional<std::size_t> write_at(Handle file, std::uint64_t offset, ByteView bytes);

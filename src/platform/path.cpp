@@ -56,6 +56,13 @@ bool make_folder(std::string_view path) {
 
 bool remove_file(std::string_view path) { return os::remove_file(os::native_path(path)); }
 
+bool sync_file(std::string_view path) {
+  std::optional<File> file = File::open(path, OpenMode::Update);
+  return file && file->sync();
+}
+
+bool sync_folder(std::string_view path) { return os::sync_folder(os::native_path(path)); }
+
 bool rename_file(std::string_view from, std::string_view to) {
   return os::rename_file(os::native_path(from), os::native_path(to));
 }

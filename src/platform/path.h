@@ -57,4 +57,10 @@ bool remove_file(std::string_view path);
 /// Replaces `to` in one step if it exists.
 bool rename_file(std::string_view from, std::string_view to);
 
+/// Puts what was written to the file on the disk, where it survives a loss of power. False also
+/// when there is no such file.
+bool sync_file(std::string_view path);
+/// The same for the names of the folder's files.
+bool sync_folder(std::string_view path);
+
 }  // namespace radida::platform

@@ -1,6 +1,8 @@
 // The one object that outlives the host's calls.
 #include "search_api/engine.h"
 
+#include "maintenance/files/file_set.h"
+
 namespace radida::api {
 
 void Engine::close_files() {
@@ -15,6 +17,7 @@ void Engine::close_files() {
 
 Status Engine::open_libraries(std::span<const LibraryFolder> folders) {
   close_files();
+  maintenance::sync_changed_libraries(libraries);
   host_presearch.reset();
   const Status status = libraries.open(folders);
   close_files();
@@ -24,6 +27,7 @@ Status Engine::open_libraries(std::span<const LibraryFolder> folders) {
 
 void Engine::close_libraries() {
   close_files();
+  maintenance::sync_changed_libraries(libraries);
   host_presearch.reset();
   libraries.close();
   names.free_caches();

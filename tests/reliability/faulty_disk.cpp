@@ -10,6 +10,8 @@
 #include <cstdarg>
 #include <optional>
 
+#include "reliability/power_cut.h"
+
 namespace radida::test {
 namespace {
 
@@ -37,6 +39,7 @@ bool succeeds(Step step) {
 
 /// The kernel stops a write between two pages, and in some file they meet in the middle of it.
 ssize_t write_at(int file, const void* data, size_t size, off_t offset) {
+  note_write(file, data, size, offset);
   const bool torn = plan && plan->fault != Fault::OneFailure && plan->steps_made + 1 == plan->step;
   if (torn && size > 1) {
     const ssize_t written = syscall(SYS_pwrite64, file, data, size / 2, offset);
@@ -54,6 +57,7 @@ int open_file(const char* path, int flags, va_list rest) {
 }
 
 int resize(int file, off_t size) {
+  note_resize(file, size);
   return succeeds(Step::Freeing) ? static_cast<int>(syscall(SYS_ftruncate, file, size)) : -1;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/numbers.h"
+#include "maintenance/files/file_set.h"
 #include "platform/clock.h"
 #include "storage/library/keys/index_keys.h"
 
@@ -119,6 +120,7 @@ bool IndexBuild::count_work(std::uint64_t units) {
 
 Status IndexBuild::finish(Status status) {
   if (status == Status::Ok) status = put_in_place();
+  if (status == Status::Ok) sync_library(job_.libraries, job_.library.folder);
   if (status == Status::Cancelled) {
     for (const auto& index : indexes_) index->remove_old();
   }

@@ -67,7 +67,9 @@ bool NewIndex::commit() {
   const bool committed = keys_->commit() == isam::Error::None;
   keys_.reset();
   lists_.reset();
-  return committed;
+  // After a loss of power, an index that had been put in place unsynced could be empty or torn.
+  return committed && (!lists_path_ || platform::sync_file(unfinished(*lists_path_))) &&
+         libraries_.isam().sync(unfinished(keys_path_));
 }
 
 bool NewIndex::put_in_place() {

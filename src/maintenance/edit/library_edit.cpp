@@ -35,6 +35,7 @@ Outcome run_edit(LibrarySet& libraries, const Library& library, CommitOrder orde
     transaction.abandon();
   }
   files.close();
+  libraries.set_unsynced(library.folder, true);
   if (status == Status::Ok) refresh_edited_features(libraries, library.number);
   return {status, transaction.flaw()};
 }

@@ -84,6 +84,25 @@ bool delete_user_structure_files(isam::Instance& isam, std::string_view folder) 
   return removed;
 }
 
+bool sync_user_library(isam::Instance& isam, std::string_view folder) {
+  bool synced = true;
+  for (std::size_t kind = 0; kind < kFileKindCount; ++kind) {
+    const std::string path = user_file_path(folder, static_cast<FileKind>(kind));
+    if (platform::file_exists(path)) synced &= isam.sync(path);
+  }
+  return sync_userid_log(folder) && platform::sync_folder(folder) && synced;
+}
+
+void sync_library(LibrarySet& libraries, std::string_view folder) {
+  libraries.set_unsynced(folder, !sync_user_library(libraries.isam(), folder));
+}
+
+void sync_changed_libraries(LibrarySet& libraries) {
+  for (const std::string& folder : std::vector(libraries.unsynced_folders())) {
+    sync_library(libraries, folder);
+  }
+}
+
 bool user_library_exists(std::string_view folder) { return has_file(folder, SpectrumData); }
 
 bool holds_user_library(isam::Instance& isam, std::string_view folder) {

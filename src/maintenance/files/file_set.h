@@ -11,6 +11,7 @@
 #include "base/status.h"
 #include "isam/instance.h"
 #include "storage/library/set/file_kind.h"
+#include "storage/library/set/library_set.h"
 
 namespace radida::maintenance {
 
@@ -25,6 +26,16 @@ Status delete_user_library_files(isam::Instance& isam, std::string_view folder);
 
 /// False when one of them is still there.
 bool delete_user_structure_files(isam::Instance& isam, std::string_view folder);
+
+/// Puts every file of the library on the disk, where it survives a loss of power, and then their
+/// names. Files may be open. False when a file that is there could not be synced.
+bool sync_user_library(isam::Instance& isam, std::string_view folder);
+
+/// The same for one library of the set, which then counts as synced.
+void sync_library(LibrarySet& libraries, std::string_view folder);
+
+/// Syncs the libraries that the set has changed since they were last synced.
+void sync_changed_libraries(LibrarySet& libraries);
 
 /// Whether the folder has a library's data file.
 bool user_library_exists(std::string_view folder);

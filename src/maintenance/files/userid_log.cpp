@@ -30,6 +30,11 @@ bool start_userid_log(std::string_view folder) {
 
 void remove_userid_log(std::string_view folder) { platform::remove_file(log_path(folder)); }
 
+bool sync_userid_log(std::string_view folder) {
+  const std::string path = log_path(folder);
+  return !platform::file_exists(path) || platform::sync_file(path);
+}
+
 bool log_added_id(std::string_view folder, std::uint32_t id, std::string_view names) {
   const std::string_view name = first_name_segment(names).substr(0, kNameCapacity - 1);
   return append_line(folder, fmt::format("{:<6} {} {}", id, platform::time_text(), name));

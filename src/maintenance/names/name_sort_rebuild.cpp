@@ -161,7 +161,9 @@ Status write_new_files(isam::Instance& isam, const Library& library,
   }
   const bool committed =
       alphanumeric->commit() == Error::None && alphabetic->commit() == Error::None;
-  return committed ? Status::Ok : Status::FilesNotFlushed;
+  // Put in place unsynced, they could be empty or torn after a loss of power.
+  const auto synced = [&](FileKind file) { return isam.sync(path(file)); };
+  return committed && std::ranges::all_of(kFiles, synced) ? Status::Ok : Status::FilesNotFlushed;
 }
 
 bool remove_old_files(isam::Instance& isam, std::string_view folder) {

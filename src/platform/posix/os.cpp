@@ -137,6 +137,16 @@ bool resize(Handle file, std::uint64_t size) {
   return ::ftruncate(descriptor(file), static_cast<off_t>(size)) == 0;
 }
 
+bool sync(Handle file) { return ::fdatasync(descriptor(file)) == 0; }
+
+bool sync_folder(const std::string& path) {
+  const int folder = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return false;
+  const bool synced = ::fsync(folder) == 0;
+  ::close(folder);
+  return synced;
+}
+
 std::optional<std::size_t> read_at(Handle file, std::uint64_t offset, std::span<std::byte> out) {
   return uninterrupted([&] {
     return ::pread(descriptor(file), out.data(), out.size(), static_cast<off_t>(offset));

@@ -200,6 +200,11 @@ bool resize(Handle file, std::uint64_t size) {
   return SetFileInformationByHandle(native(file), FileEndOfFileInfo, &end, sizeof end) != 0;
 }
 
+bool sync(Handle file) { return FlushFileBuffers(native(file)) != 0; }
+
+// NTFS logs its names itself.
+bool sync_folder(const std::string& /*path*/) { return true; }
+
 std::optional<std::size_t> read_at(Handle file, std::uint64_t offset, std::span<std::byte> out) {
   if (!is_offset(offset)) return std::nullopt;
   OVERLAPPED position = position_at(offset);

@@ -83,6 +83,11 @@ void LibrarySet::close() {
   corrected_kinds_ = {};
 }
 
+void LibrarySet::set_unsynced(std::string_view folder, bool unsynced) {
+  std::erase(unsynced_folders_, folder);
+  if (unsynced) unsynced_folders_.emplace_back(folder);
+}
+
 LibraryKind LibrarySet::kind_of(int number) const {
   const Library* library = find(number);
   return library == nullptr ? LibraryKind::None : library->kind;

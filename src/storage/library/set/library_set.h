@@ -106,6 +106,11 @@ class LibrarySet {
   /// Makes `record` the locator's record. MalformedRecord when its file cannot be opened.
   Status read_record(Locator locator, Bytes& record, std::size_t max_length = SIZE_MAX);
 
+  /// The folders of the libraries that this process has changed since their files last went to
+  /// the disk. They outlast open() and close().
+  const std::vector<std::string>& unsynced_folders() const { return unsynced_folders_; }
+  void set_unsynced(std::string_view folder, bool unsynced);
+
   /// Files reopen on demand. Close them before any is created, replaced or removed.
   void close_file(int library, FileKind file) { files_.close(library, file); }
   void close_files() { files_.close_all(); }
@@ -120,6 +125,7 @@ class LibrarySet {
   std::vector<Library> libraries_;
   std::vector<int> selection_;
   OpenFiles files_;
+  std::vector<std::string> unsynced_folders_;
 };
 
 /// The ID of a spectrum that was read through its locator.
