@@ -7,13 +7,15 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 
 #define LIBRARY_NAME "radida_demo_library"
 #define INDEX_FILE LIBRARY_NAME "/spectra.txt"
 
 enum { MAX_CANDIDATES = 6000, MAX_HITS = 3, NAME_SIZE = 40, LINE_SIZE = 1024 };
 
-typedef void (*spectrum_handler)(radida_spectrum* spectrum);
+/* Gets the spectra of a file one by one, each with its number from 1 and the file's count. */
+typedef void (*spectrum_handler)(radida_spectrum* spectrum, int number, int count);
 
 static void check(int32_t result, const char* action) {
   if (result == RADIDA_OK) return;
@@ -68,19 +70,26 @@ static void for_each_spectrum(const char* path, spectrum_handler handle) {
     fprintf(stderr, "No spectra in %s\n", path);
     exit(EXIT_FAILURE);
   }
+  const int count = (int)request.file_number;
+  int number = 0;
   for (char line[LINE_SIZE]; fgets(line, sizeof line, index) != NULL;) {
     const char* blank = strrchr(line, ' ');
     snprintf(request.text, sizeof request.text, "%s", blank == NULL ? "" : blank + 1);
     check(newsearch(&request, RADIDA_READ_SPECTRUM_AT), "read a spectrum");
-    handle(&spectrum);
+    handle(&spectrum, ++number, count);
   }
   fclose(index);
 }
 
-static void add_to_library(radida_spectrum* spectrum) {
+/* Rewrites one line whenever another percent of the spectra is in. */
+static void add_to_library(radida_spectrum* spectrum, int number, int count) {
   radida_request request = new_request();
   request.query = spectrum;
   check(newsearch(&request, RADIDA_ADD_SPECTRUM), "add a spectrum");
+  if (number == count || number * 100 / count != (number - 1) * 100 / count) {
+    printf("\rAdding spectra: %d of %d (%d%%)", number, count, number * 100 / count);
+    fflush(stdout);
+  }
 }
 
 static int percent_shown;
@@ -93,12 +102,14 @@ static void show_progress(radida_progress* message) {
 }
 
 /* The presearch lists the candidates, and the comparison turns that list into the ranked hits. */
-static void identify(radida_spectrum* query) {
+static void identify(radida_spectrum* query, int number, int count) {
   static radida_locator locators[MAX_CANDIDATES];
   int32_t matches[MAX_HITS];
   int32_t reverse_matches[MAX_HITS];
   int32_t probabilities[MAX_HITS];
   char names[MAX_HITS][NAME_SIZE];
+  (void)number;
+  (void)count;
 
   printf("Searching ");
   percent_shown = 0;
@@ -140,8 +151,11 @@ int main(int argc, char** argv) {
   }
   open_new_library();
   atexit(delete_library);
+  /* Whole seconds are what C99 has to offer, and enough for a library worth waiting for. */
+  const time_t start = time(NULL);
   for_each_spectrum(argc == 3 ? argv[1] : SAMPLE_FOLDER "/library.msp", add_to_library);
-  printf("The library has %d spectra.\n\n", (int)GetNumberOfEntries(LIBRARY_NAME));
+  printf("\nThe library has %d spectra, added in %.0f s.\n\n",
+         (int)GetNumberOfEntries(LIBRARY_NAME), difftime(time(NULL), start));
   for_each_spectrum(argc == 3 ? argv[2] : SAMPLE_FOLDER "/queries.msp", identify);
   return EXIT_SUCCESS;
 }
