@@ -78,8 +78,6 @@ std::string computed_inchikey() {
 
 void collect_files(const std::string& folder, Results& results) {
   for (const auto& file : std::filesystem::directory_iterator(folder)) {
-    // A journal that is kept between commits begins with a random number, and holds nothing.
-    if (file.path().filename().string().ends_with("-journal")) continue;
     results[file.path().filename().string()] = read_file(file.path().string());
   }
 }
