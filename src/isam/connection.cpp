@@ -38,8 +38,8 @@ constexpr std::array kQueryTexts = {
 // The rollback journal alone protects against a killed process. Syncing at each commit would
 // protect against a loss of power as well, at twenty-five times the cost of an add; the files of
 // a library are synced when the host closes it or a build ends instead (Instance::sync). The
-// journal is kept between commits, for creating and deleting it took a third of the time of an add.
-// It is emptied rather than zeroed: SQLite takes an empty journal for none at one system call,
+// journal is kept between commits, for creating and deleting it took a quarter of the time of an
+// add. It is emptied rather than zeroed: SQLite takes an empty journal for none at one system call,
 // where one with a zeroed header costs a reader six more at each lock. The cache size is in KiB.
 constexpr const char* kSettings =
     "PRAGMA synchronous = OFF; PRAGMA cell_size_check = ON; PRAGMA cache_size = -512;"
