@@ -121,8 +121,7 @@ isam::Error add_exact_mass_keys(isam::Index& index, std::uint32_t id, std::uint3
 isam::Error add_ri_keys(isam::Index& index, std::uint32_t id, const PackedRiSet& indexes,
                         std::string& log) {
   const std::vector<RiEntry> entries = ri_entries(id, indexes);
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    const auto& [key, word, number] = entries[i];
+  for (const auto& [key, word, number] : entries) {
     const isam::Error error = index.add(key.encode(), word);
     if (error == isam::Error::None) continue;
     log += fmt::format(
