@@ -2,6 +2,7 @@
 #include "platform/file_lock.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/clock.h"
@@ -16,6 +17,7 @@ constexpr std::chrono::milliseconds kLongestPause{4};
 }  // namespace
 
 std::optional<FileLock> FileLock::take(std::string_view path, std::chrono::milliseconds patience) {
+  const std::string native = os::native_path(path);
   std::optional<File> file = File::open(path, OpenMode::Read);
   if (!file) return FileLock(std::nullopt);
 
@@ -25,7 +27,13 @@ std::optional<FileLock> FileLock::take(std::string_view path, std::chrono::milli
   while (true) {
     switch (os::try_lock(file->handle_)) {
       case os::LockAttempt::Taken:
-        return FileLock(std::move(file));
+        if (os::is_file_at(file->handle_, native)) return FileLock(std::move(file));
+        // The holder put a new file in this one's place, or removed it, while this one waited:
+        // others now lock the file that the path leads to.
+        os::unlock(file->handle_);
+        file = File::open(path, OpenMode::Read);
+        if (!file) return FileLock(std::nullopt);
+        continue;
       case os::LockAttempt::Unsupported:
         return FileLock(std::nullopt);
       case os::LockAttempt::Held:

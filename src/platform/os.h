@@ -54,6 +54,9 @@ enum class LockAttempt : std::uint8_t { Taken, Held, Unsupported };
 /// An exclusive hold among handles and processes, which ends with the handle or the process. It
 /// keeps nobody from reading or writing the file. Held: another handle has it.
 LockAttempt try_lock(Handle file);
+/// Whether the path still leads to the open file, and not to one that was put in its place or to
+/// none. True where the system cannot tell.
+bool is_file_at(Handle file, const std::string& path);
 void unlock(Handle file);
 void pause(std::chrono::milliseconds time);
 

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/file.h"
@@ -39,6 +41,36 @@ TEST(FileLock, HasOneHolderAtATime) {
   std::optional<FileLock> next = FileLock::take(path, milliseconds(0));
   ASSERT_TRUE(next);
   EXPECT_TRUE(next->holds());
+}
+
+// A holder that puts a new file in the place of the locked one, or removes it, must not leave the
+// writer that waited for it holding the old file while the next one locks the new.
+TEST(FileLock, OfAFileThatWasReplacedMovesToTheNewOne) {
+  for (const bool replaced : {true, false}) {
+    SCOPED_TRACE(replaced ? "replaced" : "removed");
+    const test::TempFolder folder;
+    const std::string path = folder.write("user.dbu", "old");
+    std::optional<FileLock> first = FileLock::take(path, milliseconds(0));
+    ASSERT_TRUE(first);
+
+    std::optional<FileLock> waiter;
+    std::thread waiting([&] { waiter = FileLock::take(path, milliseconds(10'000)); });
+    // Long enough for the waiter to have opened the old file and to be waiting on it.
+    std::this_thread::sleep_for(milliseconds(200));
+    if (replaced) {
+      std::filesystem::rename(folder.write("user.dbu-new", "new"), path);
+    } else {
+      std::filesystem::remove(path);
+    }
+    first.reset();
+    waiting.join();
+
+    ASSERT_TRUE(waiter);
+    EXPECT_EQ(waiter->holds(), replaced);
+    if (replaced) {
+      EXPECT_FALSE(FileLock::take(path, milliseconds(0)));
+    }
+  }
 }
 
 TEST(FileLock, OfAMissingFileHoldsNone) {

@@ -177,6 +177,14 @@ LockAttempt try_lock(Handle file) {
   return LockAttempt::Taken;
 }
 
+bool is_file_at(Handle file, const std::string& path) {
+  struct stat open_file {};
+  struct stat named_file {};
+  if (::fstat(descriptor(file), &open_file) != 0) return true;
+  return ::stat(path.c_str(), &named_file) == 0 && open_file.st_dev == named_file.st_dev &&
+         open_file.st_ino == named_file.st_ino;
+}
+
 void unlock(Handle file) { ::flock(descriptor(file), LOCK_UN); }
 
 void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); }

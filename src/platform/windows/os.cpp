@@ -246,6 +246,15 @@ LockAttempt try_lock(Handle file) {
   return GetLastError() == ERROR_LOCK_VIOLATION ? LockAttempt::Held : LockAttempt::Unsupported;
 }
 
+bool is_file_at(Handle file, const std::string& path) {
+  BY_HANDLE_FILE_INFORMATION facts{};
+  if (GetFileInformationByHandle(native(file), &facts) == 0) return true;
+  const std::uint64_t index = joined(facts.nFileIndexHigh, facts.nFileIndexLow);
+  if (index == 0 || index == std::numeric_limits<std::uint64_t>::max()) return true;
+  const std::optional<FileIdentity> named = identity(path);
+  return named && *named == FileIdentity{facts.dwVolumeSerialNumber, index};
+}
+
 void unlock(Handle file) {
   OVERLAPPED position = position_at(kLockedByte);
   UnlockFileEx(native(file), 0, 1, 0, &position);
