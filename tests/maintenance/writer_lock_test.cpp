@@ -56,11 +56,20 @@ TEST_F(SecondWriter, GetsTheCodeOfFilesThatCannotBeHadAndChangesNothing) {
       {"structure indexes", [&] { return host.run(RADIDA_BUILD_STRUCTURE_INDEXES); },
        RADIDA_E_LIBRARY_UNUSABLE},
       {"structure copy", [&] { return transfer_structure_to_library(); }, RADIDA_NOT_DONE},
+      {"structure file removal",
+       [&] {
+         radida_request request = host.request("");
+         request.ref_locator = {.number = RADIDA_STORE_ENTRIES, .kind = RADIDA_STORE_LIBRARY};
+         return newsearch(&request, RADIDA_DELETE_STORE_FILE);
+       },
+       RADIDA_NOT_DONE},
       {"library removal", [&] { return host.run(RADIDA_DELETE_LIBRARY); },
        RADIDA_E_FILES_NOT_REMOVED},
       {"library made anew", [&] { return host.run(RADIDA_CREATE_LIBRARY, path("")); },
        RADIDA_E_FILES_NOT_CREATED},
   };
+  // The library's own structure store exists, so that its removal would show.
+  ASSERT_EQ(transfer_structure_to_library(), RADIDA_OK);
   host.run(RADIDA_CLOSE_FILES);
   const auto before = contents();
   const std::optional<platform::FileLock> other = other_writer();

@@ -133,6 +133,10 @@ Status delete_store_file(Engine& engine, Request& request) {
   const std::optional<StoreFile> file = named_store_file(request.ref_locator);
   if (!file) return Status::Failed;
   const auto store = chem::Store::of(request.ref_locator);
+  // Removing a file of a library's own store is an edit of that library.
+  const auto lock =
+      lock_for_writing(engine.libraries, store.kind == StoreKind::Library ? store.library : -1);
+  if (!lock) return Status::NotDone;
   return chem::delete_structure_file(engine.libraries, store, *file) ? Status::Ok : Status::NotDone;
 }
 
