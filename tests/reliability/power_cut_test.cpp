@@ -177,5 +177,51 @@ TEST_F(PowerLoss, KeepsWhatWasThereAtTheLastCloseOrBuild) {
   fmt::print("power cuts at {} of {} writes: {}\n", trials, writes, testing::PrintToString(tally));
 }
 
+/// A structure copied into the library on its own, with no edit of a spectrum, is on the disk once
+/// the libraries are closed: the power goes at the first write after that close.
+TEST(PowerLossAfterClose, KeepsAStructureCopiedIntoTheLibrary) {
+  TempFolder temp;
+  const LibraryFolder library = create_user_library(temp / "lib");
+  Host host;
+  ASSERT_EQ(host.open({library}), RADIDA_OK);
+  ASSERT_EQ(add(host, {1}), RADIDA_OK);
+  host.run(RADIDA_CLOSE_LIBRARIES);
+  copy_folder(temp / "lib", temp / "saved");
+
+  constexpr Specimen kCopied{2};
+  const auto copy_and_close = [&] {
+    ASSERT_EQ(host.open({library}), RADIDA_OK);
+    StructureRef ref{};
+    ASSERT_EQ(transfer_structure(host, kCopied, "0", ref), RADIDA_OK);
+    host.run(RADIDA_CLOSE_LIBRARIES);
+  };
+  int writes = 0;
+  ASSERT_EQ(in_child_process([&] {
+              const PowerCut cut(temp / "lib", INT_MAX, 0);
+              copy_and_close();
+              std::ofstream(temp / "writes") << cut.writes_made();
+            }),
+            Ending::Passed);
+  std::istringstream(read_file(temp / "writes")) >> writes;
+  ASSERT_GT(writes, 0);
+
+  for (std::uint32_t seed = 0; seed < 16 && !HasFailure(); ++seed) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    copy_folder(temp / "saved", temp / "lib");
+    ASSERT_EQ(in_child_process([&] {
+                const PowerCut cut(temp / "lib", writes + 1, seed);
+                copy_and_close();
+                ASSERT_EQ(host.open({library}), RADIDA_OK);
+                std::ignore = add(host, {3});
+              }),
+              Ending::Killed);
+    host.run(RADIDA_CLOSE_LIBRARIES);
+    ASSERT_EQ(host.open({library}), RADIDA_OK);
+    EXPECT_TRUE(is_structure_listed(host, kCopied));
+    EXPECT_THAT(faults_of(host, {1}), testing::IsEmpty());
+    host.run(RADIDA_CLOSE_LIBRARIES);
+  }
+}
+
 }  // namespace
 }  // namespace radida::test

@@ -121,8 +121,15 @@ std::optional<EntryNumber> copy_structure_to_store(StructureStores& stores,
   LibrarySet& libraries = stores.libraries;
   const std::optional<NewEntry> entry = entry_from(libraries, source);
   if (!entry) return std::nullopt;
-  // Entries that an earlier failed write kept out of the indexes must not be stored twice.
-  if (target.kind == StoreKind::Library) build_user_structure_index(libraries, target.library);
+  if (target.kind == StoreKind::Library) {
+    // The library's structure files change here, outside any edit of its spectra, and closing
+    // the libraries must still put them on the disk.
+    if (const Library* library = libraries.find(target.library)) {
+      libraries.set_unsynced(library->folder, true);
+    }
+    // Entries that an earlier failed write kept out of the indexes must not be stored twice.
+    build_user_structure_index(libraries, target.library);
+  }
   if (target.kind != StoreKind::Temporary) {
     const Result<FoundEntry> twin = find_identical_structure(
         libraries, target, nullptr, {entry->display_name, entry->structure}, IndexUpkeep::Skip);
