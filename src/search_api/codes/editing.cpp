@@ -43,6 +43,8 @@ Status create_user_library_folder(Engine& engine, Request& request) {
   engine.close_files();
   const Status status = maintenance::create_empty_user_library(engine.isam, folder);
   engine.close_files();
+  // Even an empty library must open after a loss of power that follows the next close.
+  if (status == Status::Ok) engine.libraries.set_unsynced(folder, true);
   return status;
 }
 
