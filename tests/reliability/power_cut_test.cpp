@@ -223,5 +223,46 @@ TEST(PowerLossAfterClose, KeepsAStructureCopiedIntoTheLibrary) {
   }
 }
 
+/// A library made under a root folder opens after the power goes at the first write after that.
+TEST(PowerLossAfterClose, KeepsALibraryMadeUnderARoot) {
+  TempFolder temp;
+  const std::string root = temp / "root";
+  const LibraryFolder library{root + "/lib/", LibraryKind::User};
+  const auto make = [&] {
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directory(root);
+  };
+  const auto create_and_open = [&](Host& host) {
+    ASSERT_EQ(CreateUserLibrary(root.c_str(), "lib"), RADIDA_OK);
+    ASSERT_EQ(host.open({library}), RADIDA_OK);
+  };
+  make();
+  ASSERT_EQ(in_child_process([&] {
+              const PowerCut cut(root, INT_MAX, 0);
+              Host host;
+              create_and_open(host);
+              std::ofstream(temp / "writes") << cut.writes_made();
+            }),
+            Ending::Passed);
+  int writes = 0;
+  std::istringstream(read_file(temp / "writes")) >> writes;
+  ASSERT_GT(writes, 0);
+
+  for (std::uint32_t seed = 0; seed < 8 && !HasFailure(); ++seed) {
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    make();
+    ASSERT_EQ(in_child_process([&] {
+                const PowerCut cut(root, writes + 1, seed);
+                Host host;
+                create_and_open(host);
+                std::ignore = add(host, {1});
+              }),
+              Ending::Killed);
+    Host host;
+    EXPECT_EQ(host.open({library}), RADIDA_OK);
+    host.run(RADIDA_CLOSE_LIBRARIES);
+  }
+}
+
 }  // namespace
 }  // namespace radida::test

@@ -77,6 +77,8 @@ Status create_library_under_root(isam::Instance& isam, std::string_view root,
   std::ignore = delete_user_structure_files(isam, folder);
   if (create_empty_user_library(isam, folder) != Status::Ok) return Status::LibraryNotCreated;
   write_root_entry(entry, folder, name);
+  // No set of open libraries knows of this one, so no close would put it on the disk.
+  std::ignore = sync_user_library(isam, folder);
   return Status::Ok;
 }
 
