@@ -17,15 +17,20 @@ namespace {
 
 using test::SearchCall;
 
+constexpr const char* kDoublyCharged = "PEPTIDEK/2";
+
 /// The intensities of the accurate peaks, scaled to a base peak of 999, are the nominal peaks.
 struct RandomSpectrum {
   double precursor = 0.0;
+  /// Named as a peptide of charge 2, for which the shifted pass also tries half the difference.
+  bool doubly_charged = false;
   std::vector<std::pair<double, double>> peaks;  ///< m/z and intensity, ascending
 
   test::StoredSpectrum stored(std::uint32_t id) const {
-    test::StoredSpectrum spectrum{.id = id,
-                                  .name = "spectrum " + std::to_string(id),
-                                  .precursor_mz = dbl_to_packed_f32(precursor)};
+    test::StoredSpectrum spectrum{
+        .id = id,
+        .name = doubly_charged ? kDoublyCharged : "spectrum " + std::to_string(id),
+        .precursor_mz = dbl_to_packed_f32(precursor)};
     double strongest = 0.0;
     for (const auto& [mz, intensity] : peaks) strongest = std::max(strongest, intensity);
     for (const auto& [mz, intensity] : peaks) {
@@ -43,7 +48,8 @@ struct RandomSpectrum {
   }
 
   test::NewSpectrum query() const {
-    test::NewSpectrum spectrum{.name = "query", .peaks = {}, .precursor = precursor};
+    test::NewSpectrum spectrum{
+        .name = doubly_charged ? kDoublyCharged : "query", .peaks = {}, .precursor = precursor};
     for (const NominalPeak& peak : stored(1).peaks) spectrum.peaks.push_back(peak);
     for (const auto& [mz, intensity] : peaks) {
       spectrum.accurate_peaks.push_back(fmt::format("{:.5f}\t{:.1f}", mz, intensity));
@@ -53,19 +59,21 @@ struct RandomSpectrum {
 };
 
 /// Library spectra whose peaks lie, some of them, near the query's peaks or near them shifted by
-/// the difference of the precursors: within the tolerance, on its edge, or just beyond it.
+/// the difference of the precursors, or half of it: within the tolerance, on its edge, or just
+/// beyond it.
 class Spectra {
  public:
   explicit Spectra(std::uint32_t seed) : random_(seed) {}
 
   RandomSpectrum query() {
-    RandomSpectrum query{.precursor = uniform(250.0, 450.0)};
+    RandomSpectrum query{.precursor = uniform(250.0, 450.0), .doubly_charged = count(0, 1) == 0};
     add_random_peaks(query, count(4, 12));
     return query;
   }
 
   RandomSpectrum library_spectrum(const RandomSpectrum& query) {
-    RandomSpectrum spectrum{.precursor = uniform(150.0, 500.0)};
+    RandomSpectrum spectrum{.precursor = uniform(150.0, 500.0),
+                            .doubly_charged = query.doubly_charged && count(0, 2) != 0};
     add_random_peaks(spectrum, count(0, 8));
     const std::size_t near = count(0, 3);
     const double shift = spectrum.precursor - query.precursor;
@@ -74,7 +82,8 @@ class Spectra {
       const double offset =
           std::array{0.0, 0.004, 0.0099, 0.0101, 0.0125, 0.013, 0.02, 0.5}[count(0, 7)] *
           (count(0, 1) == 0 ? -1 : 1);
-      spectrum.peaks.push_back({mz + offset + (count(0, 1) == 0 ? 0.0 : shift), uniform(1, 1000)});
+      const double shifted_by = std::array{0.0, shift, shift / 2}[count(0, 2)];
+      spectrum.peaks.push_back({mz + offset + shifted_by, uniform(1, 1000)});
     }
     std::erase_if(spectrum.peaks, [](const auto& peak) { return peak.first < 30.0; });
     std::ranges::sort(spectrum.peaks);
