@@ -141,7 +141,10 @@ std::string damage(const fs::path& file, int pass, std::mt19937& random) {
   if (pass == 0) return "removed";
 
   std::string what;
-  if (pass % 4 == 1) {
+  if (bytes.empty()) {
+    // An emptied journal has nothing to cut or change; its removal is the damage that it can take.
+    what = "left empty";
+  } else if (pass % 4 == 1) {
     bytes.resize(pass == 1 ? 0 : telling_offset(bytes, random));
     what = fmt::format("cut to {} bytes", bytes.size());
   } else {
