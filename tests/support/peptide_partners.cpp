@@ -5,8 +5,10 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "storage/spectrum/stored_number.h"
 #include "support/library_writer.h"
@@ -14,6 +16,18 @@
 
 namespace radida::test {
 namespace {
+
+using reference::QueryPeak;
+using reference::Series;
+
+/// Query peaks keep this far apart, and those on no ion this far from every library peak (m/z).
+constexpr double kApart = 1.6;
+constexpr double kAway = 3.0;
+
+int length_of(const std::string& name) { return static_cast<int>(name.find('/')); }
+
+/// A number from 0 up to 1.
+double share_of(std::minstd_rand& draw) { return static_cast<double>(draw() % 1000) / 1000; }
 
 std::vector<NominalPeak> nominal_of(const std::vector<LabelledPeak>& peaks) {
   std::map<std::uint32_t, double> sums;
@@ -61,8 +75,6 @@ LibraryFolder write_library(const std::vector<PeptideCase>& cases, const std::st
   return writer.finish();
 }
 
-int length_of(const std::string& name) { return static_cast<int>(name.find('/')); }
-
 struct Hit {
   float log_evalue = 0;
   float log_odds = 0;
@@ -107,7 +119,97 @@ std::vector<reference::QueryPeak> ranked_peaks(const std::vector<reference::Quer
 
 double odds_of(double percent) { return percent / (100 - percent); }
 
+/// A whole number below `count`.
+std::uint32_t below(std::minstd_rand& draw, std::uint32_t count) {
+  return static_cast<std::uint32_t>(draw() % count);
+}
+
+bool near_any(const std::vector<double>& mzs, double mz, double distance) {
+  return std::ranges::any_of(mzs, [&](double other) { return std::abs(other - mz) < distance; });
+}
+
+/// Whole intensities from a small range, so that matched and other peaks often tie.
+double drawn_intensity(std::minstd_rand& draw) {
+  switch (below(draw, 8)) {
+    case 0:
+      return 0.3;  // rounds to nothing but still counts as matched
+    case 1:
+      return static_cast<double>(below(draw, 20));
+    default:
+      return static_cast<double>(below(draw, 2000)) + (below(draw, 2) == 0 ? 0.5 : 0.25);
+  }
+}
+
+bool has_strong_match(const PeptideCase& c) {
+  constexpr double kWeighty = 100;
+  return std::ranges::any_of(c.query, [](const QueryPeak& peak) {
+    return peak.series != Series::None && peak.intensity >= kWeighty;
+  });
+}
+
+/// The series and 0-based position of an ion that its label names, when the ion is one of
+/// those that the statistic counts.
+std::optional<std::pair<Series, int>> ion_of(std::string_view label, int length) {
+  if (label.size() < 2 || (label[0] != 'y' && label[0] != 'b')) return std::nullopt;
+  int number = 0;
+  const auto [end, error] = std::from_chars(label.data() + 1, label.data() + label.size(), number);
+  if (error != std::errc{} || number < 1 || number >= length ||
+      (end != label.end() && *end != '/')) {
+    return std::nullopt;
+  }
+  return std::pair{label[0] == 'y' ? Series::Y : Series::B, number - 1};
+}
+
 }  // namespace
+
+PeptideCase drawn_query(std::minstd_rand& draw, std::string name, double mass, double precursor_mz,
+                        std::vector<LabelledPeak> library) {
+  const int length = length_of(name);
+  PeptideCase c{.name = std::move(name),
+                .mw = static_cast<std::uint16_t>(std::lround(mass)),
+                .precursor_mz = precursor_mz,
+                .library = std::move(library)};
+  std::vector<double> library_mzs;
+  for (const LabelledPeak& peak : c.library) library_mzs.push_back(peak.mz);
+  // Each ion is met with a chance that changes from case to case, from none to all; only an ion
+  // that has some intensity and that no other library peak crowds is met, so that the matching is
+  // plain.
+  const std::uint32_t share = below(draw, 11);
+  std::vector<double> taken;
+  std::vector<std::pair<double, std::pair<Series, int>>> spare;
+  for (const LabelledPeak& peak : c.library) {
+    const std::optional<std::pair<Series, int>> ion = ion_of(peak.label, length);
+    const auto crowding = std::ranges::count_if(
+        library_mzs, [&](double mz) { return std::abs(mz - peak.mz) < kAway; });
+    if (!ion || crowding > 1 || peak.intensity <= 0) continue;
+    if (below(draw, 10) >= share) {
+      spare.emplace_back(peak.mz, *ion);
+      continue;
+    }
+    const double intensity =
+        below(draw, 2) == 0 ? drawn_intensity(draw)
+                            : std::round(peak.intensity * std::pow(2.0, share_of(draw) * 2 - 1));
+    c.query.push_back({peak.mz, intensity, ion->first, ion->second});
+    taken.push_back(peak.mz);
+  }
+  // A comparison lists a hit only when some peak of weight is matched.
+  constexpr double kStrong = 1000;
+  if (!has_strong_match(c) && !spare.empty()) {
+    const auto& [mz, ion] = spare[below(draw, static_cast<std::uint32_t>(spare.size()))];
+    c.query.push_back({mz, kStrong, ion.first, ion.second});
+    taken.push_back(mz);
+  }
+  const double low = c.library.front().mz;
+  const std::uint32_t others = below(draw, 4) == 0 ? 0 : below(draw, 60);
+  for (std::uint32_t i = 0; i < others; ++i) {
+    const double mz = low + std::floor((mass - low) * below(draw, 10000) / 10000) + 0.4;
+    if (near_any(library_mzs, mz, kAway) || near_any(taken, mz, kApart)) continue;
+    c.query.push_back({mz, drawn_intensity(draw)});
+    taken.push_back(mz);
+  }
+  std::ranges::sort(c.query, {}, &QueryPeak::mz);
+  return c;
+}
 
 PeptideCheck check_peptide_evalues(const std::vector<PeptideCase>& cases,
                                    const std::string& folder) {
@@ -120,14 +222,24 @@ PeptideCheck check_peptide_evalues(const std::vector<PeptideCase>& cases,
   constexpr double kHighest = 99;
   for (std::size_t i = 0; i < cases.size() && check.differing < kShown; ++i) {
     const PeptideCase& c = cases[i];
+    if (!has_strong_match(c)) {
+      ++check.passed_over;
+      continue;
+    }
     const reference::PeptideMatch match{.peaks = ranked_peaks(c.query),
                                         .length = length_of(c.name),
                                         .mass = static_cast<double>(c.mw)};
     const double p = reference::match_probability(match);
     const Hit with = search(host, library[i], c, true);
     const Hit without = search(host, library[i], c, false);
+    // A hit whose score rounds to nothing is not listed; one that matches little may be so.
+    if (!with.listed && !without.listed) {
+      ++check.passed_over;
+      continue;
+    }
     if (!with.listed || !without.listed) {
-      ADD_FAILURE() << c.name << " is not listed";
+      ADD_FAILURE() << c.name << " is listed only " << (with.listed ? "with" : "without")
+                    << " the E-value in the score";
       ++check.differing;
       continue;
     }

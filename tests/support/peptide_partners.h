@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,14 @@ struct PeptideCase {
 struct PeptideCheck {
   int compared = 0;
   int differing = 0;
+  int passed_over = 0;       ///< not listed by either search, or without a strong matched peak
   int factors_compared = 0;  ///< of those, how many also showed the factor on the score
 };
+
+/// A query of peaks on some of the library's labelled ions, at drawn heights, among peaks far from
+/// every library peak; `mass` is the peptide's molecular weight.
+PeptideCase drawn_query(std::minstd_rand& draw, std::string name, double mass, double precursor_mz,
+                        std::vector<LabelledPeak> library);
 
 /// Searches each query against its own library spectrum, once with the E-value in the score and
 /// once without, and compares the "E-Omssa" column and the change of the score's odds with those of
