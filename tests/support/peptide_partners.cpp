@@ -217,6 +217,8 @@ PeptideCheck check_peptide_evalues(const std::vector<PeptideCase>& cases,
   const std::vector<Locator> library = all_spectra(host);
   PeptideCheck check;
   constexpr int kShown = 5;
+  // The column holds a float: a little more than half its last place.
+  constexpr double kFloatDigits = 1e-7;
   // Far from 0 and 100, where the shown odds are clamped, a score keeps enough digits.
   constexpr double kLowest = 1;
   constexpr double kHighest = 99;
@@ -245,7 +247,7 @@ PeptideCheck check_peptide_evalues(const std::vector<PeptideCase>& cases,
     }
     ++check.compared;
     const double wanted = reference::log_evalue(match);
-    if (std::abs(with.log_evalue - wanted) > 1e-5 * std::max(1.0, std::abs(wanted))) {
+    if (std::abs(with.log_evalue - wanted) > kFloatDigits * std::max(0.01, std::abs(wanted))) {
       if (++check.differing <= kShown) {
         ADD_FAILURE() << c.name << ": E-Omssa " << with.log_evalue << " where " << wanted;
       }
@@ -258,7 +260,8 @@ PeptideCheck check_peptide_evalues(const std::vector<PeptideCase>& cases,
     ++check.factors_compared;
     const double factor = odds_of(blended) / odds_of(plain);
     const double wanted_factor = reference::replicate_factor(p);
-    if (std::abs(factor / wanted_factor - 1) > 1e-4 && ++check.differing <= kShown) {
+    // The shown odds keep some six digits of the score.
+    if (std::abs(factor / wanted_factor - 1) > 3e-5 && ++check.differing <= kShown) {
       ADD_FAILURE() << c.name << ": score " << plain << " became " << blended << ", a factor of "
                     << factor << " on its odds where " << wanted_factor;
     }
