@@ -84,11 +84,14 @@ TEST(PeptideEvalue, AgreesWithThatWorkedOutAnew) {
   std::vector<PeptideCase> cases;
   for (int i = 0; i < 240; ++i) {
     cases.push_back(drawn_case(draw, kSequences[i % std::size(kSequences)], 1 + i % 3));
+    // Now and then the search's range leaves out the low end of the spectra.
+    if (i % 4 == 3) cases.back().min_mz = 300;
   }
   const TempFolder temp;
   const PeptideCheck check = check_peptide_evalues(cases, temp / "peptides");
   EXPECT_EQ(check.differing, 0);
-  EXPECT_EQ(check.compared, 240);
+  EXPECT_EQ(check.compared + check.passed_over, 240);
+  EXPECT_LT(check.passed_over, 10);
   EXPECT_GT(check.factors_compared, 100);
 }
 

@@ -88,7 +88,7 @@ Hit search(const Host& host, const Locator& library, const PeptideCase& c, bool 
   query->precursor_mz = dbl_to_packed_f32(c.precursor_mz);
   SearchCall call(host, RADIDA_MSMS, std::move(query));
   call.request.options = {.search_letter = RADIDA_MSMS,
-                          .min_mz = 1,
+                          .min_mz = c.min_mz,
                           .product_tolerance = 1,
                           .col_tf_query = 1,
                           .col_evalue = 1,
@@ -107,12 +107,13 @@ double score_of(float log_odds, bool evalue_scoring) {
   return (log_odds - std::log10(0.5) - offset) / slope;
 }
 
-/// The query peaks that the statistic ranks: those of no intensity are not even binned.
-std::vector<reference::QueryPeak> ranked_peaks(const std::vector<reference::QueryPeak>& query) {
+/// The query peaks that the statistic ranks: those of no intensity are not even binned, and those
+/// below the search's range are not looked at.
+std::vector<reference::QueryPeak> ranked_peaks(const PeptideCase& c) {
   constexpr double kLeastIntensity = 1e-6;
   std::vector<reference::QueryPeak> ranked;
-  for (const reference::QueryPeak& peak : query) {
-    if (peak.intensity >= kLeastIntensity) ranked.push_back(peak);
+  for (const reference::QueryPeak& peak : c.query) {
+    if (peak.intensity >= kLeastIntensity && peak.mz >= c.min_mz) ranked.push_back(peak);
   }
   return ranked;
 }
@@ -228,9 +229,8 @@ PeptideCheck check_peptide_evalues(const std::vector<PeptideCase>& cases,
       ++check.passed_over;
       continue;
     }
-    const reference::PeptideMatch match{.peaks = ranked_peaks(c.query),
-                                        .length = length_of(c.name),
-                                        .mass = static_cast<double>(c.mw)};
+    const reference::PeptideMatch match{
+        .peaks = ranked_peaks(c), .length = length_of(c.name), .mass = static_cast<double>(c.mw)};
     const double p = reference::match_probability(match);
     const Hit with = search(host, library[i], c, true);
     const Hit without = search(host, library[i], c, false);

@@ -23,6 +23,7 @@ struct PeptideCase {
   std::string name;  ///< sequence/charge
   std::uint16_t mw = 0;
   double precursor_mz = 0;
+  std::int32_t min_mz = 1;  ///< the search's lowest m/z; the statistic ranks no peak below it
   std::vector<LabelledPeak> library;        ///< in ascending m/z
   std::vector<reference::QueryPeak> query;  ///< in ascending m/z, with the ion each sits on
 };
