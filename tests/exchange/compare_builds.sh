@@ -8,8 +8,10 @@ cd "$work"
 
 under_wine() { wine "$windows/$1.exe" "${@:2}" | tr -d '\r'; }
 
-"$native/examples/search_demo" >expected 2>progress
-under_wine search_demo 2>progress | diff expected -
+# How long the library took to make is all that may differ.
+timeless() { sed 's/added in [0-9]* s\./added in some seconds./'; }
+"$native/examples/search_demo" 2>progress | timeless >expected
+under_wine search_demo 2>progress | timeless | diff expected -
 
 # Whichever build takes a turn with the library, each turn must find the same in it.
 on_linux() { "$native/tests/exchange/exchange_host" library "$spectra"; }

@@ -57,13 +57,16 @@ TEST(FileLock, OfAFileThatWasReplacedMovesToTheNewOne) {
     std::thread waiting([&] { waiter = FileLock::take(path, milliseconds(10'000)); });
     // Long enough for the waiter to have opened the old file and to be waiting on it.
     std::this_thread::sleep_for(milliseconds(200));
+    std::error_code error;
     if (replaced) {
-      std::filesystem::rename(folder.write("user.dbu-new", "new"), path);
+      std::filesystem::rename(folder.write("user.dbu-new", "new"), path, error);
     } else {
-      std::filesystem::remove(path);
+      std::filesystem::remove(path, error);
     }
     first.reset();
     waiting.join();
+    // Windows refuses to put another file in the place of one that is open.
+    if (error) GTEST_SKIP() << "this system keeps an open file in its place: " << error.message();
 
     ASSERT_TRUE(waiter);
     EXPECT_EQ(waiter->holds(), replaced);
