@@ -8,8 +8,8 @@ cd "$work"
 
 under_wine() { wine "$windows/$1.exe" "${@:2}" | tr -d '\r'; }
 
-# How long the library took to make is all that may differ.
-timeless() { sed 's/added in [0-9]* s\./added in some seconds./'; }
+# Line ends and how long the library took to make are all that may differ.
+timeless() { tr -d '\r' | sed 's/added in [0-9]* s\./added in some seconds./'; }
 "$native/examples/search_demo" 2>progress | timeless >expected
 under_wine search_demo 2>progress | timeless | diff expected -
 
