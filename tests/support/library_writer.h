@@ -1,6 +1,8 @@
 // Writes libraries of every kind for tests. The product itself makes only 16-bit user libraries.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -58,5 +60,23 @@ class LibraryWriter {
 /// A whole library at once.
 LibraryFolder write_library(const std::string& folder, LibraryKind kind,
                             const std::vector<StoredSpectrum>& spectra);
+
+/// Whole-m/z peaks of accurate ones, as a library keeps them beside those: the intensities at each
+/// rounded m/z summed, and scaled so that the largest is 999 and none is below 1.
+template <class Peak>
+std::vector<NominalPeak> nominal_of(const std::vector<Peak>& peaks) {
+  std::map<std::uint32_t, double> sums;
+  double largest = 0;
+  for (const Peak& peak : peaks) {
+    double& sum = sums[static_cast<std::uint32_t>(std::floor(peak.mz + 0.5))];
+    sum += peak.intensity;
+    largest = std::max(largest, sum);
+  }
+  std::vector<NominalPeak> nominal;
+  for (const auto& [mz, sum] : sums) {
+    nominal.push_back({mz, std::max(1U, static_cast<std::uint32_t>(999 * sum / largest))});
+  }
+  return nominal;
+}
 
 }  // namespace radida::test

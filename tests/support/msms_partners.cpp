@@ -66,21 +66,6 @@ std::vector<std::string> lines_of(const std::vector<AccuratePeak>& peaks) {
   return lines;
 }
 
-std::vector<NominalPeak> nominal_of(const std::vector<AccuratePeak>& peaks) {
-  std::map<std::uint32_t, double> sums;
-  double largest = 0;
-  for (const AccuratePeak& peak : peaks) {
-    double& sum = sums[static_cast<std::uint32_t>(std::floor(peak.mz + 0.5))];
-    sum += peak.intensity;
-    largest = std::max(largest, sum);
-  }
-  std::vector<NominalPeak> nominal;
-  for (const auto& [mz, sum] : sums) {
-    nominal.push_back({mz, std::max(1U, static_cast<std::uint32_t>(999 * sum / largest))});
-  }
-  return nominal;
-}
-
 double precursor_of(std::uint32_t stored) {
   return stored < kFirstPackedValue ? stored / 100.0 : packed_f32_to_dbl(stored);
 }

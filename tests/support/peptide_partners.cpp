@@ -29,21 +29,6 @@ int length_of(const std::string& name) { return static_cast<int>(name.find('/'))
 /// A number from 0 up to 1.
 double share_of(std::minstd_rand& draw) { return static_cast<double>(draw() % 1000) / 1000; }
 
-std::vector<NominalPeak> nominal_of(const std::vector<LabelledPeak>& peaks) {
-  std::map<std::uint32_t, double> sums;
-  double largest = 0;
-  for (const LabelledPeak& peak : peaks) {
-    double& sum = sums[static_cast<std::uint32_t>(std::floor(peak.mz + 0.5))];
-    sum += peak.intensity;
-    largest = std::max(largest, sum);
-  }
-  std::vector<NominalPeak> nominal;
-  for (const auto& [mz, sum] : sums) {
-    nominal.push_back({mz, std::max(1U, static_cast<std::uint32_t>(999 * sum / largest))});
-  }
-  return nominal;
-}
-
 std::vector<LabelledPeak> unlabelled(const std::vector<reference::QueryPeak>& peaks) {
   std::vector<LabelledPeak> plain;
   for (const reference::QueryPeak& peak : peaks) plain.push_back({peak.mz, peak.intensity});
