@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 
 #include "msms/comparison.h"
 #include "msms/matching/alignment.h"
@@ -83,8 +84,9 @@ class Matcher::Search {
                           .exclusion = library_exclusion(settings_, query_, precursor)};
     if (!read_library(comparison)) return {};
 
-    match_unshifted(comparison);
-    if (settings_.second_pass) match_shifted(comparison);
+    const std::span<const LibraryPeak> peaks = peaks_to_select();
+    match_unshifted(comparison, peaks);
+    if (settings_.second_pass) match_shifted(comparison, peaks);
     MatchResult result;
     report_coverage(comparison, result);
     score(comparison, list, result);
@@ -131,10 +133,17 @@ class Matcher::Search {
     return comparison.has_labels || !(query_.damps_losses && settings_.msms.peptide_filter);
   }
 
-  void match_unshifted(const Comparison& comparison) {
+  /// The library's peaks in an order that spares the passes a sort: a pass keeps the order that
+  /// it selects its peaks in, and greedy matching takes the strongest first.
+  std::span<const LibraryPeak> peaks_to_select() {
+    if (settings_.dynamic_programming || library_.in_intensity_order()) return library_.peaks();
+    return intensity_order_.of(library_.peaks());
+  }
+
+  void match_unshifted(const Comparison& comparison, std::span<const LibraryPeak> peaks) {
     Pass& pass = passes_.unshifted;
     pass.clear(comparison.bins().size());
-    select_unshifted_peaks(comparison, library_.peaks(), registry_, pass.peaks);
+    select_unshifted_peaks(comparison, peaks, registry_, pass.peaks);
     if (settings_.scheme == Scheme::Peptide && !library_.in_intensity_order()) {
       sort_by_intensity(pass.peaks);
     }
@@ -142,11 +151,11 @@ class Matcher::Search {
     match(comparison, comparison.weighting(), comparison.low_mz, pass);
   }
 
-  void match_shifted(const Comparison& comparison) {
+  void match_shifted(const Comparison& comparison, std::span<const LibraryPeak> peaks) {
     Pass& pass = passes_.shifted;
     pass.clear(comparison.bins().size());
     passes_.shift = mass_difference(query_.precursor, comparison.precursor);
-    select_shifted_peaks(comparison, library_.peaks(), registry_, passes_.shift, pass.peaks);
+    select_shifted_peaks(comparison, peaks, registry_, passes_.shift, pass.peaks);
     // Shifted, the library spectrum has the query's precursor.
     Weighting weighting = comparison.weighting();
     weighting.library_precursor_mz = weighting.query_precursor_mz;
@@ -216,6 +225,7 @@ class Matcher::Search {
 
   // Working memory: each comparison fills what it uses anew.
   LibraryPeaks library_;
+  IntensityOrder intensity_order_;
   SeriesRegistry registry_;
   std::vector<bool> matched_series_;  ///< empty without a second pass
   IsotopeClaims claims_;

@@ -83,6 +83,25 @@ void sort_by_intensity(std::span<LibraryPeak> peaks) {
   sort_by(peaks, [](const LibraryPeak& peak) { return -peak.intensity; });
 }
 
+std::span<const LibraryPeak> IntensityOrder::of(std::span<const LibraryPeak> peaks) {
+  keys_.clear();
+  for (Index position = 0; const LibraryPeak& peak : peaks) {
+    keys_.push_back({peak.intensity, peak.index_in_record, position++});
+  }
+  // The peaks of a spectrum are no copies, and differ in their index in the record.
+  const auto stronger = [](const Key& left, const Key& right) {
+    if (left.intensity != right.intensity) return left.intensity > right.intensity;
+    if (left.index_in_record != right.index_in_record) {
+      return left.index_in_record < right.index_in_record;
+    }
+    return left.position < right.position;
+  };
+  std::ranges::sort(keys_, stronger);
+  ordered_.clear();
+  for (const Key& key : keys_) ordered_.push_back(peaks[key.position]);
+  return ordered_;
+}
+
 void TwoPasses::link_peaks() {
   Index last = 0;
   for (const Pass* pass : {&unshifted, &shifted}) {

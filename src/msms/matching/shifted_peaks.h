@@ -25,6 +25,26 @@ void select_shifted_peaks(const Comparison& comparison, std::span<const LibraryP
 void sort_by_mz(std::span<LibraryPeak> peaks);
 void sort_by_intensity(std::span<LibraryPeak> peaks);
 
+/// The library spectrum's peaks in the order that sort_by_intensity() gives them, sorted once for
+/// both passes: the peaks that a pass selects from them then need no sort of their own. Keeps its
+/// memory from one spectrum to the next.
+class IntensityOrder {
+ public:
+  /// The result lasts until the next call.
+  std::span<const LibraryPeak> of(std::span<const LibraryPeak> peaks);
+
+ private:
+  /// What the order is decided by, small enough to be moved about cheaply.
+  struct Key {
+    double intensity;
+    Index index_in_record;
+    Index position;  ///< among the given peaks
+  };
+
+  std::vector<Key> keys_;
+  std::vector<LibraryPeak> ordered_;
+};
+
 /// Where one peak of the library spectrum is to be found in the two passes.
 struct PeakLink {
   Index unshifted = kNone;
