@@ -2,6 +2,8 @@
 #include "msms/matching/shifted_peaks.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <tuple>
 
@@ -25,6 +27,15 @@ double doubly_charged_limit(const Precursor& precursor) {
   const int charge = precursor.absolute_charge();
   const double proton = std::copysign(kProtonMass, precursor.charge);
   return ((2 - charge) * proton + charge * precursor.mz + 1.2) / 2.0;
+}
+
+constexpr std::uint32_t kSignBit32 = 0x8000'0000U;
+constexpr std::uint64_t kSignBit64 = 0x8000'0000'0000'0000U;
+
+/// Bits that compare as unsigned numbers as the values do; both zeros are one. Not for NaN.
+std::uint64_t ascending_bits(double value) {
+  const auto bits = std::bit_cast<std::uint64_t>(value == 0.0 ? 0.0 : value);
+  return (bits & kSignBit64) != 0 ? ~bits : bits | kSignBit64;
 }
 
 template <typename Key>
@@ -85,20 +96,15 @@ void sort_by_intensity(std::span<LibraryPeak> peaks) {
 
 std::span<const LibraryPeak> IntensityOrder::of(std::span<const LibraryPeak> peaks) {
   keys_.clear();
-  for (Index position = 0; const LibraryPeak& peak : peaks) {
-    keys_.push_back({peak.intensity, peak.index_in_record, position++});
+  for (std::uint32_t position = 0; const LibraryPeak& peak : peaks) {
+    const std::uint32_t index = std::bit_cast<std::uint32_t>(peak.index_in_record) ^ kSignBit32;
+    keys_.push_back({~ascending_bits(peak.intensity), std::uint64_t{index} << 32 | position++});
   }
-  // The peaks of a spectrum are no copies, and differ in their index in the record.
-  const auto stronger = [](const Key& left, const Key& right) {
-    if (left.intensity != right.intensity) return left.intensity > right.intensity;
-    if (left.index_in_record != right.index_in_record) {
-      return left.index_in_record < right.index_in_record;
-    }
-    return left.position < right.position;
-  };
-  std::ranges::sort(keys_, stronger);
+  std::ranges::sort(keys_);
   ordered_.clear();
-  for (const Key& key : keys_) ordered_.push_back(peaks[key.position]);
+  for (const Key& key : keys_) {
+    ordered_.push_back(peaks[static_cast<std::uint32_t>(key.index_and_position)]);
+  }
   return ordered_;
 }
 

@@ -2,6 +2,8 @@
 // from the library compound appears in the query shifted by that part's mass over its charge.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -34,11 +36,12 @@ class IntensityOrder {
   std::span<const LibraryPeak> of(std::span<const LibraryPeak> peaks);
 
  private:
-  /// What the order is decided by, small enough to be moved about cheaply.
+  /// Descending intensity, then ascending index in the record, then position, as two numbers
+  /// that compare quickly.
   struct Key {
-    double intensity;
-    Index index_in_record;
-    Index position;  ///< among the given peaks
+    std::uint64_t weaker;
+    std::uint64_t index_and_position;
+    auto operator<=>(const Key&) const = default;
   };
 
   std::vector<Key> keys_;
