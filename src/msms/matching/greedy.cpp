@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace radida::msms {
 namespace {
@@ -57,17 +58,25 @@ void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weigh
     return best;
   };
 
+  const auto is_done = [reach](const Seeker& seeker) { return seeker.distance > reach; };
   seekers_.clear();
+  const std::span<const Bin> bins = comparison.bins().subspan(comparison.first_bin);
+  if (bins.empty()) return;
+  // Peaks beyond the ends of the query would find no bin within reach.
+  const BinNumber lowest = bins.front().number - reach;
+  const BinNumber highest = bins.back().number + reach;
   for (Index index = 0; index < static_cast<Index>(pass.peaks.size()); ++index) {
     if (pass.peaks[index].mz < lowest_mz) continue;
     const BinNumber number = comparison.axis().bin(pass.peaks[index].mz);
+    if (number < lowest || number > highest) continue;
     const auto above =
         static_cast<Index>(comparison.binned.first_with_number(number, comparison.first_bin));
-    measure(seekers_.emplace_back(Seeker{index, number, above - 1, above, 0}));
+    Seeker seeker{index, number, above - 1, above, 0};
+    measure(seeker);
+    if (!is_done(seeker)) seekers_.push_back(seeker);
   }
 
-  const auto is_done = [reach](const Seeker& seeker) { return seeker.distance > reach; };
-  for (std::erase_if(seekers_, is_done); !seekers_.empty(); std::erase_if(seekers_, is_done)) {
+  for (; !seekers_.empty(); std::erase_if(seekers_, is_done)) {
     const BinNumber nearest = std::ranges::min(seekers_, {}, &Seeker::distance).distance;
     for (Seeker& seeker : seekers_) {
       if (seeker.distance != nearest) continue;

@@ -22,8 +22,17 @@ void BinnedSpectrum::add(double mz, double intensity) {
 }
 
 std::size_t BinnedSpectrum::first_with_number(BinNumber number, std::size_t start) const {
-  const std::span<const Bin> rest = bins().subspan(start);
-  return start + (std::ranges::lower_bound(rest, number, {}, &Bin::number) - rest.begin());
+  // A search without branches on the comparisons: the matchers ask for m/z values in no order,
+  // and such branches are mispredicted about every other time.
+  std::size_t count = bins_.size() - std::min(start, bins_.size());
+  if (count == 0) return bins_.size();
+  const Bin* first = bins_.data() + start;
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    first = first[half].number < number ? first + half : first;
+    count -= half;
+  }
+  return static_cast<std::size_t>(first - bins_.data()) + (first->number < number ? 1 : 0);
 }
 
 std::size_t BinnedSpectrum::first_with_centre(double mz) const {
