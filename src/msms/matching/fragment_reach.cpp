@@ -41,10 +41,18 @@ FragmentReach::FragmentReach(const BinnedSpectrum& query) : axis_(query.axis()) 
 }
 
 bool FragmentReach::reaches(double mz) const {
-  if (!(mz > 0.0)) return false;
+  if (!(mz > 0.0) || stretches_.empty()) return false;
   const BinNumber bin = axis_.bin(mz);
-  const auto after = std::ranges::upper_bound(stretches_, bin, {}, &BinWindow::low);
-  return after != stretches_.begin() && bin <= std::prev(after)->high;
+  if (bin < stretches_.front().low || bin > stretches_.back().high) return false;
+  // The last stretch that begins at or below the bin, found without branches on the comparisons,
+  // which the peaks of a spectrum would make at random.
+  const BinWindow* last = stretches_.data();
+  for (std::size_t count = stretches_.size(); count > 1;) {
+    const std::size_t half = count / 2;
+    last = last[half].low <= bin ? last + half : last;
+    count -= half;
+  }
+  return bin <= last->high;
 }
 
 }  // namespace radida::msms
