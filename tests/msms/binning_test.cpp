@@ -1,8 +1,10 @@
 // Bins, tolerance windows and the common start of two spectra.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "msms/spectra/binned_spectrum.h"
 #include "msms/spectra/low_limit.h"
@@ -70,6 +72,22 @@ TEST(BinnedSpectrum, SumsThePeaksOfABinAndRemembersTheStrongest) {
   // The first bin begins at 100.003.
   EXPECT_EQ(spectrum.find_bins_in_range({100.0, 100.01}).size(), 1U);
   EXPECT_TRUE(spectrum.find_bins_in_range({100.01, 150.0}).empty());
+}
+
+TEST(BinnedSpectrum, FindsTheFirstBinOfANumberFromAnyStart) {
+  BinnedSpectrum spectrum(BinAxis({50}));
+  for (const double mz : {100.0, 100.004, 100.02, 100.5, 101.0, 101.0009, 250.0}) {
+    spectrum.add(mz, 1.0);
+  }
+  const std::span<const Bin> bins = spectrum.bins();
+  for (std::size_t start = 0; start <= bins.size(); ++start) {
+    const std::span<const Bin> rest = bins.subspan(start);
+    for (BinNumber number = bins.front().number - 2; number <= bins.back().number + 2; ++number) {
+      const auto expected = static_cast<std::size_t>(
+          std::ranges::lower_bound(rest, number, {}, &Bin::number) - bins.begin());
+      ASSERT_EQ(spectrum.first_with_number(number, start), expected) << number << " " << start;
+    }
+  }
 }
 
 TEST(CommonLowMz, FollowsTheOptionsSign) {

@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numeric>
 #include <random>
 #include <set>
 #include <span>
 
 #include "msms/fixtures.h"
+#include "msms/matching/fragment_reach.h"
+#include "msms/matching/shifted_peaks.h"
 #include "msms/spectra/bin_axis.h"
 
 namespace radida::test {
@@ -233,6 +236,50 @@ TEST(Matching, TakesPeaksStoredStrongestFirstInTheirOrderWithDoublyChargedCopies
   const SearchOptions aligned = with_alignment(greedy);
   EXPECT_EQ(shifted_matches(strongest_first, MzbinLayout::UnsortedPlain, aligned),
             shifted_matches(by_mz, MzbinLayout::Plain, aligned));
+}
+
+TEST(Matching, OrdersTheLibraryPeaksOnceAsTheirSortByIntensityWould) {
+  std::mt19937 random(19);
+  const auto index_order = [](std::span<const msms::LibraryPeak> peaks) {
+    std::vector<msms::Index> indexes;
+    for (const msms::LibraryPeak& peak : peaks) indexes.push_back(peak.index_in_record);
+    return indexes;
+  };
+  msms::IntensityOrder order;
+  // Ties, zeros and extremes among few peaks and among many, in no order of their index.
+  for (const std::size_t count : {0U, 1U, 7U, 300U}) {
+    std::vector<msms::LibraryPeak> peaks(count);
+    std::vector<msms::Index> indexes(count);
+    std::iota(indexes.begin(), indexes.end(), 0);
+    std::ranges::shuffle(indexes, random);
+    constexpr double kIntensities[] = {0.0, 1e-300, 0.5, 3.0, 3.0000000000000004, 999.0, 1e300};
+    for (std::size_t i = 0; i < count; ++i) {
+      peaks[i].intensity = kIntensities[random() % std::size(kIntensities)];
+      peaks[i].index_in_record = indexes[i];
+      peaks[i].mz = 100.0 + static_cast<double>(i);
+    }
+    std::vector<msms::LibraryPeak> sorted = peaks;
+    msms::sort_by_intensity(sorted);
+    EXPECT_EQ(index_order(order.of(peaks)), index_order(sorted)) << count;
+  }
+}
+
+TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {
+  for (const Tolerance tolerance : {Tolerance{1}, Tolerance{2000, true}}) {
+    msms::BinnedSpectrum query{msms::BinAxis(tolerance)};
+    for (const double mz : {100.0, 100.2, 150.0, 400.0, 400.03, 1200.0}) query.add(mz, 1.0);
+    const msms::FragmentReach reach(query);
+    const auto widest = static_cast<msms::BinNumber>(
+        std::ceil(query.axis().widest_window_in_bins()) + 2.0);
+    for (double mz = 90.0; mz < 1300.0; mz += 0.0071) {
+      const msms::BinNumber number = query.axis().bin(mz);
+      const bool near_a_bin = std::ranges::any_of(query.bins(), [&](const msms::Bin& bin) {
+        return std::abs(bin.number - number) <= widest;
+      });
+      ASSERT_EQ(reach.reaches(mz), near_a_bin) << mz;
+    }
+    EXPECT_FALSE(reach.reaches(0.0));
+  }
 }
 
 }  // namespace
