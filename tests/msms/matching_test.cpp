@@ -269,8 +269,8 @@ TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {
     msms::BinnedSpectrum query{msms::BinAxis(tolerance)};
     for (const double mz : {100.0, 100.2, 150.0, 400.0, 400.03, 1200.0}) query.add(mz, 1.0);
     const msms::FragmentReach reach(query);
-    const auto widest = static_cast<msms::BinNumber>(
-        std::ceil(query.axis().widest_window_in_bins()) + 2.0);
+    const auto widest =
+        static_cast<msms::BinNumber>(std::ceil(query.axis().widest_window_in_bins()) + 2.0);
     for (double mz = 90.0; mz < 1300.0; mz += 0.0071) {
       const msms::BinNumber number = query.axis().bin(mz);
       const bool near_a_bin = std::ranges::any_of(query.bins(), [&](const msms::Bin& bin) {
