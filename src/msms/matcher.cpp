@@ -16,6 +16,7 @@
 #include "msms/scoring/glycan_figures.h"
 #include "msms/scoring/pass_scores.h"
 #include "msms/scoring/peptide_score.h"
+#include "msms/scoring/score_bound.h"
 #include "msms/sharing/merged_pass.h"
 #include "msms/spectra/library_labels.h"
 #include "msms/spectra/library_peaks.h"
@@ -69,10 +70,12 @@ bool reports_glycan_figures(const Settings& settings) {
 class Matcher::Search {
  public:
   Search(SpectrumRecord& query, const SearchOptions& options)
-      : settings_(options), query_(query, options, settings_) {}
+      : settings_(options),
+        query_(query, options, settings_),
+        bounds_score_(can_bound_score(settings_, query_)) {}
 
   MatchResult compare_msms_spectra(SpectrumRecord& record, const MzbinRecord* mzbin,
-                                   Binning binning, MatchedPeakList* list) {
+                                   Binning binning, MatchedPeakList* list, double bar) {
     const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
     const Precursor precursor = library_precursor(record, mzbin, settings_.hybrid);
     Comparison comparison{.settings = settings_,
@@ -82,7 +85,7 @@ class Matcher::Search {
                           .mzbin = mzbin,
                           .precursor = precursor,
                           .exclusion = library_exclusion(settings_, query_, precursor)};
-    if (!read_library(comparison)) return {};
+    if (!read_library(comparison) || falls_short(comparison, mixed, bar)) return {};
 
     const std::span<const LibraryPeak> peaks = peaks_to_select();
     match_unshifted(comparison, peaks);
@@ -93,7 +96,7 @@ class Matcher::Search {
     return result;
   }
 
-  bool may_match(const LibraryFragments& library, Binning binning) {
+  bool may_match(const LibraryFragments& library, Binning binning, double bar) {
     if (settings_.hybrid || settings_.scheme != Scheme::None) return true;
     const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
     const BinnedSpectrum& bins = mixed ? *query_.mixed_bins : query_.exact_bins;
@@ -107,16 +110,32 @@ class Matcher::Search {
 
     const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);
     const bool can_shift = query_.precursor.is_known() && precursor.is_known();
-    if (!settings_.second_pass) return any_reaches(0.0);
+    if (!settings_.second_pass) return any_reaches(0.0) && !falls_short(library, mixed, bar);
     if (!can_shift) return false;
     // The shifted pass adds the difference to each m/z, and tries half of it between multiply
     // charged precursors.
     const double mass = mass_difference(query_.precursor, precursor);
     const bool halves = precursor.absolute_charge() >= 2 && query_.precursor.absolute_charge() >= 2;
-    return any_reaches(0.0) || any_reaches(mass) || (halves && any_reaches(mass / 2));
+    return (any_reaches(0.0) || any_reaches(mass) || (halves && any_reaches(mass / 2))) &&
+           !falls_short(library, mixed, bar);
   }
 
  private:
+  bool falls_short(const Comparison& comparison, bool mixed, double bar) {
+    if (!bounds_score_ || !(bar > 0.0)) return false;
+    return bound_for(mixed).of(comparison, library_.peaks()) < bar;
+  }
+  /// Not on a mixed axis, where the lower end of a window may fall as its m/z rises past the seam.
+  bool falls_short(const LibraryFragments& library, bool mixed, double bar) {
+    if (!bounds_score_ || !(bar > 0.0) || mixed) return false;
+    return bound_for(mixed).of_fragments(settings_, query_, library) < bar;
+  }
+  ScoreBound& bound_for(bool mixed) {
+    std::optional<ScoreBound>& bound = mixed ? mixed_bound_ : exact_bound_;
+    if (!bound) bound.emplace(mixed ? *query_.mixed_bins : query_.exact_bins);
+    return *bound;
+  }
+
   /// False when the spectra are not to be compared.
   bool read_library(Comparison& comparison) {
     const bool can_shift = query_.precursor.is_known() && comparison.precursor.is_known();
@@ -237,6 +256,9 @@ class Matcher::Search {
   // Made on first use, for the binning that asks.
   std::optional<FragmentReach> exact_reach_;
   std::optional<FragmentReach> mixed_reach_;
+  const bool bounds_score_;
+  std::optional<ScoreBound> exact_bound_;
+  std::optional<ScoreBound> mixed_bound_;
 };
 
 Matcher::Matcher(SpectrumRecord& query, const SearchOptions& options)
@@ -244,13 +266,13 @@ Matcher::Matcher(SpectrumRecord& query, const SearchOptions& options)
 
 Matcher::~Matcher() = default;
 
-bool Matcher::may_match(const LibraryFragments& library, Binning binning) {
-  return search_->may_match(library, binning);
+bool Matcher::may_match(const LibraryFragments& library, Binning binning, double bar) {
+  return search_->may_match(library, binning, bar);
 }
 
 MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Binning binning,
-                           MatchedPeakList* shifted_peaks) {
-  return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks);
+                           MatchedPeakList* shifted_peaks, double bar) {
+  return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks, bar);
 }
 
 }  // namespace radida::msms

@@ -39,13 +39,18 @@ class Matcher {
 
   /// `mzbin` is the stored form of the library spectrum's accurate peaks, if it has one. Like the
   /// query, `library` may be given its charge. `shifted_peaks` is filled only by a second pass.
+  /// A primary score below `bar` (in percent) is of no use to the caller: where the matcher can
+  /// prove that the spectrum cannot reach it, it gives all zero without matching.
   MatchResult match(SpectrumRecord& library, const MzbinRecord* mzbin = nullptr,
-                    Binning binning = Binning::Exact, MatchedPeakList* shifted_peaks = nullptr);
+                    Binning binning = Binning::Exact, MatchedPeakList* shifted_peaks = nullptr,
+                    double bar = 0.0);
 
   /// False only when match() of a spectrum without an mzbin record would pair none of its peaks,
-  /// and so give all zero. Searches whose peaks may carry charges or whose precursors are
-  /// molecular weights are not screened: for them it is always true.
-  bool may_match(const LibraryFragments& library, Binning binning = Binning::Exact);
+  /// and so give all zero, or where it can prove that its primary score would be below `bar`.
+  /// Searches whose peaks may carry charges or whose precursors are molecular weights are not
+  /// screened: for them it is always true.
+  bool may_match(const LibraryFragments& library, Binning binning = Binning::Exact,
+                 double bar = 0.0);
 
  private:
   class Search;

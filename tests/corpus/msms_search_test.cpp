@@ -87,5 +87,38 @@ TEST(MsmsOnePass, PassingOverUnmatchedSpectraKeepsTheHits) {
   }
 }
 
+/// Every query, in the searches that pass over spectra whose score cannot reach the list's last
+/// place, against scoring every spectrum.
+TEST(MsmsOnePass, PassingOverSpectraThatCannotEnterTheListKeepsTheHits) {
+  const TempFolder folder;
+  const Host host(std::vector{write_msms_library(folder / "msms")});
+  auto queries = formats::SpectrumFile::open(corpus().file("msms-queries.msp")).value();
+  SearchCall call(host, 'E', OwnedSpectrum(kAllBuffers));
+  call.request.max_hits = 100;
+  const auto hits = [&](bool bounded) {
+    host.libraries().settings().bounds_msms_scores = bounded;
+    call.request.count = 0;
+    call.request.compared_count = 0;
+    EXPECT_EQ(call.run_one_pass(), RADIDA_OK);
+    return std::tuple(call.ids(), call.filled(call.scores), call.filled(call.reverse_scores),
+                      call.filled(call.probabilities), call.names(),
+                      std::uint32_t{call.request.compared_count});
+  };
+  int number = 0;
+  for (; queries.read_next({}, *call.query) == formats::Entry::Spectrum; ++number) {
+    for (const std::uint8_t passes : {RADIDA_SECOND_PASS, RADIDA_ANY_PRECURSOR}) {
+      call.request.options = {.search_letter = RADIDA_MSMS,
+                              .min_mz = 1,
+                              .msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM,
+                              .pass_options = passes,
+                              .precursor_tolerance = 2000,
+                              .product_tolerance = 1};
+      const auto every_spectrum_scored = hits(false);
+      EXPECT_EQ(hits(true), every_spectrum_scored) << number << ' ' << int{passes};
+    }
+  }
+  EXPECT_EQ(number, 750);
+}
+
 }  // namespace
 }  // namespace radida::test

@@ -1,5 +1,6 @@
-// MS/MS searches that pass over library spectra that cannot match give what scoring every spectrum
-// gives. The first search after the files are closed scores them all.
+// MS/MS searches that pass over library spectra that cannot match, or that cannot score enough to
+// enter the hit list, give what scoring every spectrum gives. The first search after the files are
+// closed reads them all.
 #include <gmock/gmock.h>
 
 #include <fmt/format.h>
@@ -161,14 +162,20 @@ struct Mode {
   std::uint8_t pass_options;
   std::uint8_t dynamic_programming;
   float product_tolerance;  ///< in hundredths
+  /// 0 begins the comparison where the later spectrum does; with another value, where it begins
+  /// is known before a spectrum is read.
+  std::int32_t min_mz = 0;
 };
 
 constexpr Mode kModes[] = {
     {"hybrid", RADIDA_SECOND_PASS, 0, 1},
     {"hybrid, optimal", RADIDA_SECOND_PASS, 1, 1},
     {"hybrid, coarse", RADIDA_SECOND_PASS, 0, 30},
+    {"hybrid, whole spectra", RADIDA_SECOND_PASS, 0, 1, 1},
+    {"hybrid, from m/z 120", RADIDA_SECOND_PASS, 0, 1, -120},
     {"any precursor", RADIDA_ANY_PRECURSOR, 0, 1},
     {"any precursor, optimal", RADIDA_ANY_PRECURSOR, 1, 2},
+    {"any precursor, whole spectra", RADIDA_ANY_PRECURSOR, 0, 2, 1},
 };
 
 TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
@@ -196,12 +203,17 @@ TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
         call.request.options.dynamic_programming = mode.dynamic_programming;
         call.request.options.precursor_tolerance = 2000;
         call.request.options.product_tolerance = mode.product_tolerance;
+        call.request.options.min_mz = mode.min_mz;
         SCOPED_TRACE(fmt::format("{}, {} hits, query at {}", mode.name, max_hits, query.precursor));
 
         ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+        host.libraries().settings().bounds_msms_scores = false;
         const Outcome every_spectrum_scored = search(call);
-        const Outcome some_passed_over = search(call);
-        EXPECT_EQ(some_passed_over, every_spectrum_scored);
+        host.libraries().settings().bounds_msms_scores = true;
+        ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+        EXPECT_EQ(search(call), every_spectrum_scored)
+            << "all read, those that fall short unscored";
+        EXPECT_EQ(search(call), every_spectrum_scored) << "the unmatched ones unread, too";
         EXPECT_EQ(every_spectrum_scored.compared, std::uint32_t{kLibrarySize});
         EXPECT_GT(every_spectrum_scored.progress.size(), 50U);
         passed_over += every_spectrum_scored.ids.size() < max_hits ? 0 : 1;

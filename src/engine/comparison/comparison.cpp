@@ -78,14 +78,14 @@ bool charges_agree(ChargeMatch match, const SpectrumRecord& query, std::int8_t l
   return match != ChargeMatch::Charge || charge(query.charge) == charge(library_charge);
 }
 
-/// Only spectra that would score 0 are passed over, so the search must rank them below every
-/// spectrum that scores more, whatever its library and position, and must list only what scores.
-bool may_pass_over_unmatched(const Search& search, const CandidateReader& reader) {
+/// Whether the search ranks by the match factor as the MS/MS engine gives it, whatever a spectrum's
+/// library and position, and lists only what scores; then a spectrum that scores less than the
+/// list's last place, or 0 once it is full of spectra that scored, cannot be listed.
+bool lists_best_matches(const Search& search, const CandidateReader& reader) {
   const SearchOptions& options = search.options;
-  return search.fragments != nullptr && is_msms(search) && options.msms.annotation_off &&
-         !options.msms.precursor_window && !reader.has_constraints() &&
-         hit_order(search) == HitOrder::Match && treatment_of_unscored(search) == Unscored::Cut &&
-         !options.subset_penalty;
+  return is_msms(search) && options.msms.annotation_off && !options.msms.precursor_window &&
+         !reader.has_constraints() && hit_order(search) == HitOrder::Match &&
+         treatment_of_unscored(search) == Unscored::Cut && !options.subset_penalty;
 }
 
 /// In the record: its peak text, or its nominal peaks.
@@ -156,7 +156,7 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
       reader_(search.libraries, std::move(constraints), candidate_needs(search, scorer_)),
       uses_cache_(!reader_.has_constraints() && cache_has_all_needed(search, scorer_)),
       store_(capacity, hit_order(search)),
-      fragments_(may_pass_over_unmatched(search, reader_) ? search.fragments : nullptr),
+      fragments_(lists_best_matches(search, reader_) ? search.fragments : nullptr),
       room_(std::min(capacity, search.list.max_hits)),
       tracker_(search.progress,
                fmt::format("Comparing {} library spectra with submitted spectrum. %d%% done.",
@@ -167,6 +167,9 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
   }
   search.cache.begin_search();
   if (fragments_ != nullptr) fragments_->begin_search();
+  if (lists_best_matches(search, reader_) && search.libraries.settings().bounds_msms_scores) {
+    bar_.emplace(room_);
+  }
   tracker_.step(Report::OnRise);
 }
 
@@ -236,7 +239,8 @@ std::optional<KeptFragments> Comparison::recall_fragments(Locator candidate) {
 }
 
 /// True for a kept spectrum that is not to be compared, or that would score 0 where enough others
-/// have scored more to fill the list. The latter is counted as compared, as it would have been.
+/// have scored more to fill the list, or less than the list's last place. The latter two are
+/// counted as compared, as they would have been.
 bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
   // As is_comparable() would find from the record.
   const bool comparable = charges_agree(search_.options.charge_match, search_.query,
@@ -246,7 +250,10 @@ bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
   if (scored_above_zero_ < room_) return false;
   const msms::Binning binning =
       binning_for(search_.libraries.features_of(candidate.library), search_.options, precursor_);
-  if (scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning)) return false;
+  const double bar = bar_ ? bar_->in_percent() : 0.0;
+  if (scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning, bar)) {
+    return false;
+  }
   ++outcome_.compared;
   return true;
 }
@@ -272,6 +279,11 @@ void Comparison::score_and_keep(Locator locator) {
   if (search_.options.subset_penalty && from_main)
     apply_subset_penalty(values.scores, spectrum.subset_mask);
   if (scores.match > 0 || scores.ranking_reverse > 0) ++scored_above_zero_;
+  if (bar_) {
+    // What fell short of the bar was not scored, and could not have been listed.
+    if (!scored && bar_->in_percent() > 0.0) return;
+    bar_->offer(scores.match);
+  }
 
   Hit* hit = store_.admit(locator, values);
   if (hit == nullptr) return;
@@ -296,7 +308,8 @@ HitValues Comparison::score(SpectrumRecord& spectrum, int library) {
   if (const auto peptide = peptide_to_annotate()) renamed.emplace(spectrum, *peptide);
   const msms::Binning binning =
       binning_for(search_.libraries.features_of(library), search_.options, precursor_);
-  return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning});
+  const double bar = bar_ ? bar_->in_percent() : 0.0;
+  return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning, nullptr, bar});
 }
 
 std::optional<std::string> Comparison::peptide_to_annotate() {

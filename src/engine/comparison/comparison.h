@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/comparison/entry_bar.h"
 #include "engine/comparison/precursor_window.h"
 #include "engine/comparison/search.h"
 #include "engine/constraints/candidate_reader.h"
@@ -74,6 +75,8 @@ class Comparison {
   /// cannot be among them.
   std::size_t room_;
   std::size_t scored_above_zero_ = 0;
+  /// Unset unless spectra that cannot be listed may be passed over.
+  std::optional<EntryBar> bar_;
   std::vector<double> fragment_mzs_;
   ProgressTracker tracker_;
   SearchOutcome outcome_;

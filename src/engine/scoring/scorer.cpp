@@ -93,7 +93,8 @@ HitValues Scorer::compare_hybrid(SpectrumRecord& library, const MsmsExtras& extr
 
 HitValues Scorer::compare_msms(SpectrumRecord& library, const MsmsExtras& extras) {
   return msms_hit_values(
-      matcher_->match(library, extras.mzbin, extras.binning, extras.shifted_peaks), options_);
+      matcher_->match(library, extras.mzbin, extras.binning, extras.shifted_peaks, extras.bar),
+      options_);
 }
 
 std::int64_t Scorer::weight_difference(const SpectrumRecord& library) const {

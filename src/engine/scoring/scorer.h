@@ -20,6 +20,8 @@ struct MsmsExtras {
   const MzbinRecord* mzbin = nullptr;
   msms::Binning binning = msms::Binning::Exact;
   msms::MatchedPeakList* shifted_peaks = nullptr;
+  /// A match factor (percent) below which the spectrum is of no use: then it may score all zero.
+  double bar = 0.0;
 };
 
 class Scorer {
@@ -36,9 +38,9 @@ class Scorer {
   HitValues score_library_spectrum(SpectrumRecord& library, const MsmsExtras& extras = {});
 
   /// For an MS/MS search: false only when scoring that spectrum, without an mzbin record, would
-  /// give all zero.
-  bool may_match(const msms::LibraryFragments& library, msms::Binning binning) {
-    return matcher_ && matcher_->may_match(library, binning);
+  /// give all zero, or a match factor below `bar` (percent).
+  bool may_match(const msms::LibraryFragments& library, msms::Binning binning, double bar = 0.0) {
+    return matcher_ && matcher_->may_match(library, binning, bar);
   }
 
  private:

@@ -44,6 +44,9 @@ struct Settings {
   std::chrono::milliseconds writer_patience{10'000};
   /// The most memory, in bytes, that MS/MS searches keep of library peaks from one to the next.
   std::size_t fragment_cache_bytes = std::size_t{64} << 20;
+  /// Whether MS/MS searches pass over spectra whose score provably cannot reach the hit list's
+  /// last place. Only a check that compares with scoring every spectrum turns it off.
+  bool bounds_msms_scores = true;
 };
 
 struct LibraryFolder {

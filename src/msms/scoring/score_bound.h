@@ -1,0 +1,72 @@
+// An upper bound of a library spectrum's match factor, from which of its peaks can pair at all and
+// how strong they are. A search that knows the score a spectrum must reach passes over those that
+// cannot reach it without matching them. See docs/msms-matching.md.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "msms/comparison.h"
+#include "msms/matching/fragment_reach.h"
+#include "msms/spectra/library_peak.h"
+
+namespace radida::msms {
+
+/// Whether score_bound() holds for the comparisons of this search: greedy matching of spectra
+/// without annotation, in the MS/MS search, with the unmatched query peaks counted as they are.
+bool can_bound_score(const Settings& settings, const Query& query);
+
+/// Made once for each binning of the query; it keeps its working memory between comparisons.
+class ScoreBound {
+ public:
+  /// `query` must outlive it.
+  explicit ScoreBound(const BinnedSpectrum& query);
+
+  /// In percent, no less than the match factor of the primary pass that matching `peaks` (the
+  /// library spectrum's peaks as read, for the comparison set up by reading them) would give.
+  /// Only for searches that can_bound_score() accepts.
+  double of(const Comparison& comparison, std::span<const LibraryPeak> peaks);
+
+  /// The same, with no more known of the library spectrum than the m/z of all its peaks, before
+  /// any are left out, its precursor and its charge; for a spectrum that has no mzbin record and
+  /// whose peaks carry no charge of their own. It is weaker: the library's side counts as 1.
+  double of_fragments(const Settings& settings, const Query& query,
+                      const LibraryFragments& library);
+
+ private:
+  /// Query bins [low, high).
+  struct Stretch {
+    std::size_t low;
+    std::size_t high;
+  };
+  struct QuerySide {
+    std::size_t bins = 0;  ///< that some peak can pair with
+    double reached = 0.0;  ///< their intensity
+    double unreached = 0.0;
+    double unreached_above_noise = 0.0;  ///< what the noise correction cannot write off
+  };
+
+  struct LibrarySums {
+    double reached = 0.0;  ///< each peak's intensity times the shifts at which it can pair
+    double unreached = 0.0;
+  };
+
+  /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
+  /// stretches.
+  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, double mz);
+  /// The query's unmatched side is taken from bin `unmatched_from` on.
+  QuerySide query_side(std::size_t unmatched_from);
+  double finish(const Settings& settings, std::size_t unmatched_from,
+                std::optional<LibrarySums> library);
+
+  /// Before each bin: the sum of the intensities of those below it, and of the part of each that
+  /// the noise correction cannot write off.
+  const BinnedSpectrum& query_bins_;
+  std::vector<double> intensity_below_;
+  std::vector<double> above_noise_below_;
+  std::vector<Stretch> stretches_;
+};
+
+}  // namespace radida::msms
