@@ -71,7 +71,8 @@ class Matcher::Search {
       : settings_(options), query_(query, options, settings_) {}
 
   MatchResult compare_msms_spectra(SpectrumRecord& record, const MzbinRecord* mzbin,
-                                   Binning binning, MatchedPeakList* list) {
+                                   Binning binning, MatchedPeakList* list,
+                                   const ParsedPeakLines* lines = nullptr) {
     const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
     const Precursor precursor = library_precursor(record, mzbin, settings_.hybrid);
     Comparison comparison{.settings = settings_,
@@ -81,7 +82,7 @@ class Matcher::Search {
                           .mzbin = mzbin,
                           .precursor = precursor,
                           .exclusion = library_exclusion(settings_, query_, precursor)};
-    if (!read_library(comparison)) return {};
+    if (!read_library(comparison, lines)) return {};
 
     match_unshifted(comparison);
     if (settings_.second_pass) match_shifted(comparison);
@@ -89,6 +90,11 @@ class Matcher::Search {
     report_coverage(comparison, result);
     score(comparison, list, result);
     return result;
+  }
+
+  bool reads_only_peaks() const {
+    return !settings_.hybrid && settings_.scheme == Scheme::None && !query_.damps_losses &&
+           !settings_.rejects_peptides();
   }
 
   bool may_match(const LibraryFragments& library, Binning binning) {
@@ -116,10 +122,10 @@ class Matcher::Search {
 
  private:
   /// False when the spectra are not to be compared.
-  bool read_library(Comparison& comparison) {
+  bool read_library(Comparison& comparison, const ParsedPeakLines* lines) {
     const bool can_shift = query_.precursor.is_known() && comparison.precursor.is_known();
     if (comparison.bins().empty() || (settings_.second_pass && !can_shift)) return false;
-    if (!library_.read(comparison)) return false;
+    if (!library_.read(comparison, lines)) return false;
 
     if (query_.damps_losses || settings_.rejects_peptides()) {
       comparison.peptide = comparison.mzbin == nullptr
@@ -241,6 +247,13 @@ bool Matcher::may_match(const LibraryFragments& library, Binning binning) {
 MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Binning binning,
                            MatchedPeakList* shifted_peaks) {
   return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks);
+}
+
+bool Matcher::reads_only_peaks() const { return search_->reads_only_peaks(); }
+
+MatchResult Matcher::match_parsed(SpectrumRecord& library, const ParsedPeakLines* lines,
+                                  Binning binning) {
+  return search_->compare_msms_spectra(library, nullptr, binning, nullptr, lines);
 }
 
 }  // namespace radida::msms

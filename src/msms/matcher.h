@@ -8,6 +8,7 @@
 
 #include "msms/match_result.h"
 #include "msms/matching/fragment_reach.h"
+#include "msms/spectra/library_peaks.h"
 #include "storage/spectrum/record.h"
 #include "storage/spectrum/search_options.h"
 
@@ -41,6 +42,15 @@ class Matcher {
   /// query, `library` may be given its charge. `shifted_peaks` is filled only by a second pass.
   MatchResult match(SpectrumRecord& library, const MzbinRecord* mzbin = nullptr,
                     Binning binning = Binning::Exact, MatchedPeakList* shifted_peaks = nullptr);
+
+  /// Whether a comparison reads no more of the library record than its precursor, its charge and
+  /// its nominal peaks, once its peak lines have been parsed. Then the record may hold only those.
+  bool reads_only_peaks() const;
+
+  /// As match() of the record with its own peak lines, which were parsed from it before; null when
+  /// it has none. Only where reads_only_peaks(): the peak texts, names and comment of `library`
+  /// are not looked at.
+  MatchResult match_parsed(SpectrumRecord& library, const ParsedPeakLines* lines, Binning binning);
 
   /// False only when match() of a spectrum without an mzbin record would pair none of its peaks,
   /// and so give all zero. Searches whose peaks may carry charges or whose precursors are
