@@ -76,6 +76,25 @@ TEST_F(FragmentCacheTest, GivesBackWhatItWasGivenUntilTheLibraryChanges) {
   EXPECT_EQ(cache.held_bytes(), 0U);
 }
 
+TEST_F(FragmentCacheTest, LetsGoOfAllOnAnotherProcessesCommit) {
+  const Locator first = add();
+  const Locator second = add();
+  cache.begin_search();
+  cache.remember(spectrum(first), compared());
+  cache.remember(spectrum(second), compared());
+
+  // As another process would, through an opening of its own.
+  isam::Instance other;
+  auto ids =
+      other.open(host.libraries().find(0)->path(FileKind::IdIndex).value(), isam::Access::Write);
+  const isam::Entry entry = ids->first();
+  ASSERT_EQ(ids->remove(entry.key, entry.position), isam::Error::None);
+  ASSERT_EQ(ids->commit(), isam::Error::None);
+  cache.begin_search();
+  EXPECT_FALSE(cache.recall(first));
+  EXPECT_FALSE(cache.recall(second));
+}
+
 TEST_F(FragmentCacheTest, KeepsLinesWithoutATabOrAnMzAsTheMatcherWouldReadThem) {
   const Locator locator = add({"90.5 7", "no number", "0\t5", "120.25\t8\tlabel", "130.5\t9"});
   cache.begin_search();

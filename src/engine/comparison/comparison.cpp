@@ -88,14 +88,12 @@ bool may_pass_over_unmatched(const Search& search, const CandidateReader& reader
          !options.subset_penalty;
 }
 
-/// In the record: its peak text, or its nominal peaks.
+/// In the record: its nominal peaks, and its peak text if it has one.
 std::size_t stored_peak_bytes(const SpectrumRecord& spectrum) {
   constexpr std::size_t kNominalPeakBytes = 4;
+  std::size_t bytes = kNominalPeakBytes * static_cast<std::size_t>(std::max(spectrum.num_peaks, 0));
   const AccuratePeaks lines(spectrum);
-  if (lines.form() != PeakForm::Text) {
-    return kNominalPeakBytes * static_cast<std::size_t>(std::max(spectrum.num_peaks, 0));
-  }
-  std::size_t bytes = 0;
+  if (lines.form() != PeakForm::Text) return bytes;
   for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines.line(i).size() + 1;
   return bytes;
 }

@@ -112,43 +112,27 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
               .stored_charge = compared.stored_charge,
               .settled_charge = compared.settled_charge,
               .polarity = spectrum.polarity,
-              .has_record = fits_record(spectrum, compared.name),
-              .has_lines = msms::parse_peak_lines(spectrum, lines_),
               .has_accurate_peaks = spectrum.peak_lines_count != 0};
-  const msms::NominalPeaks nominal(spectrum);
-  if (!entry.has_lines) {
-    for (int i = 0; i < nominal.size(); ++i) {
-      lines_.mzs.push_back(static_cast<double>(nominal[i].mz));
-    }
-  }
-  entry.mz_count = static_cast<std::uint32_t>(lines_.mzs.size() - entry.first_mz);
-  const std::span<const std::uint32_t> numbers =
-      part(lines_.numbers, entry.first_number, lines_.numbers.size() - entry.first_number);
-  std::size_t counted = counting_.size();
-  if (std::ranges::equal(numbers, std::views::iota(std::uint32_t{0}, entry.mz_count))) {
-    lines_.numbers.resize(entry.first_number);
-    entry.first_number = kCounted;
-    counted = std::max<std::size_t>(counted, entry.mz_count);
-  }
-  if (entry.has_record) {
-    for (int i = 0; i < nominal.size(); ++i) {
-      nominal_mzs_.push_back(static_cast<std::uint16_t>(nominal[i].mz));
-      nominal_abundances_.push_back(static_cast<std::uint16_t>(nominal[i].intensity));
-    }
-    entry.nominal_count = static_cast<std::uint16_t>(nominal.size());
-    const HitName& name = *compared.name;
-    names_ += name.text;
-    names_ += name.shown;
-    entry.name_size = static_cast<std::uint16_t>(name.text.size());
-    entry.shown_size = static_cast<std::uint16_t>(name.shown.size());
-    entry.has_named_mods = name.has_named_mods;
+  std::size_t counted = append_peaks(spectrum, entry);
+  if (fits_record(spectrum, compared.name)) {
+    append_record(spectrum, *compared.name, entry);
+  } else {
+    drop_record(entry);
   }
 
-  const std::size_t held = held_bytes() + added * sizeof places.front() + sizeof(Entry) +
-                           (counted - counting_.size()) * sizeof counting_.front();
   const std::size_t bound = std::min(libraries_->settings().fragment_cache_bytes,
                                      2 * (stored_bytes_ + compared.stored_bytes));
-  if (held > bound) {
+  const auto held_with = [&](std::size_t counting) {
+    return held_bytes() + added * sizeof places.front() + sizeof(Entry) +
+           (counting - counting_.size()) * sizeof counting_.front();
+  };
+  // Small spectra take more than twice their peaks whole; their fragments let searches pass
+  // over them still.
+  if (held_with(counted) > bound && entry.has_record) {
+    drop_record(entry);
+    counted = counting_.size();
+  }
+  if (held_with(counted) > bound) {
     drop_from(entry);
     return;
   }
@@ -160,6 +144,42 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
   place_count_ += added;
   places[stretch] = static_cast<std::uint32_t>(entries_.size() + 1);
   entries_.push_back(entry);
+}
+
+std::size_t FragmentCache::append_peaks(const SpectrumRecord& spectrum, Entry& entry) {
+  entry.has_lines = msms::parse_peak_lines(spectrum, lines_);
+  if (!entry.has_lines) {
+    const msms::NominalPeaks nominal(spectrum);
+    for (int i = 0; i < nominal.size(); ++i) {
+      lines_.mzs.push_back(static_cast<double>(nominal[i].mz));
+    }
+  }
+  entry.mz_count = static_cast<std::uint32_t>(lines_.mzs.size() - entry.first_mz);
+  const std::span<const std::uint32_t> numbers =
+      part(lines_.numbers, entry.first_number, lines_.numbers.size() - entry.first_number);
+  if (!entry.has_lines ||
+      !std::ranges::equal(numbers, std::views::iota(std::uint32_t{0}, entry.mz_count))) {
+    return counting_.size();
+  }
+  lines_.numbers.resize(entry.first_number);
+  entry.first_number = kCounted;
+  return std::max<std::size_t>(counting_.size(), entry.mz_count);
+}
+
+void FragmentCache::append_record(const SpectrumRecord& spectrum, const HitName& name,
+                                  Entry& entry) {
+  const msms::NominalPeaks nominal(spectrum);
+  for (int i = 0; i < nominal.size(); ++i) {
+    nominal_mzs_.push_back(static_cast<std::uint16_t>(nominal[i].mz));
+    nominal_abundances_.push_back(static_cast<std::uint16_t>(nominal[i].intensity));
+  }
+  names_ += name.text;
+  names_ += name.shown;
+  entry.nominal_count = static_cast<std::uint16_t>(nominal.size());
+  entry.name_size = static_cast<std::uint16_t>(name.text.size());
+  entry.shown_size = static_cast<std::uint16_t>(name.shown.size());
+  entry.has_named_mods = name.has_named_mods;
+  entry.has_record = true;
 }
 
 std::size_t FragmentCache::held_bytes() const {
@@ -198,13 +218,19 @@ void FragmentCache::clear() {
   stored_bytes_ = 0;
 }
 
-void FragmentCache::drop_from(const Entry& entry) {
-  lines_.mzs.resize(entry.first_mz);
+void FragmentCache::drop_record(Entry& entry) {
   lines_.intensities.resize(entry.first_intensity);
   if (entry.first_number != kCounted) lines_.numbers.resize(entry.first_number);
   nominal_mzs_.resize(entry.first_nominal);
   nominal_abundances_.resize(entry.first_nominal);
   names_.resize(entry.first_name);
+  entry.has_record = false;
+  entry.has_lines = false;
+}
+
+void FragmentCache::drop_from(Entry& entry) {
+  drop_record(entry);
+  lines_.mzs.resize(entry.first_mz);
 }
 
 }  // namespace radida::engine

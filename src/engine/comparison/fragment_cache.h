@@ -116,8 +116,14 @@ class FragmentCache {
   Shelf* current_shelf(int library);
   void check(int library, Shelf& shelf);
   void clear();
-  /// Undoes what remember() began of an entry that does not fit.
-  void drop_from(const Entry& entry);
+  /// Appends the m/z and, from peak lines, their intensities and numbers. Gives how far counting_
+  /// must then reach.
+  std::size_t append_peaks(const SpectrumRecord& spectrum, Entry& entry);
+  void append_record(const SpectrumRecord& spectrum, const HitName& name, Entry& entry);
+  /// Undoes what remember() appended of an entry, but for its m/z.
+  void drop_record(Entry& entry);
+  /// Undoes all that remember() appended of an entry.
+  void drop_from(Entry& entry);
 
   LibrarySet* libraries_;
   std::vector<Shelf> shelves_;  ///< by library number
