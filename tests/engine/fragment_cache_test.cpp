@@ -95,6 +95,17 @@ TEST_F(FragmentCacheTest, LetsGoOfAllOnAnotherProcessesCommit) {
   EXPECT_FALSE(cache.recall(second));
 }
 
+TEST_F(FragmentCacheTest, KeepsNoSpectrumWhoseLinesASearchMightCutShort) {
+  const Locator locator = add();
+  cache.begin_search();
+  host.libraries().settings().sizes.peak_lines = 3;
+  cache.remember(spectrum(locator), compared());
+  EXPECT_FALSE(cache.recall(locator)) << "as many lines as the least room for them";
+  host.libraries().settings().sizes.peak_lines = 4;
+  cache.remember(spectrum(locator), compared());
+  EXPECT_TRUE(cache.recall(locator));
+}
+
 TEST_F(FragmentCacheTest, KeepsLinesWithoutATabOrAnMzAsTheMatcherWouldReadThem) {
   const Locator locator = add({"90.5 7", "no number", "0\t5", "120.25\t8\tlabel", "130.5\t9"});
   cache.begin_search();
@@ -120,22 +131,25 @@ TEST_F(FragmentCacheTest, HoldsNoMoreThanTheSettingOrTwiceThePeaksThatItStandsFo
   std::vector<Locator> spectra;
   const std::vector<std::string> lines(100, "321.5\t10");
   for (int i = 0; i < 6; ++i) spectra.push_back(add(lines));
+  // How many it keeps whole, and how many by their fragments alone.
   const auto fill = [&](std::size_t stored_bytes) {
     cache = FragmentCache(host.libraries());
     cache.begin_search();
-    int kept = 0;
+    std::pair<int, int> kept;
     for (const Locator locator : spectra) {
       cache.remember(spectrum(locator), compared(stored_bytes));
-      kept += cache.recall(locator) ? 1 : 0;
+      const std::optional<KeptSpectrum> entry = cache.recall(locator);
+      if (entry) ++(entry->record ? kept.first : kept.second);
     }
     return kept;
   };
   host.libraries().settings().fragment_cache_bytes = 5600;
-  EXPECT_EQ(fill(1200), 3) << "each entry takes some 1,700 bytes";
+  EXPECT_EQ(fill(1200), std::pair(3, 0)) << "each whole entry takes some 1,700 bytes";
   EXPECT_LE(cache.held_bytes(), 5600U);
   host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
-  EXPECT_EQ(fill(1200), 6);
-  EXPECT_EQ(fill(700), 0) << "twice 700 bytes are less than an entry";
+  EXPECT_EQ(fill(1200), std::pair(6, 0));
+  EXPECT_EQ(fill(500), std::pair(0, 6)) << "fragments take some 870 bytes, whole ones 2,100";
+  EXPECT_EQ(fill(300), std::pair(0, 0)) << "twice 300 bytes are less than any entry";
   EXPECT_EQ(cache.held_bytes(), 0U);
 }
 

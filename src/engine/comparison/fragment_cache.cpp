@@ -7,6 +7,7 @@
 #include "msms/spectra/nominal_peaks.h"
 #include "storage/library/keys/key_search.h"
 #include "storage/library/reading/spectrum_reader.h"
+#include "storage/spectrum/peak_texts.h"
 
 namespace radida::engine {
 namespace {
@@ -26,6 +27,16 @@ bool fits_record(const SpectrumRecord& spectrum, const HitName* name) {
     if (spectrum.mz[i] > UINT16_MAX || spectrum.abundance[i] > UINT16_MAX) return false;
   }
   return name->text.size() <= UINT16_MAX && name->shown.size() <= UINT16_MAX;
+}
+
+/// A search reads as many peak lines as it has room for, which is never less than the engine's
+/// sizes. A spectrum within them reads alike in every search.
+bool reads_alike_in_every_search(const SpectrumRecord& spectrum, const EngineSizes& sizes) {
+  const AccuratePeaks lines(spectrum);
+  if (lines.form() != PeakForm::Text) return true;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines.line(i).size() + 1;
+  return lines.size() < sizes.peak_lines && bytes < sizes.peak_text;
 }
 
 }  // namespace
@@ -97,6 +108,7 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
   const std::size_t added = std::max(stretch + 1, places.size()) - places.size();
   if (added == 0 && places[stretch] != 0) return;
   if (lines_.mzs.size() > UINT32_MAX / 2 || names_.size() > UINT32_MAX / 2) return;
+  if (!reads_alike_in_every_search(spectrum, libraries_->settings().sizes)) return;
 
   Entry entry{.locator = spectrum.locator,
               .first_mz = static_cast<std::uint32_t>(lines_.mzs.size()),

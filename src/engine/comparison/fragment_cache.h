@@ -75,6 +75,7 @@ class FragmentCache {
   std::optional<KeptSpectrum> recall(Locator locator);
 
   /// For a spectrum that recall() has just missed, as read from its data record and then compared.
+  /// One whose peak lines may not all have been read is not kept.
   void remember(const SpectrumRecord& spectrum, const ComparedSpectrum& compared);
 
   std::size_t held_bytes() const;
