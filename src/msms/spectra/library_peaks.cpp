@@ -41,10 +41,7 @@ void PeakLineColumns::clear() {
   numbers.clear();
 }
 
-ParsedPeakLines PeakLineColumns::view(std::size_t first) const {
-  return {std::span(mzs).subspan(first), std::span(intensities).subspan(first),
-          std::span(numbers).subspan(first)};
-}
+ParsedPeakLines PeakLineColumns::view() const { return {mzs, intensities, numbers}; }
 
 bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
                       std::vector<std::string_view>* labels) {

@@ -28,8 +28,7 @@ struct PeakLineColumns {
   std::vector<std::uint32_t> numbers;
 
   void clear();
-  /// Of what was appended from `first` on.
-  ParsedPeakLines view(std::size_t first = 0) const;
+  ParsedPeakLines view() const;
 };
 
 /// False, appending nothing, unless the record's accurate peaks are text lines. Each label goes to
