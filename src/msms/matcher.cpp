@@ -75,7 +75,8 @@ class Matcher::Search {
         bounds_score_(can_bound_score(settings_, query_)) {}
 
   MatchResult compare_msms_spectra(SpectrumRecord& record, const MzbinRecord* mzbin,
-                                   Binning binning, MatchedPeakList* list, double bar) {
+                                   Binning binning, MatchedPeakList* list, double bar,
+                                   const ParsedPeakLines* lines = nullptr) {
     const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
     const Precursor precursor = library_precursor(record, mzbin, settings_.hybrid);
     Comparison comparison{.settings = settings_,
@@ -85,7 +86,7 @@ class Matcher::Search {
                           .mzbin = mzbin,
                           .precursor = precursor,
                           .exclusion = library_exclusion(settings_, query_, precursor)};
-    if (!read_library(comparison) || falls_short(comparison, mixed, bar)) return {};
+    if (!read_library(comparison, lines) || falls_short(comparison, mixed, bar)) return {};
 
     const std::span<const LibraryPeak> peaks = peaks_to_select();
     match_unshifted(comparison, peaks);
@@ -94,6 +95,11 @@ class Matcher::Search {
     report_coverage(comparison, result);
     score(comparison, list, result);
     return result;
+  }
+
+  bool reads_only_peaks() const {
+    return !settings_.hybrid && settings_.scheme == Scheme::None && !query_.damps_losses &&
+           !settings_.rejects_peptides();
   }
 
   bool may_match(const LibraryFragments& library, Binning binning, double bar) {
@@ -137,10 +143,10 @@ class Matcher::Search {
   }
 
   /// False when the spectra are not to be compared.
-  bool read_library(Comparison& comparison) {
+  bool read_library(Comparison& comparison, const ParsedPeakLines* lines) {
     const bool can_shift = query_.precursor.is_known() && comparison.precursor.is_known();
     if (comparison.bins().empty() || (settings_.second_pass && !can_shift)) return false;
-    if (!library_.read(comparison)) return false;
+    if (!library_.read(comparison, lines)) return false;
 
     if (query_.damps_losses || settings_.rejects_peptides()) {
       comparison.peptide = comparison.mzbin == nullptr
@@ -273,6 +279,13 @@ bool Matcher::may_match(const LibraryFragments& library, Binning binning, double
 MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Binning binning,
                            MatchedPeakList* shifted_peaks, double bar) {
   return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks, bar);
+}
+
+bool Matcher::reads_only_peaks() const { return search_->reads_only_peaks(); }
+
+MatchResult Matcher::match_parsed(SpectrumRecord& library, const ParsedPeakLines* lines,
+                                  Binning binning, double bar) {
+  return search_->compare_msms_spectra(library, nullptr, binning, nullptr, bar, lines);
 }
 
 }  // namespace radida::msms

@@ -8,6 +8,7 @@
 
 #include "msms/match_result.h"
 #include "msms/matching/fragment_reach.h"
+#include "msms/spectra/library_peaks.h"
 #include "storage/spectrum/record.h"
 #include "storage/spectrum/search_options.h"
 
@@ -44,6 +45,16 @@ class Matcher {
   MatchResult match(SpectrumRecord& library, const MzbinRecord* mzbin = nullptr,
                     Binning binning = Binning::Exact, MatchedPeakList* shifted_peaks = nullptr,
                     double bar = 0.0);
+
+  /// Whether a comparison reads no more of the library record than its precursor, its charge and
+  /// its nominal peaks, once its peak lines have been parsed. Then the record may hold only those.
+  bool reads_only_peaks() const;
+
+  /// As match() of the record with its own peak lines, which were parsed from it before; null when
+  /// it has none. Only where reads_only_peaks(): the peak texts, names and comment of `library`
+  /// are not looked at.
+  MatchResult match_parsed(SpectrumRecord& library, const ParsedPeakLines* lines, Binning binning,
+                           double bar = 0.0);
 
   /// False only when match() of a spectrum without an mzbin record would pair none of its peaks,
   /// and so give all zero, or where it can prove that its primary score would be below `bar`.

@@ -1,7 +1,9 @@
-// The fragment m/z that MS/MS searches keep between them.
+// The decoded MS/MS spectra that searches keep between them.
 #include "engine/comparison/fragment_cache.h"
 
 #include <gmock/gmock.h>
+
+#include <cmath>
 
 #include "support/search_call.h"
 
@@ -10,7 +12,8 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr double kMzs[] = {100.5, 150.25, 201.125};
+/// m/z as the matcher reads them, one bit above the parsed value.
+double read_mz(double mz) { return mz * 1.0000000000000002; }
 
 class FragmentCacheTest : public testing::Test {
  protected:
@@ -20,40 +23,50 @@ class FragmentCacheTest : public testing::Test {
     return *record;
   }
 
-  static KeptFragments fragments(std::span<const double> mzs) {
-    return {.mzs = mzs,
-            .precursor_mz = 20000,
-            .stored_charge = -2,
-            .settled_charge = -2,
-            .polarity = 'N'};
+  ComparedSpectrum compared(std::size_t stored_bytes = 1000) const {
+    return {.stored_charge = 0, .settled_charge = -2, .name = &name, .stored_bytes = stored_bytes};
   }
 
   /// Its record is longer than the stretch of the file within which the cache keeps one.
-  Locator add() {
-    return test::add_spectrum(host, 0, {.name = std::string(100, 'x'), .precursor = 200.0});
+  Locator add(std::vector<std::string> lines = {"100.5\t10", "150.25\t20", "201.125\t30"}) {
+    return test::add_spectrum(host, 0,
+                              {.name = std::string(100, 'x'),
+                               .peaks = {{100, 333}, {150, 666}, {201, 999}},
+                               .cas = 50000,
+                               .precursor = 200.0,
+                               .accurate_peaks = std::move(lines)});
   }
 
   test::TempFolder folder;
   test::Host host{std::vector{test::create_user_library(folder / "user")}};
   OwnedSpectrum record = test::make_spectrum({});
   FragmentCache cache{host.libraries()};
+  HitName name{.text = "comparable", .shown = "shown", .has_named_mods = true};
 };
 
 TEST_F(FragmentCacheTest, GivesBackWhatItWasGivenUntilTheLibraryChanges) {
   const Locator first = add();
-  const Locator second = add();
+  const Locator second = add({"321.5\t1"});
   cache.begin_search();
   EXPECT_FALSE(cache.recall(first));
-  cache.remember(spectrum(first), fragments(kMzs), 1000);
-  cache.remember(spectrum(second), fragments(std::span(kMzs).first(1)), 1000);
+  cache.remember(spectrum(first), compared());
+  cache.remember(spectrum(second), compared());
 
-  const std::optional<KeptFragments> kept = cache.recall(first);
+  const std::optional<KeptSpectrum> kept = cache.recall(first);
   ASSERT_TRUE(kept);
-  EXPECT_THAT(kept->mzs, ElementsAre(100.5, 150.25, 201.125));
-  EXPECT_EQ(kept->precursor_mz, 20000U);
-  EXPECT_EQ(kept->stored_charge, -2);
-  EXPECT_EQ(kept->polarity, 'N');
-  EXPECT_THAT(cache.recall(second)->mzs, ElementsAre(100.5));
+  EXPECT_THAT(kept->fragments.mzs, ElementsAre(read_mz(100.5), read_mz(150.25), read_mz(201.125)));
+  EXPECT_EQ(kept->fragments.precursor_mz, spectrum(first).precursor_mz);
+  EXPECT_EQ(kept->fragments.stored_charge, 0);
+  EXPECT_EQ(kept->fragments.settled_charge, -2);
+  ASSERT_TRUE(kept->record && kept->record->lines);
+  EXPECT_THAT(kept->record->lines->intensities, ElementsAre(10.0, 20.0, 30.0));
+  EXPECT_THAT(kept->record->lines->numbers, ElementsAre(0U, 1U, 2U));
+  EXPECT_THAT(kept->record->nominal_mzs, ElementsAre(100, 150, 201));
+  EXPECT_THAT(kept->record->nominal_abundances, ElementsAre(333, 666, 999));
+  EXPECT_EQ(kept->record->name, "comparable");
+  EXPECT_EQ(kept->record->shown_name, "shown");
+  EXPECT_TRUE(kept->record->has_named_mods);
+  EXPECT_THAT(cache.recall(second)->fragments.mzs, ElementsAre(read_mz(321.5)));
 
   add();
   EXPECT_TRUE(cache.recall(first)) << "the revision is checked once a search";
@@ -63,26 +76,80 @@ TEST_F(FragmentCacheTest, GivesBackWhatItWasGivenUntilTheLibraryChanges) {
   EXPECT_EQ(cache.held_bytes(), 0U);
 }
 
+TEST_F(FragmentCacheTest, LetsGoOfAllOnAnotherProcessesCommit) {
+  const Locator first = add();
+  const Locator second = add();
+  cache.begin_search();
+  cache.remember(spectrum(first), compared());
+  cache.remember(spectrum(second), compared());
+
+  // As another process would, through an opening of its own.
+  isam::Instance other;
+  auto ids =
+      other.open(host.libraries().find(0)->path(FileKind::IdIndex).value(), isam::Access::Write);
+  const isam::Entry entry = ids->first();
+  ASSERT_EQ(ids->remove(entry.key, entry.position), isam::Error::None);
+  ASSERT_EQ(ids->commit(), isam::Error::None);
+  cache.begin_search();
+  EXPECT_FALSE(cache.recall(first));
+  EXPECT_FALSE(cache.recall(second));
+}
+
+TEST_F(FragmentCacheTest, KeepsNoSpectrumWhoseLinesASearchMightCutShort) {
+  const Locator locator = add();
+  cache.begin_search();
+  host.libraries().settings().sizes.peak_lines = 3;
+  cache.remember(spectrum(locator), compared());
+  EXPECT_FALSE(cache.recall(locator)) << "as many lines as the least room for them";
+  host.libraries().settings().sizes.peak_lines = 4;
+  cache.remember(spectrum(locator), compared());
+  EXPECT_TRUE(cache.recall(locator));
+}
+
+TEST_F(FragmentCacheTest, KeepsLinesWithoutATabOrAnMzAsTheMatcherWouldReadThem) {
+  const Locator locator = add({"90.5 7", "no number", "0\t5", "120.25\t8\tlabel", "130.5\t9"});
+  cache.begin_search();
+  cache.remember(spectrum(locator), compared());
+  const std::optional<KeptSpectrum> kept = cache.recall(locator);
+  ASSERT_TRUE(kept && kept->record && kept->record->lines);
+  const msms::ParsedPeakLines& lines = *kept->record->lines;
+  EXPECT_THAT(lines.mzs, ElementsAre(read_mz(90.5), read_mz(120.25), read_mz(130.5)));
+  ASSERT_EQ(lines.intensities.size(), 3U);
+  EXPECT_TRUE(std::isnan(lines.intensities[0])) << "a line without a tab is never used";
+  EXPECT_THAT(lines.intensities.subspan(1), ElementsAre(8.0, 9.0));
+  EXPECT_THAT(lines.numbers, ElementsAre(0U, 3U, 4U));
+
+  restore_kept_record(*kept, locator, *record);
+  EXPECT_EQ(record->peak_lines_count, 0) << "the matcher must take the kept lines";
+  EXPECT_EQ(record->num_peaks, 3);
+  EXPECT_EQ(record->abundance[2], 999U);
+  EXPECT_EQ(record->charge, -2);
+  EXPECT_EQ(record->cas, 50000);
+}
+
 TEST_F(FragmentCacheTest, HoldsNoMoreThanTheSettingOrTwiceThePeaksThatItStandsFor) {
   std::vector<Locator> spectra;
-  for (int i = 0; i < 6; ++i) spectra.push_back(add());
-  const std::vector<double> mzs(100, 321.5);
+  const std::vector<std::string> lines(100, "321.5\t10");
+  for (int i = 0; i < 6; ++i) spectra.push_back(add(lines));
+  // How many it keeps whole, and how many by their fragments alone.
   const auto fill = [&](std::size_t stored_bytes) {
     cache = FragmentCache(host.libraries());
     cache.begin_search();
-    int kept = 0;
+    std::pair<int, int> kept;
     for (const Locator locator : spectra) {
-      cache.remember(spectrum(locator), fragments(mzs), stored_bytes);
-      kept += cache.recall(locator) ? 1 : 0;
+      cache.remember(spectrum(locator), compared(stored_bytes));
+      const std::optional<KeptSpectrum> entry = cache.recall(locator);
+      if (entry) ++(entry->record ? kept.first : kept.second);
     }
     return kept;
   };
-  host.libraries().settings().fragment_cache_bytes = 3000;
-  EXPECT_EQ(fill(1000), 3) << "each entry takes some 830 bytes";
-  EXPECT_LE(cache.held_bytes(), 3000U);
+  host.libraries().settings().fragment_cache_bytes = 5600;
+  EXPECT_EQ(fill(1200), std::pair(3, 0)) << "each whole entry takes some 1,700 bytes";
+  EXPECT_LE(cache.held_bytes(), 5600U);
   host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
-  EXPECT_EQ(fill(1000), 6);
-  EXPECT_EQ(fill(300), 0) << "twice 300 bytes are less than an entry";
+  EXPECT_EQ(fill(1200), std::pair(6, 0));
+  EXPECT_EQ(fill(500), std::pair(0, 6)) << "fragments take some 870 bytes, whole ones 2,100";
+  EXPECT_EQ(fill(300), std::pair(0, 0)) << "twice 300 bytes are less than any entry";
   EXPECT_EQ(cache.held_bytes(), 0U);
 }
 

@@ -26,6 +26,8 @@ struct RandomSpectrum {
   /// Named as a peptide of charge 2, for which the shifted pass also tries half the difference.
   bool doubly_charged = false;
   std::vector<std::pair<double, double>> peaks;  ///< m/z and intensity, ascending
+  /// Lines that no comparison uses, among the peak lines.
+  std::vector<std::string> unused_lines;
 
   test::StoredSpectrum stored(std::uint32_t id) const {
     test::StoredSpectrum spectrum{
@@ -34,6 +36,7 @@ struct RandomSpectrum {
         .precursor_mz = dbl_to_packed_f32(precursor)};
     double strongest = 0.0;
     for (const auto& [mz, intensity] : peaks) strongest = std::max(strongest, intensity);
+    for (const std::string& line : unused_lines) spectrum.peak_text += line + "\n";
     for (const auto& [mz, intensity] : peaks) {
       spectrum.peak_text += fmt::format("{:.5f}\t{:.1f}\n", mz, intensity);
       const auto whole = static_cast<std::uint32_t>(std::lround(mz));
@@ -88,6 +91,8 @@ class Spectra {
     }
     std::erase_if(spectrum.peaks, [](const auto& peak) { return peak.first < 30.0; });
     std::ranges::sort(spectrum.peaks);
+    // Below all others: a line without a tab, one without a number, and one at m/z 0.
+    if (count(0, 3) == 0) spectrum.unused_lines = {"20.5 7", "none", "0\t5"};
     return spectrum;
   }
 
@@ -221,6 +226,76 @@ TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
     }
   }
   EXPECT_GT(passed_over, 0) << "some lists must fill, or nothing is passed over";
+}
+
+/// Once kept, a spectrum is compared without reading its record, so even peak texts that are lost
+/// change nothing. The first search after the files are closed reads them again.
+TEST(UnmatchedSpectra, KeptSpectraAreComparedWithoutTheirPeakTexts) {
+  constexpr int kFurtherPeaks = 20;
+  Spectra spectra(23);
+  const RandomSpectrum query = spectra.query();
+  std::vector<test::StoredSpectrum> library;
+  for (std::uint32_t id = 1; id <= 100; ++id) {
+    // The cache keeps whole only spectra that take less than twice their stored peaks.
+    RandomSpectrum spectrum = spectra.library_spectrum(query);
+    for (int i = 0; i < kFurtherPeaks; ++i) spectrum.peaks.emplace_back(600.0 + i, 10.0 + i);
+    library.push_back(spectrum.stored(id));
+  }
+  const test::TempFolder folder;
+  const test::Host host(
+      std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});
+  const std::string texts =
+      folder / "msms" + "/" + file_name(FileKind::PeakTextData, LibraryKind::User);
+  const std::string stored_texts = test::read_file(texts);
+  for (const Mode& mode : kModes) {
+    SearchCall call(host, 'E', test::make_spectrum(query.query()));
+    call.request.max_hits = 5;
+    call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
+    call.request.options.pass_options = mode.pass_options;
+    call.request.options.dynamic_programming = mode.dynamic_programming;
+    call.request.options.precursor_tolerance = 2000;
+    call.request.options.product_tolerance = mode.product_tolerance;
+    SCOPED_TRACE(mode.name);
+
+    ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+    const Outcome every_spectrum_read = search(call);
+    ASSERT_EQ(every_spectrum_read.result, RADIDA_OK);
+    folder.write(texts.substr(folder.path().size() + 1), std::string(stored_texts.size(), '\0'));
+    EXPECT_EQ(search(call), every_spectrum_read);
+    ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+    EXPECT_NE(search(call), every_spectrum_read);
+    folder.write(texts.substr(folder.path().size() + 1), stored_texts);
+  }
+}
+
+TEST(UnmatchedSpectra, AnAdditionShowsInTheNextSearch) {
+  Spectra spectra(29);
+  const RandomSpectrum query = spectra.query();
+  const test::TempFolder folder;
+  const test::Host host(std::vector{test::create_user_library(folder / "msms")});
+  for (int i = 0; i < 40; ++i) {
+    test::NewSpectrum spectrum = spectra.library_spectrum(query).query();
+    spectrum.name = "spectrum " + std::to_string(i);
+    test::add_spectrum(host, 0, spectrum);
+  }
+  SearchCall call(host, 'E', test::make_spectrum(query.query()));
+  call.request.max_hits = 3;
+  call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
+  call.request.options.pass_options = RADIDA_SECOND_PASS;
+  call.request.options.precursor_tolerance = 2000;
+  call.request.options.product_tolerance = 1;
+  const Outcome before = search(call);
+  ASSERT_EQ(search(call), before);
+
+  test::NewSpectrum added = query.query();
+  added.name = "added";
+  test::add_spectrum(host, 0, added);
+  const Outcome after = search(call);
+  ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+  EXPECT_EQ(search(call), after);
+  EXPECT_EQ(after.compared, before.compared + 1);
+  ASSERT_FALSE(after.names.empty());
+  EXPECT_EQ(after.names.front(), "added");
 }
 
 TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {

@@ -88,14 +88,12 @@ bool lists_best_matches(const Search& search, const CandidateReader& reader) {
          treatment_of_unscored(search) == Unscored::Cut && !options.subset_penalty;
 }
 
-/// In the record: its peak text, or its nominal peaks.
+/// In the record: its nominal peaks, and its peak text if it has one.
 std::size_t stored_peak_bytes(const SpectrumRecord& spectrum) {
   constexpr std::size_t kNominalPeakBytes = 4;
+  std::size_t bytes = kNominalPeakBytes * static_cast<std::size_t>(std::max(spectrum.num_peaks, 0));
   const AccuratePeaks lines(spectrum);
-  if (lines.form() != PeakForm::Text) {
-    return kNominalPeakBytes * static_cast<std::size_t>(std::max(spectrum.num_peaks, 0));
-  }
-  std::size_t bytes = 0;
+  if (lines.form() != PeakForm::Text) return bytes;
   for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines.line(i).size() + 1;
   return bytes;
 }
@@ -179,8 +177,15 @@ void Comparison::expect(std::span<const Locator> candidates) {
 
 bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
-  const std::optional<KeptFragments> kept = recall_fragments(candidate);
-  if (kept && passes_over(candidate, *kept)) return !tracker_.step();
+  const std::optional<KeptSpectrum> kept = recall_kept(candidate);
+  if (kept && passes_over(candidate, kept->fragments)) return !tracker_.step();
+  // Only searches that may pass over spectra keep them, and none of those lists candidates in
+  // their order. Passing over has found that the spectrum is comparable.
+  if (kept && kept->record && scorer_.reads_only_peaks()) {
+    restore_kept_record(*kept, candidate, reader_.spectrum());
+    score_and_keep(candidate, &*kept);
+    return !tracker_.step();
+  }
   if (read(candidate) != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
     return false;
@@ -193,7 +198,7 @@ bool Comparison::compare(Locator candidate) {
   const std::int8_t stored_charge = reader_.spectrum().charge;
   if (comparable && reader_.meets_constraints()) score_and_keep(candidate);
   if (fragments_ != nullptr && !kept && !names_mzbin_record(candidate)) {
-    remember_fragments(stored_charge);
+    remember_compared(stored_charge);
   }
   return !tracker_.step() && !(in_candidate_order && store_.full());
 }
@@ -233,7 +238,7 @@ bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {
 }
 
 /// Nothing unless the search may pass over spectra and has kept this one.
-std::optional<KeptFragments> Comparison::recall_fragments(Locator candidate) {
+std::optional<KeptSpectrum> Comparison::recall_kept(Locator candidate) {
   if (fragments_ == nullptr || names_mzbin_record(candidate)) return std::nullopt;
   return fragments_->recall(candidate);
 }
@@ -258,21 +263,19 @@ bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
   return true;
 }
 
-void Comparison::remember_fragments(std::int8_t stored_charge) {
+/// Its hit's name is the one that it would be given now, after the MS/MS engine settled its charge.
+void Comparison::remember_compared(std::int8_t stored_charge) {
   SpectrumRecord& spectrum = reader_.spectrum();
-  fragment_mzs_.clear();
-  msms::list_fragment_mzs(spectrum, fragment_mzs_);
   const auto settled = static_cast<std::int8_t>(msms::settled_charge(spectrum));
-  fragments_->remember(
-      spectrum, {fragment_mzs_, spectrum.precursor_mz, stored_charge, settled, spectrum.polarity},
-      stored_peak_bytes(spectrum));
+  const HitName name = msms_name();
+  fragments_->remember(spectrum, {stored_charge, settled, &name, stored_peak_bytes(spectrum)});
 }
 
-void Comparison::score_and_keep(Locator locator) {
+void Comparison::score_and_keep(Locator locator, const KeptSpectrum* kept) {
   SpectrumRecord& spectrum = reader_.spectrum();
   const bool from_main = !is_user_library(search_.libraries.kind_of(locator.library));
-  const std::int8_t stored_charge = spectrum.charge;
-  HitValues values = score(spectrum, locator.library);
+  const std::int8_t stored_charge = kept ? kept->fragments.stored_charge : spectrum.charge;
+  HitValues values = score(spectrum, locator.library, kept);
   ++outcome_.compared;
   const Scores& scores = values.scores;
   const bool scored = scores.match > 0 || scores.ranking_reverse > 0 || scores.partial > 0;
@@ -293,22 +296,34 @@ void Comparison::score_and_keep(Locator locator) {
   if (is_msms(search_)) {
     hit->charge = stored_charge;
     const bool named = scored || unscored_ == Unscored::Kept || peptide_to_annotate();
-    hit->name = named ? msms_name() : HitName{};
+    if (!named) {
+      hit->name = {};
+    } else if (kept) {
+      const KeptRecord& record = *kept->record;
+      hit->name = {std::string(record.name), std::string(record.shown_name), record.has_named_mods};
+    } else {
+      hit->name = msms_name();
+    }
   } else {
     hit->name.text = field_text(spectrum.name);
   }
 }
 
-HitValues Comparison::score(SpectrumRecord& spectrum, int library) {
+HitValues Comparison::score(SpectrumRecord& spectrum, int library, const KeptSpectrum* kept) {
   if (!is_msms(search_))
     return scorer_.score_library_spectrum(spectrum, {.mzbin = reader_.mzbin()});
+  const msms::Binning binning =
+      binning_for(search_.libraries.features_of(library), search_.options, precursor_);
+  const double bar = bar_ ? bar_->in_percent() : 0.0;
+  if (kept) {
+    const KeptRecord& record = *kept->record;
+    return scorer_.score_parsed_spectrum(spectrum, record.lines ? &*record.lines : nullptr,
+                                         record.has_accurate_peaks, binning, bar);
+  }
 
   // To annotate a peptide's peaks, the MS/MS engine must find its sequence in the name.
   std::optional<ScopedName> renamed;
   if (const auto peptide = peptide_to_annotate()) renamed.emplace(spectrum, *peptide);
-  const msms::Binning binning =
-      binning_for(search_.libraries.features_of(library), search_.options, precursor_);
-  const double bar = bar_ ? bar_->in_percent() : 0.0;
   return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning, nullptr, bar});
 }
 

@@ -51,11 +51,12 @@ class Comparison {
  private:
   Status read(Locator& candidate);
   bool is_comparable(const SpectrumRecord& spectrum) const;
-  std::optional<KeptFragments> recall_fragments(Locator candidate);
+  std::optional<KeptSpectrum> recall_kept(Locator candidate);
   bool passes_over(Locator candidate, const KeptFragments& kept);
-  void remember_fragments(std::int8_t stored_charge);
-  void score_and_keep(Locator locator);
-  HitValues score(SpectrumRecord& spectrum, int library);
+  void remember_compared(std::int8_t stored_charge);
+  /// A kept spectrum is scored from what the cache holds, and not read.
+  void score_and_keep(Locator locator, const KeptSpectrum* kept = nullptr);
+  HitValues score(SpectrumRecord& spectrum, int library, const KeptSpectrum* kept);
   std::optional<std::string> peptide_to_annotate();
   HitName msms_name();
 
@@ -77,7 +78,6 @@ class Comparison {
   std::size_t scored_above_zero_ = 0;
   /// Unset unless spectra that cannot be listed may be passed over.
   std::optional<EntryBar> bar_;
-  std::vector<double> fragment_mzs_;
   ProgressTracker tracker_;
   SearchOutcome outcome_;
 };

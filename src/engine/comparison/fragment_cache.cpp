@@ -1,9 +1,13 @@
-// The fragment m/z of the library spectra that MS/MS searches have compared.
+// The MS/MS spectra that searches have compared, decoded.
 #include "engine/comparison/fragment_cache.h"
 
 #include <algorithm>
+#include <ranges>
 
+#include "msms/spectra/nominal_peaks.h"
 #include "storage/library/keys/key_search.h"
+#include "storage/library/reading/spectrum_reader.h"
+#include "storage/spectrum/peak_texts.h"
 
 namespace radida::engine {
 namespace {
@@ -11,14 +15,56 @@ namespace {
 /// Hardly a record is shorter. Of two that begin in one stretch, only one is kept.
 constexpr std::size_t kStretch = 64;
 
+template <typename Value>
+std::span<const Value> part(const std::vector<Value>& values, std::size_t first, std::size_t size) {
+  return std::span(values).subspan(first, size);
+}
+
+/// Whether its nominal peaks and its hit's name fit an entry.
+bool fits_record(const SpectrumRecord& spectrum, const HitName* name) {
+  if (name == nullptr || !has_valid_peak_count(spectrum)) return false;
+  for (int i = 0; i < spectrum.num_peaks; ++i) {
+    if (spectrum.mz[i] > UINT16_MAX || spectrum.abundance[i] > UINT16_MAX) return false;
+  }
+  return name->text.size() <= UINT16_MAX && name->shown.size() <= UINT16_MAX;
+}
+
+/// A search reads as many peak lines as it has room for, which is never less than the engine's
+/// sizes. A spectrum within them reads alike in every search.
+bool reads_alike_in_every_search(const SpectrumRecord& spectrum, const EngineSizes& sizes) {
+  const AccuratePeaks lines(spectrum);
+  if (lines.form() != PeakForm::Text) return true;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) bytes += lines.line(i).size() + 1;
+  return lines.size() < sizes.peak_lines && bytes < sizes.peak_text;
+}
+
 }  // namespace
+
+void restore_kept_record(const KeptSpectrum& kept, Locator locator, SpectrumRecord& spectrum) {
+  const KeptRecord& record = *kept.record;
+  reset_for_reading(spectrum);
+  spectrum.locator = locator;
+  spectrum.num_peaks = static_cast<std::int32_t>(record.nominal_mzs.size());
+  for (std::size_t i = 0; i < record.nominal_mzs.size(); ++i) {
+    spectrum.mz[i] = record.nominal_mzs[i];
+    spectrum.abundance[i] = record.nominal_abundances[i];
+  }
+  spectrum.precursor_mz = kept.fragments.precursor_mz;
+  spectrum.charge = kept.fragments.settled_charge;
+  spectrum.polarity = kept.fragments.polarity;
+  spectrum.mw = record.mw;
+  spectrum.cas = record.cas;
+  spectrum.library_number = record.library_number;
+  spectrum.structure_ref.number = record.structure_number;
+}
 
 void FragmentCache::begin_search() {
   shelves_.resize(libraries_->all().size());
   for (Shelf& shelf : shelves_) shelf.state = Shelf::State::Unchecked;
 }
 
-std::optional<KeptFragments> FragmentCache::recall(Locator locator) {
+std::optional<KeptSpectrum> FragmentCache::recall(Locator locator) {
   const Shelf* shelf = current_shelf(locator.library);
   const std::size_t stretch = locator.position / kStretch;
   if (shelf == nullptr || stretch >= shelf->places.size() || shelf->places[stretch] == 0) {
@@ -28,38 +74,131 @@ std::optional<KeptFragments> FragmentCache::recall(Locator locator) {
   if (entry.locator.position != locator.position || entry.locator.file_kind != locator.file_kind) {
     return std::nullopt;
   }
-  return KeptFragments{std::span(mzs_).subspan(entry.first_mz, entry.mz_count), entry.precursor_mz,
-                       entry.stored_charge, entry.settled_charge, entry.polarity};
+  KeptSpectrum kept{.fragments = {part(lines_.mzs, entry.first_mz, entry.mz_count),
+                                  entry.precursor_mz, entry.stored_charge, entry.settled_charge,
+                                  entry.polarity}};
+  if (!entry.has_record) return kept;
+
+  KeptRecord& record = kept.record.emplace(KeptRecord{
+      .nominal_mzs = part(nominal_mzs_, entry.first_nominal, entry.nominal_count),
+      .nominal_abundances = part(nominal_abundances_, entry.first_nominal, entry.nominal_count),
+      .has_accurate_peaks = entry.has_accurate_peaks,
+      .mw = entry.mw,
+      .cas = entry.cas,
+      .library_number = entry.library_number,
+      .structure_number = entry.structure_number,
+      .name = std::string_view(names_).substr(entry.first_name, entry.name_size),
+      .shown_name =
+          std::string_view(names_).substr(entry.first_name + entry.name_size, entry.shown_size),
+      .has_named_mods = entry.has_named_mods});
+  if (entry.has_lines) {
+    record.lines = msms::ParsedPeakLines{
+        kept.fragments.mzs, part(lines_.intensities, entry.first_intensity, entry.mz_count),
+        entry.first_number == kCounted ? part(counting_, 0, entry.mz_count)
+                                       : part(lines_.numbers, entry.first_number, entry.mz_count)};
+  }
+  return kept;
 }
 
-void FragmentCache::remember(const SpectrumRecord& spectrum, const KeptFragments& fragments,
-                             std::size_t stored_bytes) {
+void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpectrum& compared) {
   Shelf* shelf = current_shelf(spectrum.locator.library);
   if (shelf == nullptr) return;
   std::vector<std::uint32_t>& places = shelf->places;
   const std::size_t stretch = spectrum.locator.position / kStretch;
   const std::size_t added = std::max(stretch + 1, places.size()) - places.size();
   if (added == 0 && places[stretch] != 0) return;
-  const std::size_t held = held_bytes() + added * sizeof places.front() + sizeof(Entry) +
-                           fragments.mzs.size() * sizeof(double);
-  const std::size_t bound =
-      std::min(libraries_->settings().fragment_cache_bytes, 2 * (stored_bytes_ + stored_bytes));
-  if (held > bound || mzs_.size() + fragments.mzs.size() > UINT32_MAX) return;
+  if (lines_.mzs.size() > UINT32_MAX / 2 || names_.size() > UINT32_MAX / 2) return;
+  if (!reads_alike_in_every_search(spectrum, libraries_->settings().sizes)) return;
 
-  stored_bytes_ += stored_bytes;
+  Entry entry{.locator = spectrum.locator,
+              .first_mz = static_cast<std::uint32_t>(lines_.mzs.size()),
+              .first_intensity = static_cast<std::uint32_t>(lines_.intensities.size()),
+              .first_number = static_cast<std::uint32_t>(lines_.numbers.size()),
+              .first_nominal = static_cast<std::uint32_t>(nominal_mzs_.size()),
+              .first_name = static_cast<std::uint32_t>(names_.size()),
+              .precursor_mz = spectrum.precursor_mz,
+              .mw = spectrum.mw,
+              .cas = spectrum.cas,
+              .library_number = spectrum.library_number,
+              .structure_number = spectrum.structure_ref.number,
+              .stored_charge = compared.stored_charge,
+              .settled_charge = compared.settled_charge,
+              .polarity = spectrum.polarity,
+              .has_accurate_peaks = spectrum.peak_lines_count != 0};
+  std::size_t counted = append_peaks(spectrum, entry);
+  if (fits_record(spectrum, compared.name)) {
+    append_record(spectrum, *compared.name, entry);
+  } else {
+    drop_record(entry);
+  }
 
+  const std::size_t bound = std::min(libraries_->settings().fragment_cache_bytes,
+                                     2 * (stored_bytes_ + compared.stored_bytes));
+  const auto held_with = [&](std::size_t counting) {
+    return held_bytes() + added * sizeof places.front() + sizeof(Entry) +
+           (counting - counting_.size()) * sizeof counting_.front();
+  };
+  // Small spectra take more than twice their peaks whole; their fragments let searches pass
+  // over them still.
+  if (held_with(counted) > bound && entry.has_record) {
+    drop_record(entry);
+    counted = counting_.size();
+  }
+  if (held_with(counted) > bound) {
+    drop_from(entry);
+    return;
+  }
+  stored_bytes_ += compared.stored_bytes;
+  while (counting_.size() < counted) {
+    counting_.push_back(static_cast<std::uint32_t>(counting_.size()));
+  }
   places.resize(places.size() + added);
   place_count_ += added;
   places[stretch] = static_cast<std::uint32_t>(entries_.size() + 1);
-  entries_.push_back({spectrum.locator, static_cast<std::uint32_t>(mzs_.size()),
-                      static_cast<std::uint32_t>(fragments.mzs.size()), fragments.precursor_mz,
-                      fragments.stored_charge, fragments.settled_charge, fragments.polarity});
-  mzs_.insert(mzs_.end(), fragments.mzs.begin(), fragments.mzs.end());
+  entries_.push_back(entry);
+}
+
+std::size_t FragmentCache::append_peaks(const SpectrumRecord& spectrum, Entry& entry) {
+  entry.has_lines = msms::parse_peak_lines(spectrum, lines_);
+  if (!entry.has_lines) {
+    const msms::NominalPeaks nominal(spectrum);
+    for (int i = 0; i < nominal.size(); ++i) {
+      lines_.mzs.push_back(static_cast<double>(nominal[i].mz));
+    }
+  }
+  entry.mz_count = static_cast<std::uint32_t>(lines_.mzs.size() - entry.first_mz);
+  const std::span<const std::uint32_t> numbers =
+      part(lines_.numbers, entry.first_number, lines_.numbers.size() - entry.first_number);
+  if (!entry.has_lines ||
+      !std::ranges::equal(numbers, std::views::iota(std::uint32_t{0}, entry.mz_count))) {
+    return counting_.size();
+  }
+  lines_.numbers.resize(entry.first_number);
+  entry.first_number = kCounted;
+  return std::max<std::size_t>(counting_.size(), entry.mz_count);
+}
+
+void FragmentCache::append_record(const SpectrumRecord& spectrum, const HitName& name,
+                                  Entry& entry) {
+  const msms::NominalPeaks nominal(spectrum);
+  for (int i = 0; i < nominal.size(); ++i) {
+    nominal_mzs_.push_back(static_cast<std::uint16_t>(nominal[i].mz));
+    nominal_abundances_.push_back(static_cast<std::uint16_t>(nominal[i].intensity));
+  }
+  names_ += name.text;
+  names_ += name.shown;
+  entry.nominal_count = static_cast<std::uint16_t>(nominal.size());
+  entry.name_size = static_cast<std::uint16_t>(name.text.size());
+  entry.shown_size = static_cast<std::uint16_t>(name.shown.size());
+  entry.has_named_mods = name.has_named_mods;
+  entry.has_record = true;
 }
 
 std::size_t FragmentCache::held_bytes() const {
   return place_count_ * sizeof(std::uint32_t) + entries_.size() * sizeof(Entry) +
-         mzs_.size() * sizeof(double);
+         (lines_.mzs.size() + lines_.intensities.size()) * sizeof(double) +
+         (lines_.numbers.size() + counting_.size()) * sizeof(std::uint32_t) +
+         (nominal_mzs_.size() + nominal_abundances_.size()) * sizeof(std::uint16_t) + names_.size();
 }
 
 FragmentCache::Shelf* FragmentCache::current_shelf(int library) {
@@ -82,9 +221,28 @@ void FragmentCache::check(int library, Shelf& shelf) {
 void FragmentCache::clear() {
   for (Shelf& any : shelves_) any.places = std::vector<std::uint32_t>();
   entries_ = {};
-  mzs_ = {};
+  lines_ = {};
+  counting_ = {};
+  nominal_mzs_ = {};
+  nominal_abundances_ = {};
+  names_ = {};
   place_count_ = 0;
   stored_bytes_ = 0;
+}
+
+void FragmentCache::drop_record(Entry& entry) {
+  lines_.intensities.resize(entry.first_intensity);
+  if (entry.first_number != kCounted) lines_.numbers.resize(entry.first_number);
+  nominal_mzs_.resize(entry.first_nominal);
+  nominal_abundances_.resize(entry.first_nominal);
+  names_.resize(entry.first_name);
+  entry.has_record = false;
+  entry.has_lines = false;
+}
+
+void FragmentCache::drop_from(Entry& entry) {
+  drop_record(entry);
+  lines_.mzs.resize(entry.first_mz);
 }
 
 }  // namespace radida::engine

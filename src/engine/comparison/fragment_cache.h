@@ -1,12 +1,16 @@
-// The fragment m/z of the spectra that MS/MS searches have compared, kept for the next searches.
+// The MS/MS spectra that searches have compared, decoded, kept for the next searches.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/hits/hit.h"
+#include "msms/spectra/library_peaks.h"
 #include "storage/library/set/library_set.h"
 
 namespace radida::engine {
@@ -21,6 +25,42 @@ struct KeptFragments {
   char polarity;
 };
 
+/// The rest of what a comparison reads of a spectrum, and what its hit is known by: with it, the
+/// spectrum is compared without its record.
+struct KeptRecord {
+  std::span<const std::uint16_t> nominal_mzs;
+  std::span<const std::uint16_t> nominal_abundances;
+  /// Nothing when its accurate peaks are not text lines.
+  std::optional<msms::ParsedPeakLines> lines;
+  bool has_accurate_peaks;  ///< in any form
+  std::uint32_t mw;
+  std::int32_t cas;
+  std::uint32_t library_number;
+  std::int32_t structure_number;
+  std::string_view name;  ///< as HitName::text
+  std::string_view shown_name;
+  bool has_named_mods;
+};
+
+struct KeptSpectrum {
+  KeptFragments fragments;
+  /// Nothing when the spectrum must be read to be compared.
+  std::optional<KeptRecord> record;
+};
+
+/// What a comparison of a spectrum settled, that its record alone does not show.
+struct ComparedSpectrum {
+  std::int8_t stored_charge;  ///< before the MS/MS engine settled it
+  std::int8_t settled_charge;
+  /// Its hit's name, as the search would give it; null when it has none to keep.
+  const HitName* name;
+  std::size_t stored_bytes;  ///< what its peaks take in the record
+};
+
+/// Writes the fields of a kept record that a comparison and its hit read, and clears the rest. Its
+/// charge is the settled one.
+void restore_kept_record(const KeptSpectrum& kept, Locator locator, SpectrumRecord& spectrum);
+
 /// Every search checks the revision of the ID indexes, so edits show at once, whoever made them.
 /// It holds no more than the libraries' setting allows, and never more than twice the peak texts of
 /// the spectra that it holds; when it is full, it takes no more.
@@ -32,25 +72,41 @@ class FragmentCache {
   void begin_search();
 
   /// The entry lasts until the next remember() or begin_search().
-  std::optional<KeptFragments> recall(Locator locator);
+  std::optional<KeptSpectrum> recall(Locator locator);
 
-  /// For a spectrum that recall() has just missed. `mzs` and the charges are as for KeptFragments;
-  /// `stored_bytes` is what its peaks take in the record.
-  void remember(const SpectrumRecord& spectrum, const KeptFragments& fragments,
-                std::size_t stored_bytes);
+  /// For a spectrum that recall() has just missed, as read from its data record and then compared.
+  /// One whose peak lines may not all have been read is not kept.
+  void remember(const SpectrumRecord& spectrum, const ComparedSpectrum& compared);
 
   std::size_t held_bytes() const;
 
  private:
   struct Entry {
     Locator locator;
-    std::uint32_t first_mz;  ///< where its m/z values begin in mzs_
+    std::uint32_t first_mz;  ///< where its m/z values begin in lines_.mzs
     std::uint32_t mz_count;
+    std::uint32_t first_intensity;  ///< if it has lines
+    std::uint32_t first_number;     ///< if it has lines; kCounted when they are 0, 1, 2 and on
+    std::uint32_t first_nominal;
+    std::uint32_t first_name;
+    std::uint16_t nominal_count;
+    std::uint16_t name_size;
+    std::uint16_t shown_size;
     std::uint32_t precursor_mz;
+    std::uint32_t mw;
+    std::int32_t cas;
+    std::uint32_t library_number;
+    std::int32_t structure_number;
     std::int8_t stored_charge;
     std::int8_t settled_charge;
     char polarity;
+    bool has_record;
+    bool has_lines;
+    bool has_accurate_peaks;
+    bool has_named_mods;
   };
+  static constexpr std::uint32_t kCounted = UINT32_MAX;
+
   struct Shelf {
     isam::Revision ids;
     enum class State : std::uint8_t { Unchecked, Current, Unusable } state = State::Unchecked;
@@ -61,11 +117,25 @@ class FragmentCache {
   Shelf* current_shelf(int library);
   void check(int library, Shelf& shelf);
   void clear();
+  /// Appends the m/z and, from peak lines, their intensities and numbers. Gives how far counting_
+  /// must then reach.
+  std::size_t append_peaks(const SpectrumRecord& spectrum, Entry& entry);
+  void append_record(const SpectrumRecord& spectrum, const HitName& name, Entry& entry);
+  /// Undoes what remember() appended of an entry, but for its m/z.
+  void drop_record(Entry& entry);
+  /// Undoes all that remember() appended of an entry.
+  void drop_from(Entry& entry);
 
   LibrarySet* libraries_;
   std::vector<Shelf> shelves_;  ///< by library number
   std::vector<Entry> entries_;
-  std::vector<double> mzs_;
+  /// The m/z of every entry; intensities only of those with lines, and their numbers only where
+  /// some line was left out for want of an m/z.
+  msms::PeakLineColumns lines_;
+  std::vector<std::uint32_t> counting_;  ///< 0, 1, 2 and on, as far as the most lines of one
+  std::vector<std::uint16_t> nominal_mzs_;
+  std::vector<std::uint16_t> nominal_abundances_;
+  std::string names_;
   std::size_t place_count_ = 0;
   std::size_t stored_bytes_ = 0;  ///< of the spectra that it holds
 };

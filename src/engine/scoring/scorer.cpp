@@ -51,6 +51,13 @@ HitValues Scorer::score_library_spectrum(SpectrumRecord& library, const MsmsExtr
   return peaks_ ? compare_peaks(library, used_peaks) : HitValues{};
 }
 
+HitValues Scorer::score_parsed_spectrum(SpectrumRecord& library, const msms::ParsedPeakLines* lines,
+                                        bool has_accurate_peaks, msms::Binning binning,
+                                        double bar) {
+  if (count_used_peaks(options_, library) == 0 && !has_accurate_peaks) return {};
+  return msms_hit_values(matcher_->match_parsed(library, lines, binning, bar), options_);
+}
+
 HitValues Scorer::compare_peaks(const SpectrumRecord& library, int used_peaks) {
   const MatchFactors factors = peaks_->compute_match_factors(library, used_peaks);
   const std::optional<RiMatch> ri = ri_penalty(library, ri_);

@@ -37,6 +37,18 @@ class Scorer {
   /// All zero when either spectrum has no peak.
   HitValues score_library_spectrum(SpectrumRecord& library, const MsmsExtras& extras = {});
 
+  /// Whether an MS/MS search may score a spectrum whose record holds no more than its precursor,
+  /// charge, polarity and nominal peaks, with its peak lines parsed before.
+  bool reads_only_peaks() const {
+    return matcher_ && options_.letter == SearchLetter::Msms && matcher_->reads_only_peaks();
+  }
+
+  /// As score_library_spectrum() of the whole record, which had accurate peaks in some form when
+  /// `has_accurate_peaks`, and peak lines when `lines` are given. Only where reads_only_peaks().
+  HitValues score_parsed_spectrum(SpectrumRecord& library, const msms::ParsedPeakLines* lines,
+                                  bool has_accurate_peaks, msms::Binning binning,
+                                  double bar = 0.0);
+
   /// For an MS/MS search: false only when scoring that spectrum, without an mzbin record, would
   /// give all zero, or a match factor below `bar` (percent).
   bool may_match(const msms::LibraryFragments& library, msms::Binning binning, double bar = 0.0) {

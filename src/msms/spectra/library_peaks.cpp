@@ -2,6 +2,8 @@
 #include "msms/spectra/library_peaks.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "storage/spectrum/stored_number.h"
 
@@ -20,8 +22,12 @@ bool is_strong_enough(double intensity, const Query& query) {
   return intensity > 0.0 && intensity >= query.min_library_intensity;
 }
 
-bool is_usable(const PeakLine& line, double mz, const Comparison& comparison) {
-  return line.has_tab && is_strong_enough(line.intensity, comparison.query) &&
+constexpr double kNoTab = std::numeric_limits<double>::quiet_NaN();
+
+bool has_tab(double intensity) { return !std::isnan(intensity); }
+
+bool is_usable(double mz, double intensity, const Comparison& comparison) {
+  return has_tab(intensity) && is_strong_enough(intensity, comparison.query) &&
          !comparison.exclusion.holds_library_peak(mz);
 }
 
@@ -29,7 +35,30 @@ Limit accurate_start(double mz) { return {mz, round_half_up(mz)}; }
 
 }  // namespace
 
-bool LibraryPeaks::read(Comparison& comparison) {
+void PeakLineColumns::clear() {
+  mzs.clear();
+  intensities.clear();
+  numbers.clear();
+}
+
+ParsedPeakLines PeakLineColumns::view() const { return {mzs, intensities, numbers}; }
+
+bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
+                      std::vector<std::string_view>* labels) {
+  const AccuratePeaks lines(record);
+  if (lines.form() != PeakForm::Text) return false;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<PeakLine> line = parse_peak_line(lines.line(i));
+    if (!line || line->mz <= 0.0) continue;
+    columns.mzs.push_back(line->mz * kOneBitUp);
+    columns.intensities.push_back(line->has_tab ? line->intensity : kNoTab);
+    columns.numbers.push_back(static_cast<std::uint32_t>(i));
+    if (labels != nullptr) labels->push_back(line->annotation);
+  }
+  return true;
+}
+
+bool LibraryPeaks::read(Comparison& comparison, const ParsedPeakLines* lines) {
   peaks_.clear();
   labels_.clear();
   profile_.clear();
@@ -51,8 +80,12 @@ bool LibraryPeaks::read(Comparison& comparison) {
   }
 
   if (!from_mzbin) {
-    if (accurate && AccuratePeaks(comparison.record).form() == PeakForm::Text) {
-      read_peak_lines(comparison, survey.starts);
+    own_lines_.clear();
+    own_labels_.clear();
+    if (accurate && lines != nullptr) {
+      read_peak_lines(comparison, survey.starts, *lines, {});
+    } else if (accurate && parse_peak_lines(comparison.record, own_lines_, &own_labels_)) {
+      read_peak_lines(comparison, survey.starts, own_lines_.view(), own_labels_);
     } else {
       read_nominal_peaks(comparison, survey.starts.library_in_range);
     }
@@ -156,29 +189,29 @@ void LibraryPeaks::read_nominal_peaks(const Comparison& comparison, double first
 }
 
 /// The range has been settled from the nominal peaks; the first lines now refine it.
-void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts) {
+void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts,
+                                   const ParsedPeakLines& lines,
+                                   std::span<const std::string_view> labels) {
   const Query& query = comparison.query;
   const BinAxis& axis = comparison.axis();
-  const AccuratePeaks lines(comparison.record);
   const double edge = lower_edge(comparison.low_mz, axis);
   std::optional<double> lowest;
   bool reached_range = false;
   bool left_range = false;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const std::optional<PeakLine> line = parse_peak_line(lines.line(i));
-    if (!line || line->mz <= 0.0) continue;
-    const double mz = line->mz * kOneBitUp;
-    const bool usable = is_usable(*line, mz, comparison);
+  for (std::size_t i = 0; i < lines.mzs.size(); ++i) {
+    const double mz = lines.mzs[i];
+    const double intensity = lines.intensities[i];
+    const bool usable = is_usable(mz, intensity, comparison);
     if (!reached_range) {
       reached_range = mz >= edge || mz >= query.low_option.exact;
       if (reached_range) starts.library_in_range = mz;
-      if (reached_range ? mz >= edge : usable || !line->has_tab) lowest = lowest.value_or(mz);
+      if (reached_range ? mz >= edge : usable || !has_tab(intensity)) lowest = lowest.value_or(mz);
     }
     left_range = left_range || mz > query.high_mz.exact;
     const bool in_range = reached_range && !left_range;
     if (usable && (in_range || comparison.settings.second_pass)) {
-      peaks_.push_back({mz, line->intensity, static_cast<Index>(i), in_range});
-      labels_.push_back(line->annotation);
+      peaks_.push_back({mz, intensity, static_cast<Index>(lines.numbers[i]), in_range});
+      if (!labels.empty()) labels_.push_back(labels[i]);
     }
   }
 

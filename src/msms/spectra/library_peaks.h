@@ -2,6 +2,7 @@
 // peaks, as far as they lie within the search's limits.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -12,12 +13,36 @@
 
 namespace radida::msms {
 
+/// A record's peak lines as parsing them yields, which every comparison reads alike. A view.
+struct ParsedPeakLines {
+  std::span<const double> mzs;  ///< times kOneBitUp; only of lines whose m/z is above 0
+  /// NaN, which no parsed number is, for a line without a tab: such a line is never used.
+  std::span<const double> intensities;
+  std::span<const std::uint32_t> numbers;  ///< of each line among the record's lines
+};
+
+/// What parse_peak_lines() appends to, for one record or many.
+struct PeakLineColumns {
+  std::vector<double> mzs;
+  std::vector<double> intensities;
+  std::vector<std::uint32_t> numbers;
+
+  void clear();
+  ParsedPeakLines view() const;
+};
+
+/// False, appending nothing, unless the record's accurate peaks are text lines. Each label goes to
+/// `labels`, if given.
+bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
+                      std::vector<std::string_view>* labels = nullptr);
+
 /// Keeps its memory from one spectrum to the next.
 class LibraryPeaks {
  public:
   /// Settles the comparison's m/z range on the way. False when the prefilter rejects the spectrum,
-  /// or no peak lies within the range.
-  bool read(Comparison& comparison);
+  /// or no peak lies within the range. Peak lines parsed before are taken from `lines` rather than
+  /// from the record, and then have no labels.
+  bool read(Comparison& comparison, const ParsedPeakLines* lines = nullptr);
 
   /// In the record's order.
   std::span<LibraryPeak> peaks() { return peaks_; }
@@ -39,10 +64,15 @@ class LibraryPeaks {
   bool passes_prefilter(const Comparison& comparison, const Survey& survey,
                         std::int64_t low_mz) const;
   void read_nominal_peaks(const Comparison& comparison, double first_mz);
-  void read_peak_lines(Comparison& comparison, SpectrumStarts starts);
+  /// `labels` are one for each line, or none.
+  void read_peak_lines(Comparison& comparison, SpectrumStarts starts, const ParsedPeakLines& lines,
+                       std::span<const std::string_view> labels);
 
   std::vector<LibraryPeak> peaks_;
   std::vector<std::string_view> labels_;
+  /// Those of the record, when they were not given.
+  PeakLineColumns own_lines_;
+  std::vector<std::string_view> own_labels_;
   NominalProfile profile_;
   bool in_intensity_order_ = false;
 };
