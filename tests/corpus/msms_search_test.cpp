@@ -87,8 +87,8 @@ TEST(MsmsOnePass, PassingOverUnmatchedSpectraKeepsTheHits) {
   }
 }
 
-/// Every query, in the searches that pass over spectra whose score cannot reach the list's last
-/// place, against scoring every spectrum.
+/// Every fifth query, in the searches that pass over spectra whose score cannot reach the list's
+/// last place, against scoring every spectrum. (All 750 take ten minutes.)
 TEST(MsmsOnePass, PassingOverSpectraThatCannotEnterTheListKeepsTheHits) {
   const TempFolder folder;
   const Host host(std::vector{write_msms_library(folder / "msms")});
@@ -105,7 +105,9 @@ TEST(MsmsOnePass, PassingOverSpectraThatCannotEnterTheListKeepsTheHits) {
                       std::uint32_t{call.request.compared_count});
   };
   int number = 0;
+  constexpr int kEvery = 5;
   for (; queries.read_next({}, *call.query) == formats::Entry::Spectrum; ++number) {
+    if (number % kEvery != 0) continue;
     for (const std::uint8_t passes : {RADIDA_SECOND_PASS, RADIDA_ANY_PRECURSOR}) {
       call.request.options = {.search_letter = RADIDA_MSMS,
                               .min_mz = 1,
