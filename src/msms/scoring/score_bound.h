@@ -14,8 +14,9 @@
 
 namespace radida::msms {
 
-/// Whether score_bound() holds for the comparisons of this search: greedy matching of spectra
-/// without annotation, in the MS/MS search, with the unmatched query peaks counted as they are.
+/// Whether the bounds of a ScoreBound hold for the comparisons of this search: greedy matching of
+/// spectra without annotation, in the MS/MS search, with the unmatched query peaks counted as they
+/// are.
 bool can_bound_score(const Settings& settings, const Query& query);
 
 /// Made once for each binning of the query; it keeps its working memory between comparisons.
