@@ -28,6 +28,8 @@ class BinnedSpectrum {
 
   const BinAxis& axis() const { return axis_; }
   std::span<const Bin> bins() const { return bins_; }
+  /// Bin::number of each bin, side by side, so that searches by number touch few cache lines.
+  std::span<const BinNumber> numbers() const { return numbers_; }
 
   /// Peaks must arrive in ascending m/z. Bin::strongest_peak counts them from 0.
   void add(double mz, double intensity);
@@ -42,6 +44,7 @@ class BinnedSpectrum {
  private:
   BinAxis axis_;
   std::vector<Bin> bins_;
+  std::vector<BinNumber> numbers_;  ///< of bins_, in the same order
   std::size_t peak_count_ = 0;
   double strongest_in_last_bin_ = 0.0;
 };
