@@ -186,8 +186,9 @@ bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, B
   const std::int64_t number = bins.axis().bin(mz);
   // Most peaks lie beyond both ends of the compared bins, where no search is needed.
   if (number + reach < numbers[first_bin] || number - reach > numbers.back()) return false;
-  const Stretch stretch{first_from(bins, number - reach, first_bin),
-                        first_from(bins, number + reach + 1, first_bin)};
+  const std::size_t low = first_from(bins, number - reach, first_bin);
+  // No bin below `low` can be the end of the stretch.
+  const Stretch stretch{low, first_from(bins, number + reach + 1, low)};
   if (stretch.low >= stretch.high) return false;
   stretches_.push_back(stretch);
   return true;

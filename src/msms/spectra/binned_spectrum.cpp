@@ -22,20 +22,6 @@ void BinnedSpectrum::add(double mz, double intensity) {
   ++peak_count_;
 }
 
-std::size_t BinnedSpectrum::first_with_number(BinNumber number, std::size_t start) const {
-  // A search without branches on the comparisons: the matchers ask for m/z values in no order,
-  // and such branches are mispredicted about every other time.
-  std::size_t count = numbers_.size() - std::min(start, numbers_.size());
-  if (count == 0) return numbers_.size();
-  const BinNumber* first = numbers_.data() + start;
-  while (count > 1) {
-    const std::size_t half = count / 2;
-    first = first[half] < number ? first + half : first;
-    count -= half;
-  }
-  return static_cast<std::size_t>(first - numbers_.data()) + (*first < number ? 1 : 0);
-}
-
 std::size_t BinnedSpectrum::first_with_centre(double mz) const {
   return std::ranges::lower_bound(bins_, mz, {}, &Bin::centre) - bins_.begin();
 }

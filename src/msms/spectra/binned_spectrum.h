@@ -1,6 +1,7 @@
 // The query as the bins that hold its peaks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ranges>
@@ -35,7 +36,20 @@ class BinnedSpectrum {
   void add(double mz, double intensity);
 
   // The first bin from `start` on that is not below the given one; the count when there is none.
-  std::size_t first_with_number(BinNumber number, std::size_t start) const;
+  // Inline: the matchers call it for most library peaks, on a few dozen numbers.
+  std::size_t first_with_number(BinNumber number, std::size_t start) const {
+    // A search without branches on the comparisons: the matchers ask for m/z values in no order,
+    // and such branches are mispredicted about every other time.
+    std::size_t count = numbers_.size() - std::min(start, numbers_.size());
+    if (count == 0) return numbers_.size();
+    const BinNumber* first = numbers_.data() + start;
+    while (count > 1) {
+      const std::size_t half = count / 2;
+      first = first[half] < number ? first + half : first;
+      count -= half;
+    }
+    return static_cast<std::size_t>(first - numbers_.data()) + (*first < number ? 1 : 0);
+  }
   std::size_t first_with_centre(double mz) const;
 
   /// The bins that begin within the window, short of its upper end.
