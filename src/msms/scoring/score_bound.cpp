@@ -84,13 +84,14 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
       settings.second_pass ? mass_difference(query.precursor, comparison.precursor) : 0.0;
   const bool halves = settings.second_pass && comparison.precursor.absolute_charge() >= 2 &&
                       query.precursor.absolute_charge() >= 2;
+  const BinNumber reach = comparison.axis().reach();
   stretches_.clear();
   // Each peak adds its intensity to the matched side once for every shift at which it can pair:
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
   for (const LibraryPeak& peak : peaks) {
     const auto reaches = [&](double mz) {
-      return reach_from(comparison.binned, comparison.first_bin, mz) ? 1 : 0;
+      return reach_from(comparison.binned, comparison.first_bin, reach, mz) ? 1 : 0;
     };
     int shifts = reaches(peak.mz);
     if (settings.second_pass) {
@@ -125,12 +126,13 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   const double mass = settings.second_pass ? mass_difference(query.precursor, precursor) : 0.0;
   const bool halves = settings.second_pass && precursor.absolute_charge() >= 2 &&
                       query.precursor.absolute_charge() >= 2;
+  const BinNumber reach = bins.axis().reach();
   stretches_.clear();
   for (const double mz : library.mzs) {
-    reach_from(bins, 0, mz);
+    reach_from(bins, 0, reach, mz);
     if (settings.second_pass) {
-      reach_from(bins, 0, mz + mass);
-      if (halves) reach_from(bins, 0, mz + mass / 2);
+      reach_from(bins, 0, reach, mz + mass);
+      if (halves) reach_from(bins, 0, reach, mz + mass / 2);
     }
   }
   return finish(settings, latest_first_bin, std::nullopt);
@@ -177,11 +179,16 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
 
 /// The greedy matching pairs a peak only with a bin from the first compared one on whose number is
 /// within its reach.
-bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, double mz) {
-  const BinNumber reach = bins.axis().reach();
+bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach,
+                            double mz) {
+  const std::span<const BinNumber> numbers = bins.numbers();
+  if (first_bin >= numbers.size()) return false;
   const std::int64_t number = bins.axis().bin(mz);
-  const Stretch stretch{first_from(bins, number - reach, first_bin),
-                        first_from(bins, number + reach + 1, first_bin)};
+  // Most peaks lie beyond both ends of the compared bins, where no search is needed.
+  if (number + reach < numbers[first_bin] || number - reach > numbers.back()) return false;
+  const std::size_t low = first_from(bins, number - reach, first_bin);
+  // No bin below `low` can be the end of the stretch.
+  const Stretch stretch{low, first_from(bins, number + reach + 1, low)};
   if (stretch.low >= stretch.high) return false;
   stretches_.push_back(stretch);
   return true;

@@ -55,8 +55,8 @@ class ScoreBound {
   };
 
   /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
-  /// stretches.
-  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, double mz);
+  /// stretches; `reach` is that of the bins' axis, in bins.
+  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz);
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
   double finish(const Settings& settings, std::size_t unmatched_from,

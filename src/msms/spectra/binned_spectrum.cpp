@@ -9,6 +9,7 @@ void BinnedSpectrum::add(double mz, double intensity) {
   const BinNumber number = axis_.bin(mz);
   if (bins_.empty() || bins_.back().number != number) {
     bins_.push_back({number, axis_.centre(number), 0.0, 0.0, peak_count_});
+    numbers_.push_back(number);
     strongest_in_last_bin_ = 0.0;
   }
   Bin& bin = bins_.back();
@@ -19,20 +20,6 @@ void BinnedSpectrum::add(double mz, double intensity) {
     bin.strongest_peak = peak_count_;
   }
   ++peak_count_;
-}
-
-std::size_t BinnedSpectrum::first_with_number(BinNumber number, std::size_t start) const {
-  // A search without branches on the comparisons: the matchers ask for m/z values in no order,
-  // and such branches are mispredicted about every other time.
-  std::size_t count = bins_.size() - std::min(start, bins_.size());
-  if (count == 0) return bins_.size();
-  const Bin* first = bins_.data() + start;
-  while (count > 1) {
-    const std::size_t half = count / 2;
-    first = first[half].number < number ? first + half : first;
-    count -= half;
-  }
-  return static_cast<std::size_t>(first - bins_.data()) + (first->number < number ? 1 : 0);
 }
 
 std::size_t BinnedSpectrum::first_with_centre(double mz) const {

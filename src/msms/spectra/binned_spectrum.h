@@ -1,6 +1,7 @@
 // The query as the bins that hold its peaks.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <ranges>
@@ -28,12 +29,27 @@ class BinnedSpectrum {
 
   const BinAxis& axis() const { return axis_; }
   std::span<const Bin> bins() const { return bins_; }
+  /// Bin::number of each bin, side by side, so that searches by number touch few cache lines.
+  std::span<const BinNumber> numbers() const { return numbers_; }
 
   /// Peaks must arrive in ascending m/z. Bin::strongest_peak counts them from 0.
   void add(double mz, double intensity);
 
   // The first bin from `start` on that is not below the given one; the count when there is none.
-  std::size_t first_with_number(BinNumber number, std::size_t start) const;
+  // Inline: the matchers call it for most library peaks, on a few dozen numbers.
+  std::size_t first_with_number(BinNumber number, std::size_t start) const {
+    // A search without branches on the comparisons: the matchers ask for m/z values in no order,
+    // and such branches are mispredicted about every other time.
+    std::size_t count = numbers_.size() - std::min(start, numbers_.size());
+    if (count == 0) return numbers_.size();
+    const BinNumber* first = numbers_.data() + start;
+    while (count > 1) {
+      const std::size_t half = count / 2;
+      first = first[half] < number ? first + half : first;
+      count -= half;
+    }
+    return static_cast<std::size_t>(first - numbers_.data()) + (*first < number ? 1 : 0);
+  }
   std::size_t first_with_centre(double mz) const;
 
   /// The bins that begin within the window, short of its upper end.
@@ -42,6 +58,7 @@ class BinnedSpectrum {
  private:
   BinAxis axis_;
   std::vector<Bin> bins_;
+  std::vector<BinNumber> numbers_;  ///< of bins_, in the same order
   std::size_t peak_count_ = 0;
   double strongest_in_last_bin_ = 0.0;
 };
