@@ -1,6 +1,9 @@
 // The keys and ID lists of the nominal peak indexes. See docs/formats/peak-indexes.md.
 #include "storage/library/nominal_id_list.h"
 
+#include <cstddef>
+#include <cstring>
+
 namespace radida {
 
 Bytes NominalLayout::encode_key(const NominalKey& key) const {
@@ -25,12 +28,26 @@ std::optional<NominalKey> NominalLayout::decode_key(ByteView key) const {
   return decoded;
 }
 
-Bytes NominalLayout::encode_chunk(std::span<const IdSlot> slots) const {
-  // A slot is stored as the start of an IdSlot.
-  Bytes chunk(slots.size() * slot_width());
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    std::ranges::copy(bytes_of_block(slots[i]).first(slot_width()), &chunk[i * slot_width()]);
+std::size_t NominalLayout::find_slot(ByteView chunk, std::uint16_t id_offset,
+                                     std::size_t from) const {
+  const std::size_t count = slot_count(chunk);
+  for (std::size_t index = from; index < count; ++index) {
+    std::uint16_t stored = 0;
+    std::memcpy(&stored, &chunk[index * slot_width()], sizeof stored);
+    if (stored == id_offset) return index;
   }
+  return count;
+}
+
+void NominalLayout::set_slot(std::span<std::byte> chunk, std::size_t index, IdSlot slot) const {
+  // A slot is stored as the start of an IdSlot.
+  static_assert(sizeof(IdSlot) == 4 && offsetof(IdSlot, precursor) == 2);
+  std::memcpy(&chunk[index * slot_width()], &slot, slot_width());
+}
+
+Bytes NominalLayout::encode_chunk(std::span<const IdSlot> slots) const {
+  Bytes chunk(slots.size() * slot_width());
+  for (std::size_t i = 0; i < slots.size(); ++i) set_slot(chunk, i, slots[i]);
   return chunk;
 }
 

@@ -62,6 +62,13 @@ struct NominalLayout {
     return {reader.u16(), reader.u16()};
   }
 
+  /// The first slot from `from` on that holds `id_offset`, or slot_count() when there is none. An
+  /// offset of 0 finds a free slot.
+  std::size_t find_slot(ByteView chunk, std::uint16_t id_offset, std::size_t from = 0) const;
+
+  /// `index` must be below slot_count(). Only the fields of this layout are written.
+  void set_slot(std::span<std::byte> chunk, std::size_t index, IdSlot slot) const;
+
   Bytes encode_chunk(std::span<const IdSlot> slots) const;
 };
 
