@@ -12,9 +12,19 @@ NominalKey list_key(PeakFeature list, std::uint32_t id) {
   return {.value = list.value, .bucket = list.bucket, .segment = id_segment_of(id)};
 }
 
+/// The number of IDs in the slots, and in an index that keeps precursors, their range.
 NominalKey summarised(NominalKey key, const NominalLayout& layout, ByteView slots) {
+  const std::size_t slot_count = layout.slot_count(slots);
+  if (!layout.precursors) {
+    std::size_t used = 0;
+    for (std::size_t index = 0; index < slot_count; ++index) {
+      used += layout.slot_at(slots, index).id_offset != 0 ? 1 : 0;
+    }
+    key.count = static_cast<std::uint16_t>(used);
+    return key;
+  }
   key.min_precursor = UINT16_MAX;
-  for (std::size_t index = 0; index < layout.slot_count(slots); ++index) {
+  for (std::size_t index = 0; index < slot_count; ++index) {
     const IdSlot slot = layout.slot_at(slots, index);
     if (slot.id_offset == 0) continue;
     ++key.count;
@@ -51,7 +61,7 @@ Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor)
   const auto entries = chunks_of(list_key(list, id));
   if (!entries) return entries.error();
   Chunk chunk = chunk_with_room(*entries);
-  layout_.set_slot(chunk.slots, layout_.find_slot(chunk.slots, 0), {id_offset_of(id), precursor});
+  layout_.set_slot(chunk.slots, chunk.free_slot, {id_offset_of(id), precursor});
   const bool grown = chunk.slots.size() != chunk.stored_bytes.size();
   return grown ? store_anew(list_key(list, id), chunk)
                : store_in_place(list_key(list, id), std::move(chunk));
@@ -112,13 +122,14 @@ IdLists::Chunk IdLists::chunk_with_room(const std::vector<IndexEntry>& entries) 
     }
     std::optional<Chunk> chunk = read(entry);
     if (!chunk) continue;
-    if (layout_.find_slot(chunk->slots, 0) < layout_.slot_count(chunk->slots)) {
-      return *std::move(chunk);
-    }
+    chunk->free_slot = layout_.find_slot(chunk->slots, 0);
+    if (chunk->free_slot < layout_.slot_count(chunk->slots)) return *std::move(chunk);
     const std::size_t size = chunk->slots.size();
     total += size;
     if (!growing.stored && size < kMaxIdListBytes) growing = *std::move(chunk);
   }
+  // A chunk that grows had no free slot, so the first is the first of those that it gains.
+  growing.free_slot = layout_.slot_count(growing.slots);
   growing.slots.resize(id_list_chunk_size(growing.slots.size(), total, width) / width * width);
   return growing;
 }

@@ -33,6 +33,7 @@ class IdLists {
     std::optional<IndexEntry> stored;  ///< nothing for a new chunk
     Bytes stored_bytes;
     Bytes slots;  ///< whole slots, as they are to be written
+    std::size_t free_slot = 0;
   };
 
   Result<std::vector<IndexEntry>> chunks_of(const NominalKey& list);

@@ -1,7 +1,6 @@
 // The keys and ID lists of the nominal peak indexes. See docs/formats/peak-indexes.md.
 #include "storage/library/nominal_id_list.h"
 
-#include <cstddef>
 #include <cstring>
 
 namespace radida {
@@ -32,17 +31,17 @@ std::size_t NominalLayout::find_slot(ByteView chunk, std::uint16_t id_offset,
                                      std::size_t from) const {
   const std::size_t count = slot_count(chunk);
   for (std::size_t index = from; index < count; ++index) {
-    std::uint16_t stored = 0;
-    std::memcpy(&stored, &chunk[index * slot_width()], sizeof stored);
-    if (stored == id_offset) return index;
+    if (slot_at(chunk, index).id_offset == id_offset) return index;
   }
   return count;
 }
 
 void NominalLayout::set_slot(std::span<std::byte> chunk, std::size_t index, IdSlot slot) const {
-  // A slot is stored as the start of an IdSlot.
-  static_assert(sizeof(IdSlot) == 4 && offsetof(IdSlot, precursor) == 2);
-  std::memcpy(&chunk[index * slot_width()], &slot, slot_width());
+  std::byte* stored = &chunk[index * slot_width()];
+  std::memcpy(stored, &slot.id_offset, sizeof slot.id_offset);
+  if (precursors) {
+    std::memcpy(stored + sizeof slot.id_offset, &slot.precursor, sizeof slot.precursor);
+  }
 }
 
 Bytes NominalLayout::encode_chunk(std::span<const IdSlot> slots) const {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -58,8 +59,13 @@ struct NominalLayout {
 
   /// `index` must be below slot_count().
   IdSlot slot_at(ByteView chunk, std::size_t index) const {
-    ByteReader reader(chunk.subspan(index * slot_width(), slot_width()));
-    return {reader.u16(), reader.u16()};
+    const std::byte* stored = &chunk[index * slot_width()];
+    IdSlot slot;
+    std::memcpy(&slot.id_offset, stored, sizeof slot.id_offset);
+    if (precursors) {
+      std::memcpy(&slot.precursor, stored + sizeof slot.id_offset, sizeof slot.precursor);
+    }
+    return slot;
   }
 
   /// The first slot from `from` on that holds `id_offset`, or slot_count() when there is none. An
