@@ -7,7 +7,7 @@ namespace radida {
 
 Bytes NominalLayout::encode_key(const NominalKey& key) const {
   ByteWriter writer;
-  writer.u16(key.value).u8(key.bucket);
+  writer.reserve(index_format().value_length()).u16(key.value).u8(key.bucket);
   if (segments) writer.u8(key.segment);
   writer.u16(key.count);
   if (precursors) writer.u16(key.min_precursor).u16(key.max_precursor);
