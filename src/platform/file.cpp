@@ -9,7 +9,16 @@
 namespace radida::platform {
 
 std::optional<File> File::open(std::string_view path, OpenMode mode) {
-  const os::Handle handle = os::open(os::native_path(path), mode);
+  os::Handle handle = os::kNoHandle;
+  if (mode == OpenMode::UpdateOrCreate || mode == OpenMode::Create) {
+    // A new file must take the spelling of one that is there, rather than appear beside it.
+    handle = os::open(os::native_path(path), mode);
+  } else {
+    os::look_up(path, [&](const std::string& native) {
+      handle = os::open(native, mode);
+      return handle != os::kNoHandle;
+    });
+  }
   if (handle == os::kNoHandle) return std::nullopt;
   return File(handle);
 }
