@@ -142,8 +142,7 @@ std::optional<std::uint32_t> RecordFile::add(ByteView record) {
   if (const std::optional<std::uint32_t> position = take_free_space(capacity)) {
     return file_.write_at(*position, stored.view()) ? position : std::nullopt;
   }
-  if (file_.size().value_or(kMaxFileSize) + stored.size() > kMaxFileSize) return std::nullopt;
-  const std::optional<std::uint64_t> position = file_.append(stored.view());
+  const std::optional<std::uint64_t> position = file_.append(stored.view(), kMaxFileSize);
   if (!position) return std::nullopt;
   return static_cast<std::uint32_t>(*position);
 }

@@ -57,9 +57,10 @@ bool File::write_at(std::uint64_t offset, ByteView bytes) {
   return true;
 }
 
-std::optional<std::uint64_t> File::append(ByteView bytes) {
+std::optional<std::uint64_t> File::append(ByteView bytes, std::uint64_t max_size) {
   const std::optional<std::uint64_t> end = size();
-  if (!end || write_at(*end, bytes)) return end;
+  if (!end || *end > max_size || bytes.size() > max_size - *end) return std::nullopt;
+  if (write_at(*end, bytes)) return end;
   std::ignore = resize(*end);
   return std::nullopt;
 }

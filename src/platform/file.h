@@ -34,8 +34,9 @@ class File {
   /// After a failure, some of the bytes may have been written.
   [[nodiscard]] bool write_at(std::uint64_t offset, ByteView bytes);
 
-  /// Writes at the end and gives the offset. After a failure the file has its old size again.
-  std::optional<std::uint64_t> append(ByteView bytes);
+  /// Writes at the end and gives the offset, unless the file would grow beyond `max_size`. After a
+  /// failure the file has its old size again.
+  std::optional<std::uint64_t> append(ByteView bytes, std::uint64_t max_size = UINT64_MAX);
 
   std::optional<std::uint64_t> size() const;
   [[nodiscard]] bool resize(std::uint64_t size);
