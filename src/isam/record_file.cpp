@@ -67,8 +67,8 @@ RecordFile::RecordFile(platform::File file, Space space) : file_(std::move(file)
 
 Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access) {
   const auto mode = access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;
-  std::optional<platform::File> file = platform::File::open(path, mode);
-  if (!file) return platform::file_exists(path) ? Error::Io : Error::Absent;
+  Result<platform::File, platform::OpenFailure> file = platform::File::open_existing(path, mode);
+  if (!file) return file.error() == platform::OpenFailure::Absent ? Error::Absent : Error::Io;
   // Reading needs only the records' own headers.
   if (access == Access::Read) return RecordFile(std::move(*file), Space::Abandoned);
 

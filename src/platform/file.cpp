@@ -1,6 +1,7 @@
 // An open file, read and written at explicit offsets.
 #include "platform/file.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -9,18 +10,27 @@
 namespace radida::platform {
 
 std::optional<File> File::open(std::string_view path, OpenMode mode) {
-  os::Handle handle = os::kNoHandle;
   if (mode == OpenMode::UpdateOrCreate || mode == OpenMode::Create) {
     // A new file must take the spelling of one that is there, rather than appear beside it.
-    handle = os::open(os::native_path(path), mode);
-  } else {
-    os::look_up(path, [&](const std::string& native) {
-      handle = os::open(native, mode);
-      return handle != os::kNoHandle;
-    });
+    const os::Handle handle = os::open(os::native_path(path), mode);
+    if (handle == os::kNoHandle) return std::nullopt;
+    return File(handle);
   }
-  if (handle == os::kNoHandle) return std::nullopt;
-  return File(handle);
+  Result<File, OpenFailure> file = open_existing(path, mode);
+  if (!file) return std::nullopt;
+  return *std::move(file);
+}
+
+Result<File, OpenFailure> File::open_existing(std::string_view path, OpenMode mode) {
+  os::Handle handle = os::kNoHandle;
+  std::string tried;
+  os::look_up(path, [&](const std::string& native) {
+    tried = native;
+    handle = os::open(native, mode);
+    return handle != os::kNoHandle;
+  });
+  if (handle != os::kNoHandle) return File(handle);
+  return os::entry_kind(tried) == os::EntryKind::File ? OpenFailure::Refused : OpenFailure::Absent;
 }
 
 File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, os::kNoHandle)) {}
