@@ -12,19 +12,17 @@
 namespace radida::isam {
 namespace {
 
-/// Where the model's own file begins within ours.
+/// Where the model's own file begins within one of ours, which SQLite allocates for us.
 template <typename Wrapper>
-sqlite3_file* model_within(Wrapper& wrapper) {
-  constexpr std::size_t kOffset = (sizeof(Wrapper) + alignof(std::max_align_t) - 1) /
-                                  alignof(std::max_align_t) * alignof(std::max_align_t);
-  return reinterpret_cast<sqlite3_file*>(reinterpret_cast<std::byte*>(&wrapper) + kOffset);
+constexpr std::size_t model_offset() {
+  constexpr std::size_t kAlignment = alignof(std::max_align_t);
+  return (sizeof(Wrapper) + kAlignment - 1) / kAlignment * kAlignment;
 }
 
 template <typename Wrapper>
-constexpr int size_with_model(int model_size) {
-  return static_cast<int>((sizeof(Wrapper) + alignof(std::max_align_t) - 1) /
-                          alignof(std::max_align_t) * alignof(std::max_align_t)) +
-         model_size;
+sqlite3_file* model_within(Wrapper& wrapper) {
+  return reinterpret_cast<sqlite3_file*>(reinterpret_cast<std::byte*>(&wrapper) +
+                                         model_offset<Wrapper>());
 }
 
 struct IndexFile;
@@ -66,7 +64,8 @@ struct JournalFile {
   static int write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
     JournalFile& journal = of(file);
     const auto size = static_cast<std::size_t>(count);
-    if (size > kMaxHeldBack) {
+    // Without its index, nothing would see to it that the journal is written first.
+    if (journal.index == nullptr || size > kMaxHeldBack) {
       const int flushed = journal.flush();
       if (flushed != SQLITE_OK) return flushed;
       return journal.methods().xWrite(journal.model, bytes, count, offset);
@@ -225,8 +224,8 @@ class GuardedVfs : public sqlite3_vfs {
  public:
   explicit GuardedVfs(sqlite3_vfs& model) : sqlite3_vfs(model), model_(model) {
     zName = "radida";
-    szOsFile = std::max(size_with_model<IndexFile>(model.szOsFile),
-                        size_with_model<JournalFile>(model.szOsFile));
+    szOsFile = model.szOsFile +
+               static_cast<int>(std::max(model_offset<IndexFile>(), model_offset<JournalFile>()));
     xOpen = open_unless_super_journal;
     sqlite3_vfs_register(this, 0);
   }
