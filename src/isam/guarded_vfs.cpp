@@ -19,11 +19,48 @@ constexpr std::size_t model_offset() {
   return (sizeof(Wrapper) + kAlignment - 1) / kAlignment * kAlignment;
 }
 
+/// One of our files around one of the model's, which follows it in that memory. What neither of
+/// ours needs to see goes straight through.
 template <typename Wrapper>
-sqlite3_file* model_within(Wrapper& wrapper) {
-  return reinterpret_cast<sqlite3_file*>(reinterpret_cast<std::byte*>(&wrapper) +
-                                         model_offset<Wrapper>());
-}
+struct WrappedFile {
+  sqlite3_file base{};
+  sqlite3_file* model =
+      reinterpret_cast<sqlite3_file*>(reinterpret_cast<std::byte*>(this) + model_offset<Wrapper>());
+
+  static Wrapper& of(sqlite3_file* file) { return *reinterpret_cast<Wrapper*>(file); }
+  const sqlite3_io_methods& methods() const { return *model->pMethods; }
+
+  static int lock(sqlite3_file* file, int level) {
+    return of(file).methods().xLock(of(file).model, level);
+  }
+  static int unlock(sqlite3_file* file, int level) {
+    return of(file).methods().xUnlock(of(file).model, level);
+  }
+  static int check_reserved_lock(sqlite3_file* file, int* reserved) {
+    return of(file).methods().xCheckReservedLock(of(file).model, reserved);
+  }
+  static int sector_size(sqlite3_file* file) {
+    return of(file).methods().xSectorSize(of(file).model);
+  }
+};
+
+/// Rollback journals need none of the shared memory or mapping that later versions add.
+template <typename Wrapper>
+constexpr sqlite3_io_methods kMethodsOf = {
+    .iVersion = 1,
+    .xClose = Wrapper::close,
+    .xRead = Wrapper::read,
+    .xWrite = Wrapper::write,
+    .xTruncate = Wrapper::truncate,
+    .xSync = Wrapper::sync,
+    .xFileSize = Wrapper::file_size,
+    .xLock = Wrapper::lock,
+    .xUnlock = Wrapper::unlock,
+    .xCheckReservedLock = Wrapper::check_reserved_lock,
+    .xFileControl = Wrapper::file_control,
+    .xSectorSize = Wrapper::sector_size,
+    .xDeviceCharacteristics = Wrapper::device_characteristics,
+};
 
 struct IndexFile;
 
@@ -32,18 +69,13 @@ struct IndexFile;
 /// anything else reads, truncates or syncs the journal, and before its index is written to, so the
 /// order of writes that a killed process leaves on the disk is the same. A journal that is emptied
 /// before any of it is written, as when a transaction is rolled back, is never written at all.
-struct JournalFile {
+struct JournalFile : WrappedFile<JournalFile> {
   /// Many pages and their frames. SQLite's own files take no more than 128 KiB in one write.
   static constexpr std::size_t kMaxHeldBack = 64 * 1024;
 
-  sqlite3_file base;
-  sqlite3_file* model;
   IndexFile* index = nullptr;
   std::vector<std::byte> held_back;
   sqlite3_int64 held_back_offset = 0;
-
-  static JournalFile& of(sqlite3_file* file) { return *reinterpret_cast<JournalFile*>(file); }
-  const sqlite3_io_methods& methods() const { return *model->pMethods; }
 
   int flush() {
     if (held_back.empty()) return SQLITE_OK;
@@ -99,43 +131,15 @@ struct JournalFile {
     if (flushed != SQLITE_OK) return flushed;
     return journal.methods().xFileSize(journal.model, size);
   }
-  static int lock(sqlite3_file* file, int level) {
-    return of(file).methods().xLock(of(file).model, level);
-  }
-  static int unlock(sqlite3_file* file, int level) {
-    return of(file).methods().xUnlock(of(file).model, level);
-  }
-  static int check_reserved_lock(sqlite3_file* file, int* reserved) {
-    return of(file).methods().xCheckReservedLock(of(file).model, reserved);
-  }
   static int file_control(sqlite3_file* file, int operation, void* argument) {
     JournalFile& journal = of(file);
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
     return journal.methods().xFileControl(journal.model, operation, argument);
   }
-  static int sector_size(sqlite3_file* file) {
-    return of(file).methods().xSectorSize(of(file).model);
-  }
   static int device_characteristics(sqlite3_file* file) {
     return of(file).methods().xDeviceCharacteristics(of(file).model);
   }
-
-  static constexpr sqlite3_io_methods kMethods = {
-      .iVersion = 1,
-      .xClose = close,
-      .xRead = read,
-      .xWrite = write,
-      .xTruncate = truncate,
-      .xSync = sync,
-      .xFileSize = file_size,
-      .xLock = lock,
-      .xUnlock = unlock,
-      .xCheckReservedLock = check_reserved_lock,
-      .xFileControl = file_control,
-      .xSectorSize = sector_size,
-      .xDeviceCharacteristics = device_characteristics,
-  };
 };
 
 /// An index file as SQLite sees it: the model's own file, said to be one that cannot be deleted
@@ -144,15 +148,10 @@ struct JournalFile {
 /// here because no index loses its journal while its own file stays: a journal goes only together
 /// with the index, which is then removed or replaced, and a connection to the old file is never
 /// written to again (Instance opens files by their identity).
-struct IndexFile {
-  sqlite3_file base;
-  sqlite3_file* model;
-  const char* name;  ///< SQLite's, which its journal's name leads back to
+struct IndexFile : WrappedFile<IndexFile> {
+  const char* name = nullptr;  ///< SQLite's, which its journal's name leads back to
   JournalFile* journal = nullptr;
   IndexFile* next = nullptr;  ///< among the open index files
-
-  static IndexFile& of(sqlite3_file* file) { return *reinterpret_cast<IndexFile*>(file); }
-  const sqlite3_io_methods& methods() const { return *model->pMethods; }
 
   /// What the journal holds back must be in it before the pages that it saves are overwritten.
   int flush_journal() const { return journal == nullptr ? SQLITE_OK : journal->flush(); }
@@ -179,44 +178,15 @@ struct IndexFile {
   static int file_size(sqlite3_file* file, sqlite3_int64* size) {
     return of(file).methods().xFileSize(of(file).model, size);
   }
-  static int lock(sqlite3_file* file, int level) {
-    return of(file).methods().xLock(of(file).model, level);
-  }
-  static int unlock(sqlite3_file* file, int level) {
-    return of(file).methods().xUnlock(of(file).model, level);
-  }
-  static int check_reserved_lock(sqlite3_file* file, int* reserved) {
-    return of(file).methods().xCheckReservedLock(of(file).model, reserved);
-  }
   static int file_control(sqlite3_file* file, int operation, void* argument) {
     const int flushed = of(file).flush_journal();
     if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileControl(of(file).model, operation, argument);
   }
-  static int sector_size(sqlite3_file* file) {
-    return of(file).methods().xSectorSize(of(file).model);
-  }
   static int device_characteristics(sqlite3_file* file) {
     return of(file).methods().xDeviceCharacteristics(of(file).model) |
            SQLITE_IOCAP_UNDELETABLE_WHEN_OPEN;
   }
-
-  /// Rollback journals need none of the shared memory or mapping that later versions add.
-  static constexpr sqlite3_io_methods kMethods = {
-      .iVersion = 1,
-      .xClose = close,
-      .xRead = read,
-      .xWrite = write,
-      .xTruncate = truncate,
-      .xSync = sync,
-      .xFileSize = file_size,
-      .xLock = lock,
-      .xUnlock = unlock,
-      .xCheckReservedLock = check_reserved_lock,
-      .xFileControl = file_control,
-      .xSectorSize = sector_size,
-      .xDeviceCharacteristics = device_characteristics,
-  };
 };
 
 /// Known to SQLite only while it lives: the host may unload this library and go on using SQLite.
@@ -259,25 +229,24 @@ class GuardedVfs : public sqlite3_vfs {
   }
 
   int open_index(const char* name, sqlite3_file* file, int flags, int* flags_used) {
-    auto* index = new (file) IndexFile{.base = {}, .model = nullptr, .name = name};
-    index->model = model_within(*index);
+    auto* index = new (file) IndexFile;
+    index->name = name;
     const int code = model_.xOpen(&model_, name, index->model, flags, flags_used);
     // SQLite closes a file that failed to open only if it has methods.
     if (index->model->pMethods == nullptr) return code;
-    index->base.pMethods = &IndexFile::kMethods;
+    index->base.pMethods = &kMethodsOf<IndexFile>;
     index->next = std::exchange(open_indexes_, index);
     return code;
   }
 
   int open_journal(const char* name, sqlite3_file* file, int flags, int* flags_used) {
-    auto* journal = new (file) JournalFile{.base = {}, .model = nullptr};
-    journal->model = model_within(*journal);
+    auto* journal = new (file) JournalFile;
     const int code = model_.xOpen(&model_, name, journal->model, flags, flags_used);
     if (journal->model->pMethods == nullptr) {
       journal->~JournalFile();
       return code;
     }
-    journal->base.pMethods = &JournalFile::kMethods;
+    journal->base.pMethods = &kMethodsOf<JournalFile>;
     const char* index_name = name == nullptr ? nullptr : sqlite3_filename_database(name);
     for (IndexFile* index = open_indexes_; index != nullptr; index = index->next) {
       if (index->name == index_name && index->journal == nullptr) {
