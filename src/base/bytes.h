@@ -127,6 +127,11 @@ class ByteWriter {
   ByteWriter& big_u32(std::uint32_t value) { return write(reverse_bytes(value)); }
   ByteWriter& text(std::string_view text) { return append(bytes_of(text)); }
   ByteWriter& c_string(std::string_view value) { return text(value).u8(0); }
+  /// Room for `count` bytes in all, so that short keys cost one allocation.
+  ByteWriter& reserve(std::size_t count) {
+    bytes_.reserve(count);
+    return *this;
+  }
   ByteWriter& zeros(std::size_t count) {
     bytes_.resize(bytes_.size() + count);
     return *this;

@@ -3,14 +3,199 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
 namespace radida::isam {
 namespace {
+
+/// Where the model's own file begins within one of ours, which SQLite allocates for us.
+template <typename Wrapper>
+constexpr std::size_t model_offset() {
+  constexpr std::size_t kAlignment = alignof(std::max_align_t);
+  return (sizeof(Wrapper) + kAlignment - 1) / kAlignment * kAlignment;
+}
+
+/// One of our files around one of the model's, which follows it in that memory. What neither of
+/// ours needs to see goes straight through.
+template <typename Wrapper>
+struct WrappedFile {
+  sqlite3_file base{};
+  sqlite3_file* model =
+      reinterpret_cast<sqlite3_file*>(reinterpret_cast<std::byte*>(this) + model_offset<Wrapper>());
+
+  static Wrapper& of(sqlite3_file* file) { return *reinterpret_cast<Wrapper*>(file); }
+  const sqlite3_io_methods& methods() const { return *model->pMethods; }
+
+  static int lock(sqlite3_file* file, int level) {
+    return of(file).methods().xLock(of(file).model, level);
+  }
+  static int unlock(sqlite3_file* file, int level) {
+    return of(file).methods().xUnlock(of(file).model, level);
+  }
+  static int check_reserved_lock(sqlite3_file* file, int* reserved) {
+    return of(file).methods().xCheckReservedLock(of(file).model, reserved);
+  }
+  static int sector_size(sqlite3_file* file) {
+    return of(file).methods().xSectorSize(of(file).model);
+  }
+};
+
+/// Rollback journals need none of the shared memory or mapping that later versions add.
+template <typename Wrapper>
+constexpr sqlite3_io_methods kMethodsOf = {
+    .iVersion = 1,
+    .xClose = Wrapper::close,
+    .xRead = Wrapper::read,
+    .xWrite = Wrapper::write,
+    .xTruncate = Wrapper::truncate,
+    .xSync = Wrapper::sync,
+    .xFileSize = Wrapper::file_size,
+    .xLock = Wrapper::lock,
+    .xUnlock = Wrapper::unlock,
+    .xCheckReservedLock = Wrapper::check_reserved_lock,
+    .xFileControl = Wrapper::file_control,
+    .xSectorSize = Wrapper::sector_size,
+    .xDeviceCharacteristics = Wrapper::device_characteristics,
+};
+
+struct IndexFile;
+
+/// A rollback journal that gathers what is written at its end and hands it to the system in one
+/// write, where SQLite would make three for each page. What it holds back reaches the file before
+/// anything else reads, truncates or syncs the journal, and before its index is written to, so the
+/// order of writes that a killed process leaves on the disk is the same. A journal that is emptied
+/// before any of it is written, as when a transaction is rolled back, is never written at all.
+struct JournalFile : WrappedFile<JournalFile> {
+  /// Many pages and their frames. SQLite's own files take no more than 128 KiB in one write.
+  static constexpr std::size_t kMaxHeldBack = 64 * 1024;
+
+  IndexFile* index = nullptr;
+  std::vector<std::byte> held_back;
+  sqlite3_int64 held_back_offset = 0;
+
+  int flush() {
+    if (held_back.empty()) return SQLITE_OK;
+    const int code = methods().xWrite(model, held_back.data(), static_cast<int>(held_back.size()),
+                                      held_back_offset);
+    // What could not be written is dropped: the journal then ends early, as after a torn write.
+    held_back.clear();
+    return code;
+  }
+
+  static int close(sqlite3_file* file);
+  static int read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
+    JournalFile& journal = of(file);
+    const int flushed = journal.flush();
+    if (flushed != SQLITE_OK) return flushed;
+    return journal.methods().xRead(journal.model, out, count, offset);
+  }
+  static int write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
+    JournalFile& journal = of(file);
+    const auto size = static_cast<std::size_t>(count);
+    // Without its index, nothing would see to it that the journal is written first.
+    if (journal.index == nullptr || size > kMaxHeldBack) {
+      const int flushed = journal.flush();
+      if (flushed != SQLITE_OK) return flushed;
+      return journal.methods().xWrite(journal.model, bytes, count, offset);
+    }
+    const auto end =
+        journal.held_back_offset + static_cast<sqlite3_int64>(journal.held_back.size());
+    if (offset != end || journal.held_back.size() + size > kMaxHeldBack) {
+      if (const int flushed = journal.flush(); flushed != SQLITE_OK) return flushed;
+    }
+    if (journal.held_back.empty()) journal.held_back_offset = offset;
+    const auto* first = static_cast<const std::byte*>(bytes);
+    journal.held_back.insert(journal.held_back.end(), first, first + size);
+    return SQLITE_OK;
+  }
+  static int truncate(sqlite3_file* file, sqlite3_int64 size) {
+    JournalFile& journal = of(file);
+    if (size <= journal.held_back_offset) journal.held_back.clear();
+    const int flushed = journal.flush();
+    if (flushed != SQLITE_OK) return flushed;
+    return journal.methods().xTruncate(journal.model, size);
+  }
+  static int sync(sqlite3_file* file, int flags) {
+    JournalFile& journal = of(file);
+    const int flushed = journal.flush();
+    if (flushed != SQLITE_OK) return flushed;
+    return journal.methods().xSync(journal.model, flags);
+  }
+  static int file_size(sqlite3_file* file, sqlite3_int64* size) {
+    JournalFile& journal = of(file);
+    const int flushed = journal.flush();
+    if (flushed != SQLITE_OK) return flushed;
+    return journal.methods().xFileSize(journal.model, size);
+  }
+  static int file_control(sqlite3_file* file, int operation, void* argument) {
+    JournalFile& journal = of(file);
+    const int flushed = journal.flush();
+    if (flushed != SQLITE_OK) return flushed;
+    return journal.methods().xFileControl(journal.model, operation, argument);
+  }
+  static int device_characteristics(sqlite3_file* file) {
+    return of(file).methods().xDeviceCharacteristics(of(file).model);
+  }
+};
+
+/// An index file as SQLite sees it: the model's own file, said to be one that cannot be deleted
+/// while it is open. SQLite then keeps the emptied journal open from one commit to the next, as it
+/// does on Windows, where that is true, instead of opening and closing it at each. That is safe
+/// here because no index loses its journal while its own file stays: a journal goes only together
+/// with the index, which is then removed or replaced, and a connection to the old file is never
+/// written to again (Instance opens files by their identity).
+struct IndexFile : WrappedFile<IndexFile> {
+  const char* name = nullptr;  ///< SQLite's, which its journal's name leads back to
+  JournalFile* journal = nullptr;
+  IndexFile* next = nullptr;  ///< among the open index files
+
+  /// What the journal holds back must be in it before the pages that it saves are overwritten.
+  int flush_journal() const { return journal == nullptr ? SQLITE_OK : journal->flush(); }
+
+  static int close(sqlite3_file* file);
+  static int read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
+    return of(file).methods().xRead(of(file).model, out, count, offset);
+  }
+  static int write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
+    const int flushed = of(file).flush_journal();
+    if (flushed != SQLITE_OK) return flushed;
+    return of(file).methods().xWrite(of(file).model, bytes, count, offset);
+  }
+  static int truncate(sqlite3_file* file, sqlite3_int64 size) {
+    const int flushed = of(file).flush_journal();
+    if (flushed != SQLITE_OK) return flushed;
+    return of(file).methods().xTruncate(of(file).model, size);
+  }
+  static int sync(sqlite3_file* file, int flags) {
+    const int flushed = of(file).flush_journal();
+    if (flushed != SQLITE_OK) return flushed;
+    return of(file).methods().xSync(of(file).model, flags);
+  }
+  static int file_size(sqlite3_file* file, sqlite3_int64* size) {
+    return of(file).methods().xFileSize(of(file).model, size);
+  }
+  static int file_control(sqlite3_file* file, int operation, void* argument) {
+    const int flushed = of(file).flush_journal();
+    if (flushed != SQLITE_OK) return flushed;
+    return of(file).methods().xFileControl(of(file).model, operation, argument);
+  }
+  static int device_characteristics(sqlite3_file* file) {
+    return of(file).methods().xDeviceCharacteristics(of(file).model) |
+           SQLITE_IOCAP_UNDELETABLE_WHEN_OPEN;
+  }
+};
 
 /// Known to SQLite only while it lives: the host may unload this library and go on using SQLite.
 class GuardedVfs : public sqlite3_vfs {
  public:
   explicit GuardedVfs(sqlite3_vfs& model) : sqlite3_vfs(model), model_(model) {
     zName = "radida";
+    szOsFile = model.szOsFile +
+               static_cast<int>(std::max(model_offset<IndexFile>(), model_offset<JournalFile>()));
     xOpen = open_unless_super_journal;
     sqlite3_vfs_register(this, 0);
   }
@@ -18,28 +203,96 @@ class GuardedVfs : public sqlite3_vfs {
   GuardedVfs& operator=(const GuardedVfs&) = delete;
   ~GuardedVfs() { sqlite3_vfs_unregister(this); }
 
+  static GuardedVfs& instance();
+
+  void forget(const IndexFile& index) {
+    for (IndexFile** link = &open_indexes_; *link != nullptr; link = &(*link)->next) {
+      if (*link == &index) {
+        *link = index.next;
+        return;
+      }
+    }
+  }
+
  private:
   /// SQLite reads a super-journal before it deletes it, and gives up if it cannot.
   static int open_unless_super_journal(sqlite3_vfs* self, const char* name, sqlite3_file* file,
                                        int flags, int* flags_used) {
-    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) != 0) {
-      file->pMethods = nullptr;
-      return SQLITE_CANTOPEN;
+    file->pMethods = nullptr;
+    if ((flags & SQLITE_OPEN_SUPER_JOURNAL) != 0) return SQLITE_CANTOPEN;
+    auto& vfs = *static_cast<GuardedVfs*>(self);
+    if ((flags & SQLITE_OPEN_MAIN_DB) != 0) return vfs.open_index(name, file, flags, flags_used);
+    if ((flags & SQLITE_OPEN_MAIN_JOURNAL) != 0) {
+      return vfs.open_journal(name, file, flags, flags_used);
     }
-    sqlite3_vfs& model = static_cast<GuardedVfs*>(self)->model_;
-    return model.xOpen(&model, name, file, flags, flags_used);
+    return vfs.model_.xOpen(&vfs.model_, name, file, flags, flags_used);
+  }
+
+  int open_index(const char* name, sqlite3_file* file, int flags, int* flags_used) {
+    auto* index = new (file) IndexFile;
+    index->name = name;
+    const int code = model_.xOpen(&model_, name, index->model, flags, flags_used);
+    // SQLite closes a file that failed to open only if it has methods.
+    if (index->model->pMethods == nullptr) return code;
+    index->base.pMethods = &kMethodsOf<IndexFile>;
+    index->next = std::exchange(open_indexes_, index);
+    return code;
+  }
+
+  int open_journal(const char* name, sqlite3_file* file, int flags, int* flags_used) {
+    auto* journal = new (file) JournalFile;
+    const int code = model_.xOpen(&model_, name, journal->model, flags, flags_used);
+    if (journal->model->pMethods == nullptr) {
+      journal->~JournalFile();
+      return code;
+    }
+    journal->base.pMethods = &kMethodsOf<JournalFile>;
+    const char* index_name = name == nullptr ? nullptr : sqlite3_filename_database(name);
+    for (IndexFile* index = open_indexes_; index != nullptr; index = index->next) {
+      if (index->name == index_name && index->journal == nullptr) {
+        index->journal = journal;
+        journal->index = index;
+        break;
+      }
+    }
+    return code;
   }
 
   sqlite3_vfs& model_;
+  IndexFile* open_indexes_ = nullptr;
 };
+
+int JournalFile::close(sqlite3_file* file) {
+  JournalFile& journal = of(file);
+  const int flushed = journal.flush();
+  if (journal.index != nullptr) journal.index->journal = nullptr;
+  const int code = journal.methods().xClose(journal.model);
+  journal.~JournalFile();
+  return flushed != SQLITE_OK ? flushed : code;
+}
+
+int IndexFile::close(sqlite3_file* file) {
+  IndexFile& index = of(file);
+  const int flushed = index.flush_journal();
+  if (index.journal != nullptr) index.journal->index = nullptr;
+  GuardedVfs::instance().forget(index);
+  const int code = index.methods().xClose(index.model);
+  index.~IndexFile();
+  return flushed != SQLITE_OK ? flushed : code;
+}
+
+sqlite3_vfs* model_vfs() { return sqlite3_vfs_find(nullptr); }
+
+GuardedVfs& GuardedVfs::instance() {
+  static GuardedVfs vfs(*model_vfs());
+  return vfs;
+}
 
 }  // namespace
 
 const char* guarded_vfs() {
-  sqlite3_vfs* model = sqlite3_vfs_find(nullptr);
-  if (model == nullptr) return nullptr;
-  static GuardedVfs vfs(*model);
-  return vfs.zName;
+  if (model_vfs() == nullptr) return nullptr;
+  return GuardedVfs::instance().zName;
 }
 
 }  // namespace radida::isam

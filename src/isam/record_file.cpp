@@ -67,8 +67,8 @@ RecordFile::RecordFile(platform::File file, Space space) : file_(std::move(file)
 
 Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access) {
   const auto mode = access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;
-  std::optional<platform::File> file = platform::File::open(path, mode);
-  if (!file) return platform::file_exists(path) ? Error::Io : Error::Absent;
+  Result<platform::File, platform::OpenFailure> file = platform::File::open_existing(path, mode);
+  if (!file) return file.error() == platform::OpenFailure::Absent ? Error::Absent : Error::Io;
   // Reading needs only the records' own headers.
   if (access == Access::Read) return RecordFile(std::move(*file), Space::Abandoned);
 
@@ -142,8 +142,7 @@ std::optional<std::uint32_t> RecordFile::add(ByteView record) {
   if (const std::optional<std::uint32_t> position = take_free_space(capacity)) {
     return file_.write_at(*position, stored.view()) ? position : std::nullopt;
   }
-  if (file_.size().value_or(kMaxFileSize) + stored.size() > kMaxFileSize) return std::nullopt;
-  const std::optional<std::uint64_t> position = file_.append(stored.view());
+  const std::optional<std::uint64_t> position = file_.append(stored.view(), kMaxFileSize);
   if (!position) return std::nullopt;
   return static_cast<std::uint32_t>(*position);
 }

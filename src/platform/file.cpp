@@ -1,6 +1,7 @@
 // An open file, read and written at explicit offsets.
 #include "platform/file.h"
 
+#include <string>
 #include <tuple>
 #include <utility>
 
@@ -9,9 +10,27 @@
 namespace radida::platform {
 
 std::optional<File> File::open(std::string_view path, OpenMode mode) {
-  const os::Handle handle = os::open(os::native_path(path), mode);
-  if (handle == os::kNoHandle) return std::nullopt;
-  return File(handle);
+  if (mode == OpenMode::UpdateOrCreate || mode == OpenMode::Create) {
+    // A new file must take the spelling of one that is there, rather than appear beside it.
+    const os::Handle handle = os::open(os::native_path(path), mode);
+    if (handle == os::kNoHandle) return std::nullopt;
+    return File(handle);
+  }
+  Result<File, OpenFailure> file = open_existing(path, mode);
+  if (!file) return std::nullopt;
+  return *std::move(file);
+}
+
+Result<File, OpenFailure> File::open_existing(std::string_view path, OpenMode mode) {
+  os::Handle handle = os::kNoHandle;
+  std::string tried;
+  os::look_up(path, [&](const std::string& native) {
+    tried = native;
+    handle = os::open(native, mode);
+    return handle != os::kNoHandle;
+  });
+  if (handle != os::kNoHandle) return File(handle);
+  return os::entry_kind(tried) == os::EntryKind::File ? OpenFailure::Refused : OpenFailure::Absent;
 }
 
 File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, os::kNoHandle)) {}
@@ -48,9 +67,10 @@ bool File::write_at(std::uint64_t offset, ByteView bytes) {
   return true;
 }
 
-std::optional<std::uint64_t> File::append(ByteView bytes) {
+std::optional<std::uint64_t> File::append(ByteView bytes, std::uint64_t max_size) {
   const std::optional<std::uint64_t> end = size();
-  if (!end || write_at(*end, bytes)) return end;
+  if (!end || *end > max_size || bytes.size() > max_size - *end) return std::nullopt;
+  if (write_at(*end, bytes)) return end;
   std::ignore = resize(*end);
   return std::nullopt;
 }

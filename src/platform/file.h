@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/bytes.h"
+#include "base/result.h"
 
 namespace radida::platform {
 
@@ -18,10 +19,19 @@ enum class OpenMode : std::uint8_t {
   Create,          ///< always start with an empty file
 };
 
+/// Why a file that should be there could not be opened.
+enum class OpenFailure : std::uint8_t {
+  None = 0,
+  Absent,   ///< no file has that name, though a folder may
+  Refused,  ///< the file is there
+};
+
 /// Unbuffered: what write_at() accepted survives the death of the process. Owns its handle.
 class File {
  public:
   static std::optional<File> open(std::string_view path, OpenMode mode = OpenMode::Read);
+  /// The same for Read and Update, and why it failed, at no extra search of the folder.
+  static Result<File, OpenFailure> open_existing(std::string_view path, OpenMode mode);
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
@@ -34,8 +44,9 @@ class File {
   /// After a failure, some of the bytes may have been written.
   [[nodiscard]] bool write_at(std::uint64_t offset, ByteView bytes);
 
-  /// Writes at the end and gives the offset. After a failure the file has its old size again.
-  std::optional<std::uint64_t> append(ByteView bytes);
+  /// Writes at the end and gives the offset, unless the file would grow beyond `max_size`. After a
+  /// failure the file has its old size again.
+  std::optional<std::uint64_t> append(ByteView bytes, std::uint64_t max_size = UINT64_MAX);
 
   std::optional<std::uint64_t> size() const;
   [[nodiscard]] bool resize(std::uint64_t size);

@@ -21,6 +21,21 @@ using Handle = std::intptr_t;
 inline constexpr Handle kNoHandle = -1;
 
 std::string native_path(std::string_view path);
+/// The path with the system's separators, spelt as given.
+std::string exact_path(std::string_view path);
+/// How the folders spell a path that names nothing as given; nothing where they spell it so, or
+/// where the system finds names without regard to case.
+std::optional<std::string> stored_spelling(const std::string& exact);
+
+/// Runs `lookup` on the path as given, and again as the folders spell it should that find nothing.
+/// A name that exists as given so costs no search for its spelling.
+template <typename Lookup>
+bool look_up(std::string_view path, Lookup lookup) {
+  const std::string exact = exact_path(path);
+  if (lookup(exact)) return true;
+  const std::optional<std::string> spelt = stored_spelling(exact);
+  return spelt && lookup(*spelt);
+}
 /// What platform::host_file_path() gives.
 std::string host_path(std::string_view path);
 /// Absolute, and in UTF-8 on a system that has an encoding for names.

@@ -30,7 +30,12 @@ std::optional<std::string> short_path(std::string_view path) {
 }
 
 std::optional<FileIdentity> file_identity(std::string_view path) {
-  return os::identity(os::native_path(path));
+  std::optional<FileIdentity> identity;
+  os::look_up(path, [&](const std::string& native) {
+    identity = os::identity(native);
+    return identity.has_value();
+  });
+  return identity;
 }
 
 bool is_same_file(std::string_view a, std::string_view b) {
@@ -39,11 +44,15 @@ bool is_same_file(std::string_view a, std::string_view b) {
 }
 
 bool file_exists(std::string_view path) {
-  return os::entry_kind(os::native_path(path)) == os::EntryKind::File;
+  return os::look_up(path, [](const std::string& native) {
+    return os::entry_kind(native) == os::EntryKind::File;
+  });
 }
 
 bool folder_exists(std::string_view path) {
-  return os::entry_kind(os::native_path(path)) == os::EntryKind::Folder;
+  return os::look_up(path, [](const std::string& native) {
+    return os::entry_kind(native) == os::EntryKind::Folder;
+  });
 }
 
 bool is_writable_folder(std::string_view path) {

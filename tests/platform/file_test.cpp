@@ -25,6 +25,10 @@ TEST(Paths, FindNamesInAnyCaseWithEitherSlash) {
   EXPECT_TRUE(is_writable_folder(folder.path() + "\\MY LIB\\"));
   EXPECT_FALSE(file_exists(folder.path() + "\\my lib"));
   EXPECT_FALSE(File::open(folder.path()));
+  EXPECT_TRUE(File::open_existing(asked, OpenMode::Update));
+  for (const std::string& absent : {folder.path() + "\\my lib\\sub", folder.path() + "/none"}) {
+    EXPECT_EQ(File::open_existing(absent, OpenMode::Read).error(), OpenFailure::Absent) << absent;
+  }
 
   // Writing replaces the file under its stored spelling, and a new one goes into the found folder.
   ASSERT_TRUE(write_file(asked, "new"));

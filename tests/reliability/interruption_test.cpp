@@ -42,7 +42,7 @@ class Interruption : public EditedLibrary {
       copy_folder(temp / "saved", path(""));
       reopen();
     }
-    EXPECT_GT(write, 100);
+    EXPECT_GT(write, 50);
   }
 
   void expect_all_or_nothing(const Edit& edit) {

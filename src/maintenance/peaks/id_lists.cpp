@@ -12,13 +12,20 @@ NominalKey list_key(PeakFeature list, std::uint32_t id) {
   return {.value = list.value, .bucket = list.bucket, .segment = id_segment_of(id)};
 }
 
-auto find_id(std::vector<IdSlot>& slots, std::uint16_t id_offset) {
-  return std::ranges::find(slots, id_offset, &IdSlot::id_offset);
-}
-
-NominalKey summarised(NominalKey key, std::span<const IdSlot> slots) {
+/// The number of IDs in the slots, and in an index that keeps precursors, their range.
+NominalKey summarised(NominalKey key, const NominalLayout& layout, ByteView slots) {
+  const std::size_t slot_count = layout.slot_count(slots);
+  if (!layout.precursors) {
+    std::size_t used = 0;
+    for (std::size_t index = 0; index < slot_count; ++index) {
+      used += layout.slot_at(slots, index).id_offset != 0 ? 1 : 0;
+    }
+    key.count = static_cast<std::uint16_t>(used);
+    return key;
+  }
   key.min_precursor = UINT16_MAX;
-  for (const IdSlot slot : slots) {
+  for (std::size_t index = 0; index < slot_count; ++index) {
+    const IdSlot slot = layout.slot_at(slots, index);
     if (slot.id_offset == 0) continue;
     ++key.count;
     key.min_precursor = std::min(key.min_precursor, slot.precursor);
@@ -54,8 +61,8 @@ Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor)
   const auto entries = chunks_of(list_key(list, id));
   if (!entries) return entries.error();
   Chunk chunk = chunk_with_room(*entries);
-  *find_id(chunk.slots, 0) = {id_offset_of(id), precursor};
-  const bool grown = chunk.slots.size() * layout_.slot_width() != chunk.stored_bytes.size();
+  layout_.set_slot(chunk.slots, chunk.free_slot, {id_offset_of(id), precursor});
+  const bool grown = chunk.slots.size() != chunk.stored_bytes.size();
   return grown ? store_anew(list_key(list, id), chunk)
                : store_in_place(list_key(list, id), std::move(chunk));
 }
@@ -63,13 +70,16 @@ Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor)
 Status IdLists::remove(PeakFeature list, std::uint32_t id) {
   const auto entries = chunks_of(list_key(list, id));
   if (!entries) return entries.error();
+  const std::size_t width = layout_.slot_width();
   for (const IndexEntry& entry : *entries) {
     std::optional<Chunk> chunk = read(entry);
     if (!chunk) continue;
-    const auto slot = find_id(chunk->slots, id_offset_of(id));
-    if (slot == chunk->slots.end()) continue;
-    chunk->slots.erase(slot);
-    chunk->slots.emplace_back();
+    const std::size_t slot = layout_.find_slot(chunk->slots, id_offset_of(id));
+    if (slot == layout_.slot_count(chunk->slots)) continue;
+    // The slots behind it move up, and the last one is freed.
+    const auto removed = chunk->slots.begin() + static_cast<std::ptrdiff_t>(slot * width);
+    std::fill(std::copy(removed + static_cast<std::ptrdiff_t>(width), chunk->slots.end(), removed),
+              chunk->slots.end(), std::byte{});
     // Not in place: the ID must leave the list before it leaves the library.
     return store_anew(list_key(list, id), *chunk);
   }
@@ -92,10 +102,10 @@ std::optional<IdLists::Chunk> IdLists::read(const IndexEntry& entry) {
     transaction_.note_flaw(Status::IdListUnreadable);
     return std::nullopt;
   }
-  chunk.slots.resize(layout_.slot_count(chunk.stored_bytes));
-  for (std::size_t i = 0; i < chunk.slots.size(); ++i) {
-    chunk.slots[i] = layout_.slot_at(chunk.stored_bytes, i);
-  }
+  // A last slot that is incomplete is not written back.
+  const std::size_t whole = layout_.slot_count(chunk.stored_bytes) * layout_.slot_width();
+  chunk.slots.assign(chunk.stored_bytes.begin(),
+                     chunk.stored_bytes.begin() + static_cast<std::ptrdiff_t>(whole));
   return chunk;
 }
 
@@ -112,12 +122,15 @@ IdLists::Chunk IdLists::chunk_with_room(const std::vector<IndexEntry>& entries) 
     }
     std::optional<Chunk> chunk = read(entry);
     if (!chunk) continue;
-    if (find_id(chunk->slots, 0) != chunk->slots.end()) return *std::move(chunk);
-    const std::size_t size = chunk->slots.size() * width;
+    chunk->free_slot = layout_.find_slot(chunk->slots, 0);
+    if (chunk->free_slot < layout_.slot_count(chunk->slots)) return *std::move(chunk);
+    const std::size_t size = chunk->slots.size();
     total += size;
     if (!growing.stored && size < kMaxIdListBytes) growing = *std::move(chunk);
   }
-  growing.slots.resize(id_list_chunk_size(growing.slots.size() * width, total, width) / width);
+  // A chunk that grows had no free slot, so the first is the first of those that it gains.
+  growing.free_slot = layout_.slot_count(growing.slots);
+  growing.slots.resize(id_list_chunk_size(growing.slots.size(), total, width) / width * width);
   return growing;
 }
 
@@ -125,9 +138,10 @@ Status IdLists::store_in_place(NominalKey list, Chunk chunk) {
   if (!chunk.stored || transaction_.remove_key(*chunk.stored) != isam::Error::None) {
     return Status::PeakKeyNotRemoved;
   }
+  const NominalKey key = summarised(list, layout_, chunk.slots);
   transaction_.rewrite_record(data_, chunk.stored->position, std::move(chunk.stored_bytes),
-                              layout_.encode_chunk(chunk.slots));
-  return add_key(summarised(list, chunk.slots), chunk.stored->position);
+                              std::move(chunk.slots));
+  return add_key(key, chunk.stored->position);
 }
 
 Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
@@ -137,10 +151,10 @@ Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
     }
     transaction_.release_record(data_, chunk.stored->position);
   }
-  list = summarised(list, chunk.slots);
+  list = summarised(list, layout_, chunk.slots);
   if (list.count == 0) return Status::Ok;
 
-  const auto position = transaction_.add_record(data_, layout_.encode_chunk(chunk.slots));
+  const auto position = transaction_.add_record(data_, chunk.slots);
   return position ? add_key(list, *position) : Status::RecordNotWritten;
 }
 

@@ -32,7 +32,8 @@ class IdLists {
   struct Chunk {
     std::optional<IndexEntry> stored;  ///< nothing for a new chunk
     Bytes stored_bytes;
-    std::vector<IdSlot> slots;
+    Bytes slots;  ///< whole slots, as they are to be written
+    std::size_t free_slot = 0;
   };
 
   Result<std::vector<IndexEntry>> chunks_of(const NominalKey& list);

@@ -65,6 +65,7 @@ PeakFeatures lists_holding(const PeakGroup& group, const EditRecord& record) {
 }  // namespace
 
 Status add_to_peak_indexes(Transaction& transaction, const EditRecord& record) {
+  const std::uint16_t precursor = precursor_tenths(record);
   for (const PeakGroup& group : kGroups) {
     if (!concerns(group, record)) continue;
     const Error error = open_for_adding(transaction.files(), group.index);
@@ -74,7 +75,7 @@ Status add_to_peak_indexes(Transaction& transaction, const EditRecord& record) {
     }
     IdLists lists(transaction, group.index);
     for (const PeakFeature list : group.select(record.peaks, record.mw)) {
-      const Status status = lists.add(list, record.id, precursor_tenths(record));
+      const Status status = lists.add(list, record.id, precursor);
       if (status != Status::Ok) return status;
     }
   }

@@ -80,9 +80,21 @@ std::optional<std::size_t> uninterrupted(Transfer transfer) {
 }  // namespace
 
 std::string native_path(std::string_view path) {
-  std::string native(path);
-  std::ranges::replace(native, '\\', '/');
+  std::string native = exact_path(path);
   return native.empty() || exists(native) ? native : respell(native);
+}
+
+std::string exact_path(std::string_view path) {
+  std::string exact(path);
+  std::ranges::replace(exact, '\\', '/');
+  return exact;
+}
+
+std::optional<std::string> stored_spelling(const std::string& exact) {
+  if (exact.empty()) return std::nullopt;
+  std::string spelt = respell(exact);
+  if (spelt == exact) return std::nullopt;
+  return spelt;
 }
 
 std::string host_path(std::string_view path) { return native_path(path); }

@@ -110,6 +110,10 @@ std::string native_path(std::string_view path) {
   return native;
 }
 
+std::string exact_path(std::string_view path) { return native_path(path); }
+
+std::optional<std::string> stored_spelling(const std::string& /*exact*/) { return std::nullopt; }
+
 // Hosts read the form that they gave, slashes and all.
 std::string host_path(std::string_view path) { return std::string(path); }
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -58,9 +59,21 @@ struct NominalLayout {
 
   /// `index` must be below slot_count().
   IdSlot slot_at(ByteView chunk, std::size_t index) const {
-    ByteReader reader(chunk.subspan(index * slot_width(), slot_width()));
-    return {reader.u16(), reader.u16()};
+    const std::byte* stored = &chunk[index * slot_width()];
+    IdSlot slot;
+    std::memcpy(&slot.id_offset, stored, sizeof slot.id_offset);
+    if (precursors) {
+      std::memcpy(&slot.precursor, stored + sizeof slot.id_offset, sizeof slot.precursor);
+    }
+    return slot;
   }
+
+  /// The first slot from `from` on that holds `id_offset`, or slot_count() when there is none. An
+  /// offset of 0 finds a free slot.
+  std::size_t find_slot(ByteView chunk, std::uint16_t id_offset, std::size_t from = 0) const;
+
+  /// `index` must be below slot_count(). Only the fields of this layout are written.
+  void set_slot(std::span<std::byte> chunk, std::size_t index, IdSlot slot) const;
 
   Bytes encode_chunk(std::span<const IdSlot> slots) const;
 };

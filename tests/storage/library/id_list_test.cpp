@@ -30,6 +30,24 @@ TEST(NominalIdList, KeysHoldOnlyTheFieldsOfTheirLayout) {
   EXPECT_FALSE(full.decode_key(bytes_of(stored).first(9)));
 }
 
+TEST(NominalIdList, SlotsAreFoundAndFilledInTheStoredBytes) {
+  const NominalLayout products{.precursors = true};
+  Bytes chunk(9);  // two slots of four bytes, and the start of another
+  products.set_slot(chunk, 1, {0x0102, 3001});
+  EXPECT_EQ(text_of(chunk), "\0\0\0\0\x02\x01\xB9\x0B\0"sv);
+  EXPECT_EQ(products.find_slot(chunk, 0x0102), 1U);
+  EXPECT_EQ(products.find_slot(chunk, 0), 0U);
+  EXPECT_EQ(products.find_slot(chunk, 0, 1), 2U) << "the incomplete slot is no slot";
+
+  // Without precursors a slot is the ID alone, and its neighbour keeps its bytes.
+  const NominalLayout peaks;
+  Bytes ids(4, std::byte{0xEE});
+  peaks.set_slot(ids, 0, {0x0304, 3001});
+  EXPECT_EQ(text_of(ids), "\x04\x03\xEE\xEE"sv);
+  EXPECT_EQ(peaks.find_slot(ids, 0), 2U);
+  EXPECT_EQ(text_of(peaks.encode_chunk(std::vector<IdSlot>{{5, 9}, {0, 9}})), "\x05\0\0\0"sv);
+}
+
 TEST(AccurateIdList, LossesShareValuesAndPrecisionWords) {
   std::vector<AccurateEntry> entries = {{0x5001'0203, 7, 100, 0x1234}};
   for (std::uint16_t id = 8; id < 17; ++id) entries.push_back({0x5001'0203, id, 3, 0x1234});
