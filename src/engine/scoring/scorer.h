@@ -46,8 +46,7 @@ class Scorer {
   /// As score_library_spectrum() of the whole record, which had accurate peaks in some form when
   /// `has_accurate_peaks`, and peak lines when `lines` are given. Only where reads_only_peaks().
   HitValues score_parsed_spectrum(SpectrumRecord& library, const msms::ParsedPeakLines* lines,
-                                  bool has_accurate_peaks, msms::Binning binning,
-                                  double bar = 0.0);
+                                  bool has_accurate_peaks, msms::Binning binning, double bar = 0.0);
 
   /// For an MS/MS search: false only when scoring that spectrum, without an mzbin record, would
   /// give all zero, or a match factor below `bar` (percent).
