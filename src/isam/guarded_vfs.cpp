@@ -178,9 +178,10 @@ struct IndexFile : WrappedFile<IndexFile> {
   static int file_size(sqlite3_file* file, sqlite3_int64* size) {
     return of(file).methods().xFileSize(of(file).model, size);
   }
+  /// No control overwrites a page, and SQLite ignores what some answer, such as the hint of the
+  /// size that a commit gives before its first write: a journal that failed to reach the file
+  /// there would be dropped unnoticed, and the pages that it saves overwritten after it.
   static int file_control(sqlite3_file* file, int operation, void* argument) {
-    const int flushed = of(file).flush_journal();
-    if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileControl(of(file).model, operation, argument);
   }
   static int device_characteristics(sqlite3_file* file) {
