@@ -109,7 +109,12 @@ struct JournalFile : WrappedFile<JournalFile> {
     }
     if (journal.held_back.empty()) journal.held_back_offset = offset;
     const auto* first = static_cast<const std::byte*>(bytes);
-    journal.held_back.insert(journal.held_back.end(), first, first + size);
+    // No exception may pass through SQLite. A failed insert leaves what was held back as it was.
+    try {
+      journal.held_back.insert(journal.held_back.end(), first, first + size);
+    } catch (const std::bad_alloc&) {
+      return SQLITE_IOERR_NOMEM;
+    }
     return SQLITE_OK;
   }
   static int truncate(sqlite3_file* file, sqlite3_int64 size) {
