@@ -67,8 +67,8 @@ struct IndexFile;
 /// A rollback journal that gathers what is written at its end and hands it to the system in one
 /// write, where SQLite would make three for each page. What it holds back reaches the file before
 /// anything else reads, truncates or syncs the journal, and before its index is written to, so the
-/// order of writes that a killed process leaves on the disk is the same. A journal that is emptied
-/// before any of it is written, as when a transaction is rolled back, is never written at all.
+/// order of writes that a killed process leaves on the disk is the same. (A rollback too asks for
+/// the journal's size first, and so writes what it holds back before reading it again.)
 struct JournalFile : WrappedFile<JournalFile> {
   /// Many pages and their frames. SQLite's own files take no more than 128 KiB in one write.
   static constexpr std::size_t kMaxHeldBack = 64 * 1024;
