@@ -142,8 +142,10 @@ struct JournalFile : WrappedFile<JournalFile> {
     if (flushed != SQLITE_OK) return flushed;
     return journal.methods().xFileControl(journal.model, operation, argument);
   }
+  /// A journal that SQLite keeps open must say so too: its debug builds assert it.
   static int device_characteristics(sqlite3_file* file) {
-    return of(file).methods().xDeviceCharacteristics(of(file).model);
+    return of(file).methods().xDeviceCharacteristics(of(file).model) |
+           SQLITE_IOCAP_UNDELETABLE_WHEN_OPEN;
   }
 };
 
