@@ -67,8 +67,8 @@ struct IndexFile;
 /// A rollback journal that gathers what is written at its end and hands it to the system in one
 /// write, where SQLite would make three for each page. What it holds back reaches the file before
 /// anything else reads, truncates or syncs the journal, and before its index is written to, so the
-/// order of writes that a killed process leaves on the disk is the same. A journal that is emptied
-/// before any of it is written, as when a transaction is rolled back, is never written at all.
+/// order of writes that a killed process leaves on the disk is the same. (A rollback too asks for
+/// the journal's size first, and so writes what it holds back before reading it again.)
 struct JournalFile : WrappedFile<JournalFile> {
   /// Many pages and their frames. SQLite's own files take no more than 128 KiB in one write.
   static constexpr std::size_t kMaxHeldBack = 64 * 1024;
@@ -109,7 +109,12 @@ struct JournalFile : WrappedFile<JournalFile> {
     }
     if (journal.held_back.empty()) journal.held_back_offset = offset;
     const auto* first = static_cast<const std::byte*>(bytes);
-    journal.held_back.insert(journal.held_back.end(), first, first + size);
+    // No exception may pass through SQLite. A failed insert leaves what was held back as it was.
+    try {
+      journal.held_back.insert(journal.held_back.end(), first, first + size);
+    } catch (const std::bad_alloc&) {
+      return SQLITE_IOERR_NOMEM;
+    }
     return SQLITE_OK;
   }
   static int truncate(sqlite3_file* file, sqlite3_int64 size) {
@@ -137,8 +142,10 @@ struct JournalFile : WrappedFile<JournalFile> {
     if (flushed != SQLITE_OK) return flushed;
     return journal.methods().xFileControl(journal.model, operation, argument);
   }
+  /// A journal that SQLite keeps open must say so too: its debug builds assert it.
   static int device_characteristics(sqlite3_file* file) {
-    return of(file).methods().xDeviceCharacteristics(of(file).model);
+    return of(file).methods().xDeviceCharacteristics(of(file).model) |
+           SQLITE_IOCAP_UNDELETABLE_WHEN_OPEN;
   }
 };
 
@@ -178,9 +185,10 @@ struct IndexFile : WrappedFile<IndexFile> {
   static int file_size(sqlite3_file* file, sqlite3_int64* size) {
     return of(file).methods().xFileSize(of(file).model, size);
   }
+  /// No control overwrites a page, and SQLite ignores what some answer, such as the hint of the
+  /// size that a commit gives before its first write: a journal that failed to reach the file
+  /// there would be dropped unnoticed, and the pages that it saves overwritten after it.
   static int file_control(sqlite3_file* file, int operation, void* argument) {
-    const int flushed = of(file).flush_journal();
-    if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileControl(of(file).model, operation, argument);
   }
   static int device_characteristics(sqlite3_file* file) {

@@ -6,11 +6,15 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 
+#include "isam/instance.h"
 #include "reliability/faulty_disk.h"
 #include "reliability/specimen.h"
 #include "reliability/trials.h"
+#include "support/temp_folder.h"
 
 namespace radida::test {
 namespace {
@@ -273,6 +277,77 @@ TEST_F(DiskFaults, BuildLosses) {
 TEST_F(DiskFaults, BuildAccuratePeaks) {
   ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK);
   try_build(RADIDA_BUILD_ACCURATE_MZ_INDEX, {}, "peak_em1.inu");
+}
+
+/// Keys spread over the whole index, so that a commit changes pages all through it.
+Bytes index_key(std::uint32_t number) {
+  Bytes key(8);
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    key[i] = static_cast<std::byte>((number * 2654435761U) >> (i % 4 * 8));
+  }
+  key.back() = static_cast<std::byte>(number);
+  return key;
+}
+
+std::set<std::pair<std::string, std::uint32_t>> all_keys(isam::Instance& isam,
+                                                         const std::string& path) {
+  std::set<std::pair<std::string, std::uint32_t>> keys;
+  auto index = isam.open(path);
+  if (!index) {
+    ADD_FAILURE() << "the index does not open";
+    return keys;
+  }
+  isam::Entry entry = index->first();
+  for (; entry; entry = index->next()) keys.emplace(text_of(entry.key), entry.position);
+  EXPECT_FALSE(entry.failed()) << "the index cannot be read to its end";
+  return keys;
+}
+
+// A full disk still lets a file be overwritten where it has room already, and the commit that
+// finds no room for the index to grow must leave it as it was.
+TEST(FullDisk, LeavesAnIndexAsItWasOrCommitted) {
+  constexpr std::uint32_t kKept = 2000;
+  constexpr std::uint32_t kAdded = 400;
+  const TempFolder temp;
+  const std::string folder = temp / "lib";
+  std::filesystem::create_directory(folder);
+  const std::string path = folder + "/keys.inu";
+  {
+    isam::Instance isam;
+    auto index = isam.create(path, {.key_length = 8});
+    for (std::uint32_t number = 1; number <= kKept; ++number) {
+      ASSERT_EQ(index->add(index_key(number), number), isam::Error::None);
+    }
+    ASSERT_EQ(index->commit(), isam::Error::None);
+  }
+  copy_folder(folder, temp / "saved");
+  isam::Instance reader;
+  const auto before = all_keys(reader, path);
+
+  const auto commit_with_fault = [&](Fault fault, int step) {
+    reader.close_idle_files();
+    copy_folder(temp / "saved", folder);
+    isam::Instance isam;
+    auto index = isam.open(path, isam::Access::Write);
+    for (std::uint32_t number = kKept + 1; number <= kKept + kAdded; ++number) {
+      EXPECT_EQ(index->add(index_key(number), number), isam::Error::None);
+    }
+    const FaultyDisk disk(fault, step, Steps::Writes);
+    const isam::Error committed = index->commit();
+    if (committed != isam::Error::None) index->rollback();
+    return std::pair(committed, disk.steps_made());
+  };
+  const int steps = commit_with_fault(Fault::OneFailure, INT_MAX).second;
+  for (int step = 1; step <= steps; ++step) {
+    SCOPED_TRACE(fmt::format("write {} of {}", step, steps));
+    const isam::Error committed = commit_with_fault(Fault::NoRoom, step).first;
+    const auto after = all_keys(reader, path);
+    if (committed != isam::Error::None) {
+      EXPECT_EQ(after, before);
+    } else {
+      EXPECT_EQ(after.size(), before.size() + kAdded);
+    }
+  }
 }
 
 }  // namespace

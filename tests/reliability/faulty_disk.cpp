@@ -2,6 +2,7 @@
 #include "reliability/faulty_disk.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -32,15 +33,24 @@ bool succeeds(Step step) {
   if (++plan->steps_made < plan->step) return true;
   if (plan->fault == Fault::Kill) raise(SIGKILL);
   const bool needs_room = step != Step::Freeing;
-  const bool fails = plan->fault == Fault::FullDisk ? needs_room : plan->steps_made == plan->step;
+  const bool fails = plan->fault == Fault::OneFailure ? plan->steps_made == plan->step : needs_room;
   if (fails) errno = needs_room ? ENOSPC : EIO;
   return !fails;
+}
+
+/// A full disk still takes what overwrites blocks that a file has.
+bool takes_overwrite(int file, size_t size, off_t offset) {
+  struct stat status {};
+  return plan && plan->fault == Fault::NoRoom && plan->steps_made >= plan->step &&
+         ::fstat(file, &status) == 0 && offset + static_cast<off_t>(size) <= status.st_size;
 }
 
 /// The kernel stops a write between two pages, and in some file they meet in the middle of it.
 ssize_t write_at(int file, const void* data, size_t size, off_t offset) {
   note_write(file, data, size, offset);
-  const bool torn = plan && plan->fault != Fault::OneFailure && plan->steps_made + 1 == plan->step;
+  if (takes_overwrite(file, size, offset)) return syscall(SYS_pwrite64, file, data, size, offset);
+  const bool torn = plan && (plan->fault == Fault::FullDisk || plan->fault == Fault::Kill) &&
+                    plan->steps_made + 1 == plan->step;
   if (torn && size > 1) {
     const ssize_t written = syscall(SYS_pwrite64, file, data, size / 2, offset);
     succeeds(Step::Write);

@@ -8,6 +8,7 @@ namespace radida::test {
 enum class Fault : std::uint8_t {
   OneFailure,  ///< the step fails, and the disk is well again
   FullDisk,    ///< half of a write arrives; from then on only removing and shortening work
+  NoRoom,      ///< from then on a write fails where it would make a file longer, as on a real disk
   Kill,        ///< half of a write arrives, and the process gets SIGKILL
 };
 
