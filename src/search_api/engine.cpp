@@ -1,6 +1,7 @@
 // The one object that outlives the host's calls.
 #include "search_api/engine.h"
 
+#include "isam/guarded_vfs.h"
 #include "maintenance/files/file_set.h"
 
 namespace radida::api {
@@ -34,6 +35,8 @@ void Engine::close_libraries() {
 }
 
 Engine& process_engine() {
+  // The engine's files close through SQLite's access to them, which must therefore outlive it.
+  [[maybe_unused]] static const char* const access = isam::guarded_vfs();
   static Engine engine;
   return engine;
 }
