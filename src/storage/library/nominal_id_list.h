@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <span>
 
@@ -59,13 +58,8 @@ struct NominalLayout {
 
   /// `index` must be below slot_count().
   IdSlot slot_at(ByteView chunk, std::size_t index) const {
-    const std::byte* stored = &chunk[index * slot_width()];
-    IdSlot slot;
-    std::memcpy(&slot.id_offset, stored, sizeof slot.id_offset);
-    if (precursors) {
-      std::memcpy(&slot.precursor, stored + sizeof slot.id_offset, sizeof slot.precursor);
-    }
-    return slot;
+    ByteReader reader(chunk.subspan(index * slot_width(), slot_width()));
+    return {reader.u16(), reader.u16()};
   }
 
   /// The first slot from `from` on that holds `id_offset`, or slot_count() when there is none. An
