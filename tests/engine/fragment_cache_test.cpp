@@ -106,6 +106,19 @@ TEST_F(FragmentCacheTest, KeepsNoSpectrumWhoseLinesASearchMightCutShort) {
   EXPECT_TRUE(cache.recall(locator));
 }
 
+TEST_F(FragmentCacheTest, KeepsNoSpectrumWhosePeakTextDidNotFit) {
+  const Locator locator = add();
+  // Less room than its three lines take: a search with more room reads them all.
+  constexpr std::size_t kShortText = 16;
+  host.libraries().settings().sizes.peak_text = kShortText;
+  OwnedSpectrum short_of_room({.peak_text = kShortText, .peak_lines = 100});
+  ASSERT_EQ(host.read(locator, *short_of_room), 0);
+  ASSERT_LT(short_of_room->peak_lines_count, 0) << "the text was too long to read";
+  cache.begin_search();
+  cache.remember(*short_of_room, compared());
+  EXPECT_FALSE(cache.recall(locator));
+}
+
 TEST_F(FragmentCacheTest, KeepsLinesWithoutATabOrAnMzAsTheMatcherWouldReadThem) {
   const Locator locator = add({"90.5 7", "no number", "0\t5", "120.25\t8\tlabel", "130.5\t9"});
   cache.begin_search();

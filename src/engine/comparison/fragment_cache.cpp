@@ -32,6 +32,8 @@ bool fits_record(const SpectrumRecord& spectrum, const HitName* name) {
 /// A search reads as many peak lines as it has room for, which is never less than the engine's
 /// sizes. A spectrum within them reads alike in every search.
 bool reads_alike_in_every_search(const SpectrumRecord& spectrum, const EngineSizes& sizes) {
+  // Lines that did not fit are counted below 0: with more room, they may all be read.
+  if (spectrum.peak_lines_count < 0) return false;
   const AccuratePeaks lines(spectrum);
   if (lines.form() != PeakForm::Text) return true;
   std::size_t bytes = 0;
