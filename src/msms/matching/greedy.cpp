@@ -38,10 +38,6 @@ void pair_up(const Comparison& comparison, const Weighting& weighting, Match mat
 void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weighting& weighting,
                                        double lowest_mz, Pass& pass) {
   const BinNumber reach = comparison.axis().reach();
-  const auto measure = [&](Seeker& seeker) {
-    seeker.distance = std::min(distance_to(comparison, seeker.below, seeker.number),
-                               distance_to(comparison, seeker.above, seeker.number));
-  };
   // Tries the bins at the seeker's distance: the stronger free one wins, the upper among equals.
   const auto try_nearest = [&](Seeker& seeker) {
     Index best = kNone;
@@ -59,9 +55,36 @@ void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weigh
   };
 
   const auto is_done = [reach](const Seeker& seeker) { return seeker.distance > reach; };
+  place_seekers(comparison, lowest_mz, pass);
+  if (comparison.bins().size() <= comparison.first_bin) return;
+
+  for (; !seekers_.empty(); std::erase_if(seekers_, is_done)) {
+    const BinNumber nearest = std::ranges::min(seekers_, {}, &Seeker::distance).distance;
+    for (Seeker& seeker : seekers_) {
+      if (seeker.distance != nearest) continue;
+      if (const Index bin = try_nearest(seeker); bin == kNone) {
+        measure(comparison, seeker);
+      } else {
+        pair_up(comparison, weighting, {bin, seeker.peak, 1}, pass);
+        seeker.distance = kOutOfReach;
+      }
+    }
+  }
+  std::ranges::sort(pass.matches, {}, &Match::bin);
+  pass.link_matches();
+}
+
+void GreedyMatcher::measure(const Comparison& comparison, Seeker& seeker) {
+  seeker.distance = std::min(distance_to(comparison, seeker.below, seeker.number),
+                             distance_to(comparison, seeker.above, seeker.number));
+}
+
+void GreedyMatcher::place_seekers(const Comparison& comparison, double lowest_mz,
+                                  const Pass& pass) {
   seekers_.clear();
   const std::span<const Bin> bins = comparison.bins().subspan(comparison.first_bin);
   if (bins.empty()) return;
+  const BinNumber reach = comparison.axis().reach();
   // Peaks beyond the ends of the query would find no bin within reach.
   const BinNumber lowest = bins.front().number - reach;
   const BinNumber highest = bins.back().number + reach;
@@ -72,24 +95,9 @@ void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weigh
     const auto above =
         static_cast<Index>(comparison.binned.first_with_number(number, comparison.first_bin));
     Seeker seeker{index, number, above - 1, above, 0};
-    measure(seeker);
-    if (!is_done(seeker)) seekers_.push_back(seeker);
+    measure(comparison, seeker);
+    if (seeker.distance <= reach) seekers_.push_back(seeker);
   }
-
-  for (; !seekers_.empty(); std::erase_if(seekers_, is_done)) {
-    const BinNumber nearest = std::ranges::min(seekers_, {}, &Seeker::distance).distance;
-    for (Seeker& seeker : seekers_) {
-      if (seeker.distance != nearest) continue;
-      if (const Index bin = try_nearest(seeker); bin == kNone) {
-        measure(seeker);
-      } else {
-        pair_up(comparison, weighting, {bin, seeker.peak, 1}, pass);
-        seeker.distance = kOutOfReach;
-      }
-    }
-  }
-  std::ranges::sort(pass.matches, {}, &Match::bin);
-  pass.link_matches();
 }
 
 }  // namespace radida::msms

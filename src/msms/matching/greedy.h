@@ -26,6 +26,10 @@ class GreedyMatcher {
     BinNumber distance;  ///< to the nearer of the two
   };
 
+  static void measure(const Comparison& comparison, Seeker& seeker);
+  /// A seeker for each peak from `lowest_mz` on that has a bin within reach.
+  void place_seekers(const Comparison& comparison, double lowest_mz, const Pass& pass);
+
   std::vector<Seeker> seekers_;
 };
 
