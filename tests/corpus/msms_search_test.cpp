@@ -28,6 +28,26 @@ double top_hit_accuracy(const Host& host, const radida_search_options& options) 
   return 100.0 * right / total;
 }
 
+/// A search in one pass without annotation, precursors within 2,000 ppm.
+constexpr radida_search_options one_pass_options(std::uint8_t passes) {
+  return {.search_letter = RADIDA_MSMS,
+          .min_mz = 1,
+          .msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM,
+          .pass_options = passes,
+          .precursor_tolerance = 2000,
+          .product_tolerance = 1};
+}
+
+/// All that a host sees of a one-pass search's hits.
+auto one_pass_hits(SearchCall& call) {
+  call.request.count = 0;
+  call.request.compared_count = 0;
+  EXPECT_EQ(call.run_one_pass(), RADIDA_OK);
+  return std::tuple(call.ids(), call.filled(call.scores), call.filled(call.reverse_scores),
+                    call.filled(call.probabilities), call.names(),
+                    std::uint32_t{call.request.compared_count});
+}
+
 TEST(MsmsAccuracy, FindsTheCompoundWithinThePrecursorWindow) {
   const TempFolder folder;
   const Host host(std::vector{write_msms_library(folder / "msms")});
@@ -63,26 +83,13 @@ TEST(MsmsOnePass, PassingOverUnmatchedSpectraKeepsTheHits) {
   auto queries = formats::SpectrumFile::open(corpus().file("msms-queries.msp")).value();
   SearchCall call(host, 'E', OwnedSpectrum(kAllBuffers));
   call.request.max_hits = 100;
-  const auto hits = [&] {
-    call.request.count = 0;
-    call.request.compared_count = 0;
-    EXPECT_EQ(call.run_one_pass(), RADIDA_OK);
-    return std::tuple(call.ids(), call.filled(call.scores), call.filled(call.reverse_scores),
-                      call.filled(call.probabilities), call.names(),
-                      std::uint32_t{call.request.compared_count});
-  };
   for (int number = 0; queries.read_next({}, *call.query) == formats::Entry::Spectrum; ++number) {
     if (number % kEvery != 0) continue;
     for (const std::uint8_t passes : {RADIDA_SECOND_PASS, RADIDA_ANY_PRECURSOR}) {
-      call.request.options = {.search_letter = RADIDA_MSMS,
-                              .min_mz = 1,
-                              .msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM,
-                              .pass_options = passes,
-                              .precursor_tolerance = 2000,
-                              .product_tolerance = 1};
+      call.request.options = one_pass_options(passes);
       ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
-      const auto every_spectrum_scored = hits();
-      EXPECT_EQ(hits(), every_spectrum_scored) << number << ' ' << int{passes};
+      const auto every_spectrum_scored = one_pass_hits(call);
+      EXPECT_EQ(one_pass_hits(call), every_spectrum_scored) << number << ' ' << int{passes};
     }
   }
 }
@@ -97,24 +104,14 @@ TEST(MsmsOnePass, PassingOverSpectraThatCannotEnterTheListKeepsTheHits) {
   call.request.max_hits = 100;
   const auto hits = [&](bool bounded) {
     host.libraries().settings().bounds_msms_scores = bounded;
-    call.request.count = 0;
-    call.request.compared_count = 0;
-    EXPECT_EQ(call.run_one_pass(), RADIDA_OK);
-    return std::tuple(call.ids(), call.filled(call.scores), call.filled(call.reverse_scores),
-                      call.filled(call.probabilities), call.names(),
-                      std::uint32_t{call.request.compared_count});
+    return one_pass_hits(call);
   };
   int number = 0;
   constexpr int kEvery = 5;
   for (; queries.read_next({}, *call.query) == formats::Entry::Spectrum; ++number) {
     if (number % kEvery != 0) continue;
     for (const std::uint8_t passes : {RADIDA_SECOND_PASS, RADIDA_ANY_PRECURSOR}) {
-      call.request.options = {.search_letter = RADIDA_MSMS,
-                              .min_mz = 1,
-                              .msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM,
-                              .pass_options = passes,
-                              .precursor_tolerance = 2000,
-                              .product_tolerance = 1};
+      call.request.options = one_pass_options(passes);
       const auto every_spectrum_scored = hits(false);
       EXPECT_EQ(hits(true), every_spectrum_scored) << number << ' ' << int{passes};
     }

@@ -183,6 +183,17 @@ constexpr Mode kModes[] = {
     {"any precursor, whole spectra", RADIDA_ANY_PRECURSOR, 0, 2, 1},
 };
 
+/// Without annotation and with precursors within 2,000 ppm, as every search here; the lowest m/z
+/// stays as it is.
+void search_in(const Mode& mode, SearchCall& call) {
+  radida_search_options& options = call.request.options;
+  options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
+  options.pass_options = mode.pass_options;
+  options.dynamic_programming = mode.dynamic_programming;
+  options.precursor_tolerance = 2000;
+  options.product_tolerance = mode.product_tolerance;
+}
+
 TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
   constexpr int kLibrarySize = 300;
   constexpr int kQueries = 12;
@@ -203,11 +214,7 @@ TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
       for (const RandomSpectrum& query : queries) {
         SearchCall call(host, 'E', test::make_spectrum(query.query()));
         call.request.max_hits = max_hits;
-        call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
-        call.request.options.pass_options = mode.pass_options;
-        call.request.options.dynamic_programming = mode.dynamic_programming;
-        call.request.options.precursor_tolerance = 2000;
-        call.request.options.product_tolerance = mode.product_tolerance;
+        search_in(mode, call);
         call.request.options.min_mz = mode.min_mz;
         SCOPED_TRACE(fmt::format("{}, {} hits, query at {}", mode.name, max_hits, query.precursor));
 
@@ -250,11 +257,7 @@ TEST(UnmatchedSpectra, KeptSpectraAreComparedWithoutTheirPeakTexts) {
   for (const Mode& mode : kModes) {
     SearchCall call(host, 'E', test::make_spectrum(query.query()));
     call.request.max_hits = 5;
-    call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
-    call.request.options.pass_options = mode.pass_options;
-    call.request.options.dynamic_programming = mode.dynamic_programming;
-    call.request.options.precursor_tolerance = 2000;
-    call.request.options.product_tolerance = mode.product_tolerance;
+    search_in(mode, call);
     SCOPED_TRACE(mode.name);
 
     ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
@@ -280,10 +283,7 @@ TEST(UnmatchedSpectra, AnAdditionShowsInTheNextSearch) {
   }
   SearchCall call(host, 'E', test::make_spectrum(query.query()));
   call.request.max_hits = 3;
-  call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
-  call.request.options.pass_options = RADIDA_SECOND_PASS;
-  call.request.options.precursor_tolerance = 2000;
-  call.request.options.product_tolerance = 1;
+  search_in(kModes[0], call);
   const Outcome before = search(call);
   ASSERT_EQ(search(call), before);
 
@@ -310,10 +310,7 @@ TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {
       std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});
   SearchCall call(host, 'E', test::make_spectrum(query.query()));
   call.request.max_hits = 2;
-  call.request.options.msms_flags = RADIDA_ANNOTATION_OFF | RADIDA_PRECURSOR_PPM;
-  call.request.options.pass_options = RADIDA_SECOND_PASS;
-  call.request.options.precursor_tolerance = 2000;
-  call.request.options.product_tolerance = 1;
+  search_in(kModes[0], call);
   std::uint32_t compared_before = 0;
   for (const int cancel_percent : {2, 20, 50, 80}) {
     ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
