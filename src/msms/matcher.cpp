@@ -162,6 +162,7 @@ class Matcher::Search {
   /// it selects its peaks in, and greedy matching takes the strongest first.
   std::span<const LibraryPeak> peaks_to_select() {
     if (settings_.dynamic_programming || library_.in_intensity_order()) return library_.peaks();
+    if (const auto ordered = library_.strongest_first()) return *ordered;
     return intensity_order_.of(library_.peaks());
   }
 

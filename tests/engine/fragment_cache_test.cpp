@@ -61,6 +61,8 @@ TEST_F(FragmentCacheTest, GivesBackWhatItWasGivenUntilTheLibraryChanges) {
   ASSERT_TRUE(kept->record && kept->record->lines);
   EXPECT_THAT(kept->record->lines->intensities, ElementsAre(10.0, 20.0, 30.0));
   EXPECT_THAT(kept->record->lines->numbers, ElementsAre(0U, 1U, 2U));
+  ASSERT_TRUE(kept->record->lines->strongest_first);
+  EXPECT_THAT(*kept->record->lines->strongest_first, ElementsAre(2, 1, 0));
   EXPECT_THAT(kept->record->nominal_mzs, ElementsAre(100, 150, 201));
   EXPECT_THAT(kept->record->nominal_abundances, ElementsAre(333, 666, 999));
   EXPECT_EQ(kept->record->name, "comparable");
@@ -131,6 +133,8 @@ TEST_F(FragmentCacheTest, KeepsLinesWithoutATabOrAnMzAsTheMatcherWouldReadThem) 
   EXPECT_TRUE(std::isnan(lines.intensities[0])) << "a line without a tab is never used";
   EXPECT_THAT(lines.intensities.subspan(1), ElementsAre(8.0, 9.0));
   EXPECT_THAT(lines.numbers, ElementsAre(0U, 3U, 4U));
+  ASSERT_TRUE(lines.strongest_first);
+  EXPECT_THAT(*lines.strongest_first, ElementsAre(2, 1)) << "the line without a tab is no peak";
 
   restore_kept_record(*kept, locator, *record);
   EXPECT_EQ(record->peak_lines_count, 0) << "the matcher must take the kept lines";
@@ -156,12 +160,12 @@ TEST_F(FragmentCacheTest, HoldsNoMoreThanTheSettingOrTwiceThePeaksThatItStandsFo
     }
     return kept;
   };
-  host.libraries().settings().fragment_cache_bytes = 5600;
-  EXPECT_EQ(fill(1200), std::pair(3, 0)) << "each whole entry takes some 1,700 bytes";
-  EXPECT_LE(cache.held_bytes(), 5600U);
+  host.libraries().settings().fragment_cache_bytes = 6400;
+  EXPECT_EQ(fill(1200), std::pair(3, 0)) << "each whole entry takes some 1,900 bytes";
+  EXPECT_LE(cache.held_bytes(), 6400U);
   host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
   EXPECT_EQ(fill(1200), std::pair(6, 0));
-  EXPECT_EQ(fill(500), std::pair(0, 6)) << "fragments take some 870 bytes, whole ones 2,100";
+  EXPECT_EQ(fill(500), std::pair(0, 6)) << "fragments take some 890 bytes, whole ones 2,300";
   EXPECT_EQ(fill(300), std::pair(0, 0)) << "twice 300 bytes are less than any entry";
   EXPECT_EQ(cache.held_bytes(), 0U);
 }

@@ -5,15 +5,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include "msms/fixtures.h"
 #include "msms/matching/fragment_reach.h"
 #include "msms/matching/shifted_peaks.h"
 #include "msms/spectra/bin_axis.h"
+#include "msms/spectra/library_peaks.h"
 
 namespace radida::test {
 namespace {
@@ -262,6 +265,82 @@ TEST(Matching, OrdersTheLibraryPeaksOnceAsTheirSortByIntensityWould) {
     msms::sort_by_intensity(sorted);
     EXPECT_EQ(index_order(order.of(peaks)), index_order(sorted)) << count;
   }
+}
+
+/// Kept peak lines come with their order, strongest first; taken in it, the peaks that a
+/// comparison reads must score as when the comparison sorts them itself. Ties in intensity and
+/// in distance to a bin, lines that are never peaks, and peaks that the limits leave out all
+/// test the places that the order names.
+TEST(Matching, TakesKeptLinesInTheOrderThatSortingThemWouldGive) {
+  std::mt19937 random(29);
+  const auto pick = [&](std::span<const double> values) {
+    return values[random() % values.size()];
+  };
+  constexpr double kQueryMzs[] = {120.0, 180.0, 250.0, 300.0, 420.0};
+  constexpr double kOffsets[] = {-0.005, -0.002, 0.0, 0.002, 0.005, 0.03};
+  constexpr double kIntensities[] = {10.0, 10.0, 50.0, 999.0};
+  constexpr double kNeverPeaks[] = {std::numeric_limits<double>::quiet_NaN(), 0.0, -4.0};
+  const auto scores_of = [](const msms::MatchResult& result) {
+    const auto of = [](const msms::PassScores& s) {
+      return std::tuple(s.dot_product, s.reverse, s.score, s.noise_corrected, s.partial,
+                        s.matched_peaks);
+    };
+    return std::tuple(of(result.primary), of(result.unshifted), result.partial_score,
+                      result.delta_mass);
+  };
+  SearchOptions from_150 = with_second_pass(plain_options());
+  from_150.min_mz = {150.0};
+  SearchOptions without_precursor = plain_options();
+  without_precursor.msms.exclude_precursor = true;
+  const SearchOptions kOptions[] = {plain_options(), with_second_pass(plain_options()), from_150,
+                                    without_precursor};
+
+  int matched = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    Msms query{.precursor = 450.0, .charge = 2};
+    for (const double mz : kQueryMzs) query.peaks.push_back({mz, pick(kIntensities)});
+    Msms library{.precursor = 400.0 + static_cast<double>(random() % 3) * 25.0, .charge = 2};
+    for (int i = 0; i < 12; ++i) {
+      const double shift = random() % 2 == 0 ? 0.0 : 50.0;
+      library.peaks.push_back({pick(kQueryMzs) + pick(kOffsets) - shift, pick(kIntensities)});
+    }
+    std::ranges::sort(library.peaks, {}, &Peak::mz);
+    OwnedSpectrum record = library.record();
+    msms::PeakLineColumns columns;
+    ASSERT_TRUE(msms::parse_peak_lines(*record, columns));
+    for (double& intensity : columns.intensities) {
+      if (random() % 6 == 0) intensity = pick(kNeverPeaks);
+    }
+    std::vector<std::uint16_t> order;
+    ASSERT_TRUE(msms::append_strongest_first(columns.intensities, order));
+    // Scores seldom tell equal peaks apart, so the order itself is compared too.
+    std::vector<msms::LibraryPeak> peaks;
+    for (std::size_t i = 0; i < columns.intensities.size(); ++i) {
+      if (!(columns.intensities[i] > 0.0)) continue;
+      peaks.push_back({.mz = columns.mzs[i],
+                       .intensity = columns.intensities[i],
+                       .index_in_record = static_cast<msms::Index>(columns.numbers[i])});
+    }
+    msms::sort_by_intensity(peaks);
+    ASSERT_EQ(order.size(), peaks.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      EXPECT_EQ(static_cast<msms::Index>(columns.numbers[order[i]]), peaks[i].index_in_record);
+    }
+    msms::ParsedPeakLines ordered = columns.view();
+    ordered.strongest_first = order;
+
+    for (const SearchOptions& options : kOptions) {
+      msms::Matcher matcher(*query.record(), options);
+      const msms::ParsedPeakLines sorted = columns.view();
+      const msms::MatchResult expected =
+          matcher.match_parsed(*record, &sorted, msms::Binning::Exact);
+      EXPECT_EQ(scores_of(matcher.match_parsed(*record, &ordered, msms::Binning::Exact)),
+                scores_of(expected))
+          << trial;
+      matched += expected.matched() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(matched, 400);
 }
 
 TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {

@@ -94,10 +94,13 @@ std::optional<KeptSpectrum> FragmentCache::recall(Locator locator) {
           std::string_view(names_).substr(entry.first_name + entry.name_size, entry.shown_size),
       .has_named_mods = entry.has_named_mods});
   if (entry.has_lines) {
-    record.lines = msms::ParsedPeakLines{
+    msms::ParsedPeakLines& lines = record.lines.emplace(msms::ParsedPeakLines{
         kept.fragments.mzs, part(lines_.intensities, entry.first_intensity, entry.mz_count),
         entry.first_number == kCounted ? part(counting_, 0, entry.mz_count)
-                                       : part(lines_.numbers, entry.first_number, entry.mz_count)};
+                                       : part(lines_.numbers, entry.first_number, entry.mz_count)});
+    if (entry.has_order) {
+      lines.strongest_first = part(strongest_first_, entry.first_order, entry.order_count);
+    }
   }
   return kept;
 }
@@ -116,6 +119,7 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
               .first_mz = static_cast<std::uint32_t>(lines_.mzs.size()),
               .first_intensity = static_cast<std::uint32_t>(lines_.intensities.size()),
               .first_number = static_cast<std::uint32_t>(lines_.numbers.size()),
+              .first_order = static_cast<std::uint32_t>(strongest_first_.size()),
               .first_nominal = static_cast<std::uint32_t>(nominal_mzs_.size()),
               .first_name = static_cast<std::uint32_t>(names_.size()),
               .precursor_mz = spectrum.precursor_mz,
@@ -162,7 +166,11 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
 
 std::size_t FragmentCache::append_peaks(const SpectrumRecord& spectrum, Entry& entry) {
   entry.has_lines = msms::parse_peak_lines(spectrum, lines_);
-  if (!entry.has_lines) {
+  if (entry.has_lines) {
+    entry.has_order = msms::append_strongest_first(
+        std::span(lines_.intensities).subspan(entry.first_intensity), strongest_first_);
+    entry.order_count = static_cast<std::uint32_t>(strongest_first_.size() - entry.first_order);
+  } else {
     const msms::NominalPeaks nominal(spectrum);
     for (int i = 0; i < nominal.size(); ++i) {
       lines_.mzs.push_back(static_cast<double>(nominal[i].mz));
@@ -200,6 +208,7 @@ std::size_t FragmentCache::held_bytes() const {
   return place_count_ * sizeof(std::uint32_t) + entries_.size() * sizeof(Entry) +
          (lines_.mzs.size() + lines_.intensities.size()) * sizeof(double) +
          (lines_.numbers.size() + counting_.size()) * sizeof(std::uint32_t) +
+         strongest_first_.size() * sizeof(std::uint16_t) +
          (nominal_mzs_.size() + nominal_abundances_.size()) * sizeof(std::uint16_t) + names_.size();
 }
 
@@ -225,6 +234,7 @@ void FragmentCache::clear() {
   entries_ = {};
   lines_ = {};
   counting_ = {};
+  strongest_first_ = {};
   nominal_mzs_ = {};
   nominal_abundances_ = {};
   names_ = {};
@@ -235,11 +245,13 @@ void FragmentCache::clear() {
 void FragmentCache::drop_record(Entry& entry) {
   lines_.intensities.resize(entry.first_intensity);
   if (entry.first_number != kCounted) lines_.numbers.resize(entry.first_number);
+  strongest_first_.resize(entry.first_order);
   nominal_mzs_.resize(entry.first_nominal);
   nominal_abundances_.resize(entry.first_nominal);
   names_.resize(entry.first_name);
   entry.has_record = false;
   entry.has_lines = false;
+  entry.has_order = false;
 }
 
 void FragmentCache::drop_from(Entry& entry) {

@@ -87,6 +87,8 @@ class FragmentCache {
     std::uint32_t mz_count;
     std::uint32_t first_intensity;  ///< if it has lines
     std::uint32_t first_number;     ///< if it has lines; kCounted when they are 0, 1, 2 and on
+    std::uint32_t first_order;      ///< if it has lines and they could be ordered
+    std::uint32_t order_count;
     std::uint32_t first_nominal;
     std::uint32_t first_name;
     std::uint16_t nominal_count;
@@ -102,6 +104,7 @@ class FragmentCache {
     char polarity;
     bool has_record;
     bool has_lines;
+    bool has_order;
     bool has_accurate_peaks;
     bool has_named_mods;
   };
@@ -133,6 +136,8 @@ class FragmentCache {
   /// some line was left out for want of an m/z.
   msms::PeakLineColumns lines_;
   std::vector<std::uint32_t> counting_;  ///< 0, 1, 2 and on, as far as the most lines of one
+  /// Of the entries with lines: which lines a comparison takes first, so that it need not sort.
+  std::vector<std::uint16_t> strongest_first_;
   std::vector<std::uint16_t> nominal_mzs_;
   std::vector<std::uint16_t> nominal_abundances_;
   std::string names_;

@@ -43,6 +43,21 @@ void PeakLineColumns::clear() {
 
 ParsedPeakLines PeakLineColumns::view() const { return {mzs, intensities, numbers}; }
 
+bool append_strongest_first(std::span<const double> intensities,
+                            std::vector<std::uint16_t>& order) {
+  constexpr std::size_t kMostPlaces = std::size_t{std::numeric_limits<std::uint16_t>::max()} + 1;
+  if (intensities.size() > kMostPlaces) return false;
+  const auto first = static_cast<std::ptrdiff_t>(order.size());
+  for (std::size_t place = 0; place < intensities.size(); ++place) {
+    // NaN, for a line without a tab, is not above 0 either.
+    if (intensities[place] > 0.0) order.push_back(static_cast<std::uint16_t>(place));
+  }
+  std::stable_sort(order.begin() + first, order.end(), [&](std::uint16_t a, std::uint16_t b) {
+    return intensities[a] > intensities[b];
+  });
+  return true;
+}
+
 bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
                       std::vector<std::string_view>* labels) {
   const AccuratePeaks lines(record);
@@ -61,6 +76,7 @@ bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
 bool LibraryPeaks::read(Comparison& comparison, const ParsedPeakLines* lines) {
   peaks_.clear();
   labels_.clear();
+  line_order_.reset();
   profile_.clear();
   const Query& query = comparison.query;
   const bool accurate = !comparison.settings.hybrid;
@@ -83,6 +99,7 @@ bool LibraryPeaks::read(Comparison& comparison, const ParsedPeakLines* lines) {
     own_lines_.clear();
     own_labels_.clear();
     if (accurate && lines != nullptr) {
+      line_order_ = lines->strongest_first;
       read_peak_lines(comparison, survey.starts, *lines, {});
     } else if (accurate && parse_peak_lines(comparison.record, own_lines_, &own_labels_)) {
       read_peak_lines(comparison, survey.starts, own_lines_.view(), own_labels_);
@@ -91,6 +108,16 @@ bool LibraryPeaks::read(Comparison& comparison, const ParsedPeakLines* lines) {
     }
   }
   return std::ranges::any_of(peaks_, &LibraryPeak::in_range);
+}
+
+std::optional<std::span<const LibraryPeak>> LibraryPeaks::strongest_first() {
+  if (!line_order_) return std::nullopt;
+  strongest_first_.clear();
+  for (const std::uint16_t line : *line_order_) {
+    if (const Index peak = peak_of_line_[line]; peak != kNone)
+      strongest_first_.push_back(peaks_[peak]);
+  }
+  return strongest_first_;
 }
 
 LibraryPeaks::Survey LibraryPeaks::read_mzbin_peaks(const Comparison& comparison) {
@@ -198,6 +225,7 @@ void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts
   std::optional<double> lowest;
   bool reached_range = false;
   bool left_range = false;
+  if (line_order_) peak_of_line_.assign(lines.mzs.size(), kNone);
   for (std::size_t i = 0; i < lines.mzs.size(); ++i) {
     const double mz = lines.mzs[i];
     const double intensity = lines.intensities[i];
@@ -210,6 +238,7 @@ void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts
     left_range = left_range || mz > query.high_mz.exact;
     const bool in_range = reached_range && !left_range;
     if (usable && (in_range || comparison.settings.second_pass)) {
+      if (line_order_) peak_of_line_[i] = static_cast<Index>(peaks_.size());
       peaks_.push_back({mz, intensity, static_cast<Index>(lines.numbers[i]), in_range});
       if (!labels.empty()) labels_.push_back(labels[i]);
     }

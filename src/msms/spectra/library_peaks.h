@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ struct ParsedPeakLines {
   /// NaN, which no parsed number is, for a line without a tab: such a line is never used.
   std::span<const double> intensities;
   std::span<const std::uint32_t> numbers;  ///< of each line among the record's lines
+  /// What append_strongest_first() gave for these lines, if it was asked; the comparison then
+  /// orders the peaks by it instead of sorting them.
+  std::optional<std::span<const std::uint16_t>> strongest_first{};
 };
 
 /// What parse_peak_lines() appends to, for one record or many.
@@ -36,6 +40,12 @@ struct PeakLineColumns {
 bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
                       std::vector<std::string_view>* labels = nullptr);
 
+/// Appends the places of the lines whose `intensities` are above 0, which are all that can become
+/// peaks: strongest first, and among equals in their order. Any of their peaks taken in this order
+/// are in the order that sort_by_intensity() gives them. False, appending nothing, where there are
+/// more lines than the places can number.
+bool append_strongest_first(std::span<const double> intensities, std::vector<std::uint16_t>& order);
+
 /// Keeps its memory from one spectrum to the next.
 class LibraryPeaks {
  public:
@@ -50,6 +60,9 @@ class LibraryPeaks {
   bool in_intensity_order() const { return in_intensity_order_; }
   /// One for each of peaks() when they came from peak lines, else none.
   std::span<const std::string_view> labels() const { return labels_; }
+  /// peaks() strongest first, where the lines came with that order; else nothing. The result lasts
+  /// until the next call or read().
+  std::optional<std::span<const LibraryPeak>> strongest_first();
 
  private:
   /// What the prefilter needs besides the profile.
@@ -70,6 +83,11 @@ class LibraryPeaks {
 
   std::vector<LibraryPeak> peaks_;
   std::vector<std::string_view> labels_;
+  /// Of the lines that were read, when they came with it.
+  std::optional<std::span<const std::uint16_t>> line_order_;
+  /// For each of those lines, its index in peaks_, or kNone.
+  std::vector<Index> peak_of_line_;
+  std::vector<LibraryPeak> strongest_first_;
   /// Those of the record, when they were not given.
   PeakLineColumns own_lines_;
   std::vector<std::string_view> own_labels_;
