@@ -120,6 +120,16 @@ std::optional<std::span<const LibraryPeak>> LibraryPeaks::strongest_first() {
   return strongest_first_;
 }
 
+void LibraryPeaks::add_peak(double mz, double intensity, Index index_in_record, bool in_range) {
+  // Made in place: a peak built elsewhere and copied in is read back before its narrow fields
+  // have been written, which stalls the copy.
+  LibraryPeak& peak = peaks_.emplace_back();
+  peak.mz = mz;
+  peak.intensity = intensity;
+  peak.index_in_record = index_in_record;
+  peak.in_range = in_range;
+}
+
 LibraryPeaks::Survey LibraryPeaks::read_mzbin_peaks(const Comparison& comparison) {
   const Query& query = comparison.query;
   const MzbinRecord& record = *comparison.mzbin;
@@ -140,7 +150,7 @@ LibraryPeaks::Survey LibraryPeaks::read_mzbin_peaks(const Comparison& comparison
     if (!comparison.exclusion.holds_library_peak(mz)) {
       if (limits.contains(mz)) lowest = std::min(lowest, mz);
       if (in_range || comparison.settings.second_pass) {
-        peaks_.push_back({mz, intensity, static_cast<Index>(i), in_range});
+        add_peak(mz, intensity, static_cast<Index>(i), in_range);
       }
     }
     if (!in_range) continue;
@@ -210,7 +220,7 @@ void LibraryPeaks::read_nominal_peaks(const Comparison& comparison, double first
     const auto mz = static_cast<double>(peak.mz);
     const bool in_range = mz >= first_mz && peak.mz <= query.high_mz.whole;
     if (in_range || comparison.settings.second_pass) {
-      peaks_.push_back({mz, static_cast<double>(peak.intensity), i, in_range});
+      add_peak(mz, static_cast<double>(peak.intensity), i, in_range);
     }
   }
 }
@@ -239,7 +249,7 @@ void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts
     const bool in_range = reached_range && !left_range;
     if (usable && (in_range || comparison.settings.second_pass)) {
       if (line_order_) peak_of_line_[i] = static_cast<Index>(peaks_.size());
-      peaks_.push_back({mz, intensity, static_cast<Index>(lines.numbers[i]), in_range});
+      add_peak(mz, intensity, static_cast<Index>(lines.numbers[i]), in_range);
       if (!labels.empty()) labels_.push_back(labels[i]);
     }
   }

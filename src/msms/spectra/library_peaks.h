@@ -77,6 +77,7 @@ class LibraryPeaks {
   bool passes_prefilter(const Comparison& comparison, const Survey& survey,
                         std::int64_t low_mz) const;
   void read_nominal_peaks(const Comparison& comparison, double first_mz);
+  void add_peak(double mz, double intensity, Index index_in_record, bool in_range);
   /// `labels` are one for each line, or none.
   void read_peak_lines(Comparison& comparison, SpectrumStarts starts, const ParsedPeakLines& lines,
                        std::span<const std::string_view> labels);
