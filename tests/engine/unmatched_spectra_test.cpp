@@ -178,6 +178,8 @@ constexpr Mode kModes[] = {
     {"hybrid, coarse", RADIDA_SECOND_PASS, 0, 30},
     {"hybrid, whole spectra", RADIDA_SECOND_PASS, 0, 1, 1},
     {"hybrid, from m/z 120", RADIDA_SECOND_PASS, 0, 1, -120},
+    // Fine enough that the bins of some queries span too many numbers for a table of them.
+    {"hybrid, fine", RADIDA_SECOND_PASS, 0, 0.5F},
     {"any precursor", RADIDA_ANY_PRECURSOR, 0, 1},
     {"any precursor, optimal", RADIDA_ANY_PRECURSOR, 1, 2},
     {"any precursor, whole spectra", RADIDA_ANY_PRECURSOR, 0, 2, 1},

@@ -33,6 +33,23 @@ TEST(BinScale, DividesTheToleranceIntoBinsOfBoundedWidth) {
   EXPECT_LT(BinScale::of({std::numeric_limits<float>::infinity()}).highest_usable_mz(), 0.0);
 }
 
+TEST(BinAxis, NumbersABinByTheFloorOfItsPositionWithinThirtyTwoBits) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const BinAxis axes[] = {BinAxis({1}), BinAxis({1000, true}), *BinAxis::mixed({1})};
+  for (const BinAxis& axis : axes) {
+    // Below 1, logarithmic positions are negative; near 0 and at 4e7, beyond 32 bits.
+    for (const double mz :
+         {kNan, kInfinity, 0.0, 1e-300, 0.3, 0.9999999, 1.0, 422.3, 1000.0, 4e7, 1e300}) {
+      const double position = axis.position(mz);
+      EXPECT_EQ(axis.bin(mz), saturate<std::int32_t>(std::floor(position))) << mz;
+    }
+    for (double mz = 0.05; mz < 2000.0; mz *= 1.0001) {
+      ASSERT_EQ(axis.bin(mz), static_cast<BinNumber>(std::floor(axis.position(mz)))) << mz;
+    }
+  }
+}
+
 TEST(BinAxis, WindowsSpanTheToleranceAndStopAtOne) {
   const MzWindow ppm = BinAxis({2000, true}).window(500.0);
   EXPECT_NEAR(ppm.low, 499.99, 1e-5);

@@ -344,7 +344,8 @@ TEST(Matching, TakesKeptLinesInTheOrderThatSortingThemWouldGive) {
 }
 
 TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {
-  for (const Tolerance tolerance : {Tolerance{1}, Tolerance{2000, true}}) {
+  // The finest spreads the bins over too many numbers for a table of them.
+  for (const Tolerance tolerance : {Tolerance{1}, Tolerance{2000, true}, Tolerance{1000, true}}) {
     msms::BinnedSpectrum query{msms::BinAxis(tolerance)};
     for (const double mz : {100.0, 100.2, 150.0, 400.0, 400.03, 1200.0}) query.add(mz, 1.0);
     const msms::FragmentReach reach(query);

@@ -12,6 +12,10 @@ namespace {
 
 /// Beyond the widest window, where a window that crosses the seam of a mixed axis rounds outward.
 constexpr BinNumber kSpareBins = 2;
+/// Beyond so many numbers, a table of bits would take more of the processor's cache than its
+/// lookups save over searching the stretches.
+constexpr BinNumber kMostTabledNumbers = BinNumber{1} << 20;
+constexpr int kWordBits = 64;
 
 }  // namespace
 
@@ -38,12 +42,27 @@ FragmentReach::FragmentReach(const BinnedSpectrum& query) : axis_(query.axis()) 
       stretches_.push_back(window);
     }
   }
+  if (stretches_.empty() || stretches_.back().high - stretches_.front().low >= kMostTabledNumbers) {
+    return;
+  }
+  const BinNumber first = stretches_.front().low;
+  reached_.assign(static_cast<std::size_t>((stretches_.back().high - first) / kWordBits + 1), 0);
+  for (const BinWindow& stretch : stretches_) {
+    for (BinNumber number = stretch.low; number <= stretch.high; ++number) {
+      const auto offset = static_cast<std::size_t>(number - first);
+      reached_[offset / kWordBits] |= std::uint64_t{1} << (offset % kWordBits);
+    }
+  }
 }
 
 bool FragmentReach::reaches(double mz) const {
   if (!(mz > 0.0) || stretches_.empty()) return false;
   const BinNumber bin = axis_.bin(mz);
   if (bin < stretches_.front().low || bin > stretches_.back().high) return false;
+  if (!reached_.empty()) {
+    const auto offset = static_cast<std::size_t>(bin - stretches_.front().low);
+    return ((reached_[offset / kWordBits] >> (offset % kWordBits)) & 1U) != 0;
+  }
   // The last stretch that begins at or below the bin, found without branches on the comparisons,
   // which the peaks of a spectrum would make at random.
   const BinWindow* last = stretches_.data();

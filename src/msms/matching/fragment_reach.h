@@ -34,6 +34,9 @@ class FragmentReach {
  private:
   BinAxis axis_;
   std::vector<BinWindow> stretches_;  ///< ascending and apart
+  /// One bit for each number from the first stretch's low end on, set within the stretches; empty
+  /// where they span too many numbers.
+  std::vector<std::uint64_t> reached_;
 };
 
 }  // namespace radida::msms

@@ -37,12 +37,10 @@ double greatest_confidence(std::size_t peaks) {
 
 double share_of(double part, double rest) { return part > 0.0 ? part / (part + rest) : 0.0; }
 
-/// The first bin from `start` on whose number is not below `number`.
-std::size_t first_from(const BinnedSpectrum& bins, std::int64_t number, std::size_t start) {
-  if (number > std::numeric_limits<BinNumber>::max()) return bins.bins().size();
-  const std::int64_t least = std::numeric_limits<BinNumber>::min();
-  return bins.first_with_number(static_cast<BinNumber>(std::max(number, least)), start);
-}
+/// The table of first bins has one entry for so many numbers, about a tolerance, so that it stays
+/// in the processor's cache; beyond so many entries it would not.
+constexpr int kNumbersPerEntryLog2 = 3;
+constexpr std::int64_t kMostEntries = std::int64_t{1} << 16;
 
 /// Whether the unmatched sum of the library's peaks takes this one, once it stays unmatched.
 bool counts_when_unmatched(const LibraryPeak& peak, const Comparison& comparison) {
@@ -59,6 +57,20 @@ bool can_bound_score(const Settings& settings, const Query& query) {
 
 ScoreBound::ScoreBound(const BinnedSpectrum& query) : query_bins_(query) {
   const std::span<const Bin> bins = query.bins();
+  const std::span<const BinNumber> numbers = query.numbers();
+  if (!numbers.empty() && numbers.size() <= UINT32_MAX && std::ranges::is_sorted(numbers) &&
+      (numbers.back() - numbers.front()) >> kNumbersPerEntryLog2 < kMostEntries) {
+    const auto entries =
+        static_cast<std::size_t>(((numbers.back() - numbers.front()) >> kNumbersPerEntryLog2) + 1);
+    first_by_number_.resize(entries);
+    std::size_t first = 0;
+    for (std::size_t entry = 0; entry < entries; ++entry) {
+      const BinNumber number =
+          numbers.front() + (static_cast<BinNumber>(entry) << kNumbersPerEntryLog2);
+      while (numbers[first] < number) ++first;
+      first_by_number_[entry] = static_cast<std::uint32_t>(first);
+    }
+  }
   double strongest = 0.0;
   for (const Bin& bin : bins) strongest = std::max(strongest, bin.intensity);
   intensity_below_.assign(bins.size() + 1, 0.0);
@@ -91,7 +103,7 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   LibrarySums library;
   for (const LibraryPeak& peak : peaks) {
     const auto reaches = [&](double mz) {
-      return reach_from(comparison.binned, comparison.first_bin, reach, mz) ? 1 : 0;
+      return reach_from(comparison.first_bin, reach, mz) ? 1 : 0;
     };
     int shifts = reaches(peak.mz);
     if (settings.second_pass) {
@@ -129,10 +141,10 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   const BinNumber reach = bins.axis().reach();
   stretches_.clear();
   for (const double mz : library.mzs) {
-    reach_from(bins, 0, reach, mz);
+    reach_from(0, reach, mz);
     if (settings.second_pass) {
-      reach_from(bins, 0, reach, mz + mass);
-      if (halves) reach_from(bins, 0, reach, mz + mass / 2);
+      reach_from(0, reach, mz + mass);
+      if (halves) reach_from(0, reach, mz + mass / 2);
     }
   }
   return finish(settings, latest_first_bin, std::nullopt);
@@ -179,19 +191,38 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
 
 /// The greedy matching pairs a peak only with a bin from the first compared one on whose number is
 /// within its reach.
-bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach,
-                            double mz) {
-  const std::span<const BinNumber> numbers = bins.numbers();
+bool ScoreBound::reach_from(std::size_t first_bin, BinNumber reach, double mz) {
+  const std::span<const BinNumber> numbers = query_bins_.numbers();
   if (first_bin >= numbers.size()) return false;
-  const std::int64_t number = bins.axis().bin(mz);
+  const std::int64_t number = query_bins_.axis().bin(mz);
   // Most peaks lie beyond both ends of the compared bins, where no search is needed.
   if (number + reach < numbers[first_bin] || number - reach > numbers.back()) return false;
-  const std::size_t low = first_from(bins, number - reach, first_bin);
+  const std::size_t low = first_from(number - reach, first_bin);
   // No bin below `low` can be the end of the stretch.
-  const Stretch stretch{low, first_from(bins, number + reach + 1, low)};
+  const Stretch stretch{low, first_from(number + reach + 1, low)};
   if (stretch.low >= stretch.high) return false;
   stretches_.push_back(stretch);
   return true;
+}
+
+/// The first bin from `start` on whose number is not below `number`.
+std::size_t ScoreBound::first_from(std::int64_t number, std::size_t start) const {
+  const std::span<const BinNumber> numbers = query_bins_.numbers();
+  if (first_by_number_.empty()) {
+    if (number > std::numeric_limits<BinNumber>::max()) return numbers.size();
+    const std::int64_t least = std::numeric_limits<BinNumber>::min();
+    return query_bins_.first_with_number(static_cast<BinNumber>(std::max(number, least)), start);
+  }
+  // Bins ascend by number, so the first from `start` on is the later of `start` and the first of
+  // all; that is at or after the first for the lowest number of its entry.
+  if (number > numbers.back()) return numbers.size();
+  std::size_t first = 0;
+  if (number > numbers.front()) {
+    first = first_by_number_[static_cast<std::size_t>((number - numbers.front()) >>
+                                                      kNumbersPerEntryLog2)];
+    while (numbers[first] < number) ++first;
+  }
+  return std::min(std::max(first, start), numbers.size());
 }
 
 ScoreBound::QuerySide ScoreBound::query_side(std::size_t first_bin) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -27,7 +28,8 @@ class ScoreBound {
 
   /// In percent, no less than the match factor of the primary pass that matching `peaks` (the
   /// library spectrum's peaks as read, for the comparison set up by reading them) would give.
-  /// Only for searches that can_bound_score() accepts.
+  /// Only for searches that can_bound_score() accepts, and for a comparison with the bins that the
+  /// bound was made for.
   double of(const Comparison& comparison, std::span<const LibraryPeak> peaks);
 
   /// The same, with no more known of the library spectrum than the m/z of all its peaks, before
@@ -56,7 +58,9 @@ class ScoreBound {
 
   /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
   /// stretches; `reach` is that of the bins' axis, in bins.
-  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz);
+  bool reach_from(std::size_t first_bin, BinNumber reach, double mz);
+  /// As BinnedSpectrum::first_with_number() of the query's bins.
+  std::size_t first_from(std::int64_t number, std::size_t start) const;
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
   double finish(const Settings& settings, std::size_t unmatched_from,
@@ -65,6 +69,9 @@ class ScoreBound {
   /// Before each bin: the sum of the intensities of those below it, and of the part of each that
   /// the noise correction cannot write off.
   const BinnedSpectrum& query_bins_;
+  /// For every few numbers from the lowest bin's to the highest bin's, the first bin not below the
+  /// lowest of them; empty where that span is too wide to be worth it.
+  std::vector<std::uint32_t> first_by_number_;
   std::vector<double> intensity_below_;
   std::vector<double> above_noise_below_;
   std::vector<Stretch> stretches_;

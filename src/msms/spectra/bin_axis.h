@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "base/numbers.h"
@@ -59,7 +60,17 @@ class BinAxis {
     if (!scale_.logarithmic) return mz * scale_.inverse_step;
     return std::log(mz) * scale_.inverse_step - log_offset();
   }
-  BinNumber bin(double mz) const { return saturate<std::int32_t>(std::floor(position(mz))); }
+  /// The floor of the position, saturated to 32 bits.
+  BinNumber bin(double mz) const {
+    constexpr auto kLeast = static_cast<double>(std::numeric_limits<std::int32_t>::min());
+    constexpr auto kMost = static_cast<double>(std::numeric_limits<std::int32_t>::max());
+    const double at = position(mz);
+    // Nearly every m/z lies well within the range, where truncating and stepping down from a
+    // negative fraction is the floor, and cheaper than the library's.
+    if (!(at > kLeast && at < kMost)) return saturate<std::int32_t>(std::floor(at));
+    const auto whole = static_cast<BinNumber>(at);
+    return static_cast<double>(whole) > at ? whole - 1 : whole;
+  }
   double mz_at(double position) const;
   double centre(BinNumber bin) const;
 
