@@ -7,8 +7,11 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 
+#include "base/text.h"
+#include "isam/instance.h"
 #include "storage/spectrum/stored_number.h"
 #include "support/library_writer.h"
 #include "support/search_call.h"
@@ -271,7 +274,22 @@ TEST(UnmatchedSpectra, KeptSpectraAreComparedWithoutTheirPeakTexts) {
   }
 }
 
-TEST(UnmatchedSpectra, AnAdditionShowsInTheNextSearch) {
+/// As another process would remove an entry, through an opening of its own.
+void remove_entry_elsewhere(const test::Host& host, FileKind index, Locator spectrum) {
+  isam::Instance other;
+  auto opened = other.open(host.libraries().find(0)->path(index).value(), isam::Access::Write);
+  for (isam::Entry entry = opened->first(); entry; entry = opened->next()) {
+    if (entry.position != spectrum.position) continue;
+    ASSERT_EQ(opened->remove(entry.key, entry.position), isam::Error::None);
+    ASSERT_EQ(opened->commit(), isam::Error::None);
+    return;
+  }
+  FAIL() << "no entry for the spectrum";
+}
+
+/// What a search keeps between searches, its candidates and their peaks, gives way to each edit at
+/// once: the next search sees what the first search after the files are closed sees.
+TEST(UnmatchedSpectra, EachEditShowsInTheNextSearch) {
   Spectra spectra(29);
   const RandomSpectrum query = spectra.query();
   const test::TempFolder folder;
@@ -281,21 +299,72 @@ TEST(UnmatchedSpectra, AnAdditionShowsInTheNextSearch) {
     spectrum.name = "spectrum " + std::to_string(i);
     test::add_spectrum(host, 0, spectrum);
   }
+  // Equal to the query, so that it is the best hit while it is there.
+  Locator best{};
+  const auto read_best = [&] {
+    OwnedSpectrum spectrum(test::kAllBuffers);
+    EXPECT_EQ(host.read(best, *spectrum), RADIDA_OK);
+    return spectrum;
+  };
+  const auto rename_best = [&](const char* name) {
+    OwnedSpectrum spectrum = read_best();
+    copy_bounded(spectrum->name, name);
+    ASSERT_EQ(test::edit(host, RADIDA_REPLACE_SPECTRUM, 0, *spectrum), RADIDA_OK);
+    best = spectrum->locator;
+  };
+  struct Edit {
+    const char* name;
+    std::function<void()> make;
+    int compared_more;
+    const char* best_hit;  ///< null: not the spectrum that equals the query
+  };
+  const Edit edits[] = {
+      {"an addition",
+       [&] {
+         test::NewSpectrum added = query.query();
+         added.name = "added";
+         best = test::add_spectrum(host, 0, added);
+       },
+       1, "added"},
+      {"a replacement", [&] { rename_best("replaced"); }, 0, "replaced"},
+      {"a deletion",
+       [&] { ASSERT_EQ(test::edit(host, RADIDA_DELETE_SPECTRUM, 0, *read_best()), RADIDA_OK); }, -1,
+       nullptr},
+      {"an addition again",
+       [&] {
+         test::NewSpectrum added = query.query();
+         added.name = "added again";
+         best = test::add_spectrum(host, 0, added);
+       },
+       1, "added again"},
+      {"another process's commit to the precursor index",
+       [&] { remove_entry_elsewhere(host, FileKind::PrecursorIndex, best); }, -1, nullptr},
+      // It replaces files beside the precursor index, which it leaves as it found it.
+      {"an index build", [&] { ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK); }, 0,
+       nullptr},
+  };
+
   SearchCall call(host, 'E', test::make_spectrum(query.query()));
   call.request.max_hits = 3;
   search_in(kModes[0], call);
-  const Outcome before = search(call);
+  Outcome before = search(call);
   ASSERT_EQ(search(call), before);
-
-  test::NewSpectrum added = query.query();
-  added.name = "added";
-  test::add_spectrum(host, 0, added);
-  const Outcome after = search(call);
-  ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
-  EXPECT_EQ(search(call), after);
-  EXPECT_EQ(after.compared, before.compared + 1);
-  ASSERT_FALSE(after.names.empty());
-  EXPECT_EQ(after.names.front(), "added");
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    edit.make();
+    const Outcome after = search(call);
+    ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+    EXPECT_EQ(search(call), after);
+    EXPECT_EQ(static_cast<int>(after.compared),
+              static_cast<int>(before.compared) + edit.compared_more);
+    ASSERT_FALSE(after.names.empty());
+    if (edit.best_hit != nullptr) {
+      EXPECT_EQ(after.names.front(), edit.best_hit);
+    } else {
+      EXPECT_THAT(after.names, testing::Not(testing::Contains(testing::StartsWith("added"))));
+    }
+    before = after;
+  }
 }
 
 TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {
