@@ -2,6 +2,7 @@
 #include "msms/scoring/score_bound.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,11 +38,24 @@ double greatest_confidence(std::size_t peaks) {
 
 double share_of(double part, double rest) { return part > 0.0 ? part / (part + rest) : 0.0; }
 
-/// The first bin from `start` on whose number is not below `number`.
-std::size_t first_from(const BinnedSpectrum& bins, std::int64_t number, std::size_t start) {
-  if (number > std::numeric_limits<BinNumber>::max()) return bins.bins().size();
-  const std::int64_t least = std::numeric_limits<BinNumber>::min();
-  return bins.first_with_number(static_cast<BinNumber>(std::max(number, least)), start);
+/// The first of `numbers` from `start` on that is not below `number`, or their count. It looks
+/// near `start` first, and then ever further.
+std::size_t first_from_near(std::span<const BinNumber> numbers, BinNumber number,
+                            std::size_t start) {
+  if (start >= numbers.size() || numbers[start] >= number) return start;
+  // numbers[below] < number throughout.
+  std::size_t below = start;
+  std::size_t step = 1;
+  while (below + step < numbers.size() && numbers[below + step] < number) {
+    below += step;
+    step *= 2;
+  }
+  std::size_t end = std::min(below + step, numbers.size());
+  while (end - below > 1) {
+    const std::size_t middle = below + (end - below) / 2;
+    (numbers[middle] < number ? below : end) = middle;
+  }
+  return end;
 }
 
 /// Whether the unmatched sum of the library's peaks takes this one, once it stays unmatched.
@@ -89,16 +103,17 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   // Each peak adds its intensity to the matched side once for every shift at which it can pair:
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
+  std::array<Cursor, 3> cursors{};
   for (const LibraryPeak& peak : peaks) {
-    const auto reaches = [&](double mz) {
-      return reach_from(comparison.binned, comparison.first_bin, reach, mz) ? 1 : 0;
+    const auto reaches = [&](double mz, Cursor& cursor) {
+      return reach_from(comparison.binned, comparison.first_bin, reach, mz, cursor) ? 1 : 0;
     };
-    int shifts = reaches(peak.mz);
+    int shifts = reaches(peak.mz, cursors[0]);
     if (settings.second_pass) {
       // The m/z as the second pass computes them, so that they fall into the same bins.
       const int charge = peak.annotation.charge;
-      shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass));
-      if (halves) shifts += reaches(peak.mz + mass / 2);
+      shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]);
+      if (halves) shifts += reaches(peak.mz + mass / 2, cursors[2]);
     }
     if (shifts > 0) {
       library.reached += shifts * peak.intensity;
@@ -118,9 +133,10 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   // host set a lowest m/z: then it begins no later than there or at the query's first peak.
   const double option = query.low_option.exact;
   if (option == 0.0) return 100.0;
-  const double latest_start = std::max(query.first_mz.exact, -option);
-  const std::size_t latest_first_bin =
-      bins.first_with_centre(lower_edge(latest_start, bins.axis()));
+  if (!latest_first_bin_) {
+    const double latest_start = std::max(query.first_mz.exact, -option);
+    latest_first_bin_ = bins.first_with_centre(lower_edge(latest_start, bins.axis()));
+  }
 
   const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);
   const double mass = settings.second_pass ? mass_difference(query.precursor, precursor) : 0.0;
@@ -128,14 +144,15 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
                       query.precursor.absolute_charge() >= 2;
   const BinNumber reach = bins.axis().reach();
   stretches_.clear();
+  std::array<Cursor, 3> cursors{};
   for (const double mz : library.mzs) {
-    reach_from(bins, 0, reach, mz);
+    reach_from(bins, 0, reach, mz, cursors[0]);
     if (settings.second_pass) {
-      reach_from(bins, 0, reach, mz + mass);
-      if (halves) reach_from(bins, 0, reach, mz + mass / 2);
+      reach_from(bins, 0, reach, mz + mass, cursors[1]);
+      if (halves) reach_from(bins, 0, reach, mz + mass / 2, cursors[2]);
     }
   }
-  return finish(settings, latest_first_bin, std::nullopt);
+  return finish(settings, *latest_first_bin_, std::nullopt);
 }
 
 double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
@@ -180,17 +197,22 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
 /// The greedy matching pairs a peak only with a bin from the first compared one on whose number is
 /// within its reach.
 bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach,
-                            double mz) {
+                            double mz, Cursor& cursor) {
   const std::span<const BinNumber> numbers = bins.numbers();
   if (first_bin >= numbers.size()) return false;
   const std::int64_t number = bins.axis().bin(mz);
   // Most peaks lie beyond both ends of the compared bins, where no search is needed.
   if (number + reach < numbers[first_bin] || number - reach > numbers.back()) return false;
-  const std::size_t low = first_from(bins, number - reach, first_bin);
-  // No bin below `low` can be the end of the stretch.
-  const Stretch stretch{low, first_from(bins, number + reach + 1, low)};
-  if (stretch.low >= stretch.high) return false;
-  stretches_.push_back(stretch);
+  const BinNumber lowest = number - reach;
+  // What the last search of the shift found bounds this one from below when its m/z was lower.
+  const std::size_t from = lowest >= cursor.lowest ? std::max(cursor.found, first_bin) : first_bin;
+  const std::size_t low = first_from_near(numbers, lowest, from);
+  cursor = {lowest, low};
+  // A window holds few bins, if any.
+  std::size_t high = low;
+  while (high < numbers.size() && numbers[high] <= number + reach) ++high;
+  if (low == high) return false;
+  stretches_.push_back({low, high});
   return true;
 }
 

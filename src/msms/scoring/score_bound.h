@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -54,9 +55,18 @@ class ScoreBound {
     double unreached = 0.0;
   };
 
+  /// Where the search for the last m/z of one shift ended. The peaks of a spectrum mostly ascend,
+  /// so the next search of that shift may begin there.
+  struct Cursor {
+    BinNumber lowest = std::numeric_limits<BinNumber>::max();  ///< that was searched for
+    std::size_t found = 0;                                     ///< the first bin not below it
+  };
+
   /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
-  /// stretches; `reach` is that of the bins' axis, in bins.
-  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz);
+  /// stretches; `reach` is that of the bins' axis, in bins. `cursor` serves one shift of the peaks
+  /// of one spectrum.
+  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz,
+                  Cursor& cursor);
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
   double finish(const Settings& settings, std::size_t unmatched_from,
@@ -65,6 +75,8 @@ class ScoreBound {
   /// Before each bin: the sum of the intensities of those below it, and of the part of each that
   /// the noise correction cannot write off.
   const BinnedSpectrum& query_bins_;
+  /// Where a comparison begins at the latest, once of_fragments() has found it.
+  std::optional<std::size_t> latest_first_bin_;
   std::vector<double> intensity_below_;
   std::vector<double> above_noise_below_;
   std::vector<Stretch> stretches_;
