@@ -31,6 +31,8 @@ struct RandomSpectrum {
   std::vector<std::pair<double, double>> peaks;  ///< m/z and intensity, ascending
   /// Lines that no comparison uses, among the peak lines.
   std::vector<std::string> unused_lines;
+  /// Peak lines from the highest m/z down, which nothing forbids.
+  bool descending_lines = false;
 
   test::StoredSpectrum stored(std::uint32_t id) const {
     test::StoredSpectrum spectrum{
@@ -40,8 +42,10 @@ struct RandomSpectrum {
     double strongest = 0.0;
     for (const auto& [mz, intensity] : peaks) strongest = std::max(strongest, intensity);
     for (const std::string& line : unused_lines) spectrum.peak_text += line + "\n";
+    std::string lines;
     for (const auto& [mz, intensity] : peaks) {
-      spectrum.peak_text += fmt::format("{:.5f}\t{:.1f}\n", mz, intensity);
+      const std::string line = fmt::format("{:.5f}\t{:.1f}\n", mz, intensity);
+      lines = descending_lines ? line + lines : lines + line;
       const auto whole = static_cast<std::uint32_t>(std::lround(mz));
       const auto abundance =
           static_cast<std::uint32_t>(std::max(1L, std::lround(999 * intensity / strongest)));
@@ -51,6 +55,7 @@ struct RandomSpectrum {
         spectrum.peaks.push_back({whole, abundance});
       }
     }
+    spectrum.peak_text += lines;
     return spectrum;
   }
 
@@ -96,6 +101,7 @@ class Spectra {
     std::ranges::sort(spectrum.peaks);
     // Below all others: a line without a tab, one without a number, and one at m/z 0.
     if (count(0, 3) == 0) spectrum.unused_lines = {"20.5 7", "none", "0\t5"};
+    spectrum.descending_lines = count(0, 4) == 0;
     return spectrum;
   }
 
