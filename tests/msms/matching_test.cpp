@@ -271,12 +271,21 @@ TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {
     const msms::FragmentReach reach(query);
     const auto widest =
         static_cast<msms::BinNumber>(std::ceil(query.axis().widest_window_in_bins()) + 2.0);
-    for (double mz = 90.0; mz < 1300.0; mz += 0.0071) {
-      const msms::BinNumber number = query.axis().bin(mz);
-      const bool near_a_bin = std::ranges::any_of(query.bins(), [&](const msms::Bin& bin) {
-        return std::abs(bin.number - number) <= widest;
-      });
-      ASSERT_EQ(reach.reaches(mz), near_a_bin) << mz;
+    std::vector<double> ascending;
+    for (double mz = 90.0; mz < 1300.0; mz += 0.0071) ascending.push_back(mz);
+    std::vector<double> shuffled = ascending;
+    std::ranges::shuffle(shuffled, std::mt19937(5));
+    // One cursor for each series, as a spectrum's peaks take it in whatever order they come.
+    for (const auto& series :
+         {ascending, std::vector(ascending.rbegin(), ascending.rend()), shuffled}) {
+      msms::FragmentReach::Cursor cursor;
+      for (const double mz : series) {
+        const msms::BinNumber number = query.axis().bin(mz);
+        const bool near_a_bin = std::ranges::any_of(query.bins(), [&](const msms::Bin& bin) {
+          return std::abs(bin.number - number) <= widest;
+        });
+        ASSERT_EQ(reach.reaches(mz, cursor), near_a_bin) << mz;
+      }
     }
     EXPECT_FALSE(reach.reaches(0.0));
   }

@@ -40,19 +40,27 @@ FragmentReach::FragmentReach(const BinnedSpectrum& query) : axis_(query.axis()) 
   }
 }
 
-bool FragmentReach::reaches(double mz) const {
+bool FragmentReach::reaches(double mz, Cursor& cursor) const {
   if (!(mz > 0.0) || stretches_.empty()) return false;
   const BinNumber bin = axis_.bin(mz);
   if (bin < stretches_.front().low || bin > stretches_.back().high) return false;
-  // The last stretch that begins at or below the bin, found without branches on the comparisons,
-  // which the peaks of a spectrum would make at random.
-  const BinWindow* last = stretches_.data();
-  for (std::size_t count = stretches_.size(); count > 1;) {
+  // The last stretch that begins at or below the bin is no earlier than that of a lower bin.
+  std::size_t last = bin >= cursor.bin ? cursor.stretch : 0;
+  std::size_t step = 1;
+  while (last + step < stretches_.size() && stretches_[last + step].low <= bin) {
+    last += step;
+    step *= 2;
+  }
+  // It is among the next `step`; found without branches on the comparisons, which the peaks of a
+  // spectrum would make at random.
+  const BinWindow* found = stretches_.data() + last;
+  for (std::size_t count = std::min(step, stretches_.size() - last); count > 1;) {
     const std::size_t half = count / 2;
-    last = last[half].low <= bin ? last + half : last;
+    found = found[half].low <= bin ? found + half : found;
     count -= half;
   }
-  return bin <= last->high;
+  cursor = {bin, static_cast<std::size_t>(found - stretches_.data())};
+  return bin <= found->high;
 }
 
 }  // namespace radida::msms

@@ -2,7 +2,9 @@
 // comparing them, since they would score 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -29,7 +31,19 @@ class FragmentReach {
  public:
   explicit FragmentReach(const BinnedSpectrum& query);
 
-  bool reaches(double mz) const;
+  /// Where the last look of a series ended. The peaks of a spectrum mostly ascend, and then each
+  /// look begins there.
+  struct Cursor {
+    BinNumber bin = std::numeric_limits<BinNumber>::max();  ///< that was looked up
+    std::size_t stretch = 0;                                ///< the last that begins at or below it
+  };
+
+  /// `cursor` serves a series of m/z in any order.
+  bool reaches(double mz, Cursor& cursor) const;
+  bool reaches(double mz) const {
+    Cursor cursor;
+    return reaches(mz, cursor);
+  }
 
  private:
   BinAxis axis_;
