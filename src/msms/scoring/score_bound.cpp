@@ -38,22 +38,23 @@ double greatest_confidence(std::size_t peaks) {
 
 double share_of(double part, double rest) { return part > 0.0 ? part / (part + rest) : 0.0; }
 
-/// The first of `numbers` from `start` on that is not below `number`, or their count. It looks
-/// near `start` first, and then ever further.
-std::size_t first_from_near(std::span<const BinNumber> numbers, BinNumber number,
-                            std::size_t start) {
-  if (start >= numbers.size() || numbers[start] >= number) return start;
-  // numbers[below] < number throughout.
+/// The first index from `start` up to `size` for which `before` fails, or `size`, where `before`
+/// holds for all indexes ahead of some point and for none after it. It looks near `start` first,
+/// and then ever further.
+template <typename Before>
+std::size_t first_from_near(std::size_t start, std::size_t size, Before before) {
+  if (start >= size || !before(start)) return start;
+  // before(below) throughout.
   std::size_t below = start;
   std::size_t step = 1;
-  while (below + step < numbers.size() && numbers[below + step] < number) {
+  while (below + step < size && before(below + step)) {
     below += step;
     step *= 2;
   }
-  std::size_t end = std::min(below + step, numbers.size());
+  std::size_t end = std::min(below + step, size);
   while (end - below > 1) {
     const std::size_t middle = below + (end - below) / 2;
-    (numbers[middle] < number ? below : end) = middle;
+    (before(middle) ? below : end) = middle;
   }
   return end;
 }
@@ -71,8 +72,15 @@ bool can_bound_score(const Settings& settings, const Query& query) {
          settings.intensity_floor == 0.0 && !query.damps_losses;
 }
 
-ScoreBound::ScoreBound(const BinnedSpectrum& query) : query_bins_(query) {
+ScoreBound::ScoreBound(const BinnedSpectrum& query)
+    : query_bins_(query), mz_reach_(query.axis().reach()) {
   const std::span<const Bin> bins = query.bins();
+  if (bins_rise_with_mz(query.axis())) {
+    for (const BinNumber number : query.numbers()) {
+      reach_mzs_.push_back({least_mz_in_bin(query.axis(), number - mz_reach_),
+                            least_mz_in_bin(query.axis(), number + mz_reach_ + 1)});
+    }
+  }
   double strongest = 0.0;
   for (const Bin& bin : bins) strongest = std::max(strongest, bin.intensity);
   intensity_below_.assign(bins.size() + 1, 0.0);
@@ -200,17 +208,37 @@ bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, B
                             double mz, Cursor& cursor) {
   const std::span<const BinNumber> numbers = bins.numbers();
   if (first_bin >= numbers.size()) return false;
+  if (&bins == &query_bins_ && reach == mz_reach_ && !reach_mzs_.empty() && mz >= 0.0 &&
+      std::isfinite(mz)) {
+    return reach_from_mz(first_bin, mz, cursor);
+  }
   const std::int64_t number = bins.axis().bin(mz);
   // Most peaks lie beyond both ends of the compared bins, where no search is needed.
   if (number + reach < numbers[first_bin] || number - reach > numbers.back()) return false;
   const BinNumber lowest = number - reach;
   // What the last search of the shift found bounds this one from below when its m/z was lower.
   const std::size_t from = lowest >= cursor.lowest ? std::max(cursor.found, first_bin) : first_bin;
-  const std::size_t low = first_from_near(numbers, lowest, from);
-  cursor = {lowest, low};
+  const std::size_t low =
+      first_from_near(from, numbers.size(), [&](std::size_t i) { return numbers[i] < lowest; });
+  cursor = {lowest, std::numeric_limits<double>::infinity(), low};
   // A window holds few bins, if any.
   std::size_t high = low;
   while (high < numbers.size() && numbers[high] <= number + reach) ++high;
+  if (low == high) return false;
+  stretches_.push_back({low, high});
+  return true;
+}
+
+/// The same by the least m/z of the bins within reach of each query bin.
+bool ScoreBound::reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor) {
+  const std::size_t size = reach_mzs_.size();
+  if (mz < reach_mzs_[first_bin].from || mz >= reach_mzs_.back().until) return false;
+  const std::size_t from = mz >= cursor.mz ? std::max(cursor.found, first_bin) : first_bin;
+  const std::size_t low =
+      first_from_near(from, size, [&](std::size_t i) { return reach_mzs_[i].until <= mz; });
+  cursor = {std::numeric_limits<BinNumber>::max(), mz, low};
+  std::size_t high = low;
+  while (high < size && reach_mzs_[high].from <= mz) ++high;
   if (low == high) return false;
   stretches_.push_back({low, high});
   return true;

@@ -58,8 +58,15 @@ class ScoreBound {
   /// Where the search for the last m/z of one shift ended. The peaks of a spectrum mostly ascend,
   /// so the next search of that shift may begin there.
   struct Cursor {
-    BinNumber lowest = std::numeric_limits<BinNumber>::max();  ///< that was searched for
-    std::size_t found = 0;                                     ///< the first bin not below it
+    BinNumber lowest = std::numeric_limits<BinNumber>::max();  ///< bin that was searched for
+    double mz = std::numeric_limits<double>::infinity();       ///< or the m/z, by reach_mzs_
+    std::size_t found = 0;  ///< the first query bin that either reaches
+  };
+  /// Of the library's m/z that can pair with a query bin: from `from` up to but not including
+  /// `until`.
+  struct ReachMzs {
+    double from;
+    double until;
   };
 
   /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
@@ -67,6 +74,7 @@ class ScoreBound {
   /// of one spectrum.
   bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz,
                   Cursor& cursor);
+  bool reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor);
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
   double finish(const Settings& settings, std::size_t unmatched_from,
@@ -75,6 +83,9 @@ class ScoreBound {
   /// Before each bin: the sum of the intensities of those below it, and of the part of each that
   /// the noise correction cannot write off.
   const BinnedSpectrum& query_bins_;
+  /// For each query bin, where its bins rise with the m/z, the m/z that reach it; else none.
+  std::vector<ReachMzs> reach_mzs_;
+  BinNumber mz_reach_;  ///< that reach_mzs_ stand for
   /// Where a comparison begins at the latest, once of_fragments() has found it.
   std::optional<std::size_t> latest_first_bin_;
   std::vector<double> intensity_below_;
