@@ -100,6 +100,12 @@ TEST(ScoreBound, FindsTheQueryBinsThatAnMzReachesUpToTheEdgesOfTheTolerance) {
   const msms::BinNumber reach = axis.reach();
   ASSERT_TRUE(msms::bins_rise_with_mz(axis));
   msms::ScoreBound bound(bins);
+  const auto score_of = [&](double mz) {
+    const std::vector<double> mzs = {mz};
+    return bound.of_fragments(settings, query, {mzs, record->precursor_mz, 1});
+  };
+  // Where a shift to a lower precursor takes it.
+  EXPECT_EQ(score_of(-5.0), 0.0);
   for (const msms::Bin& bin : bins.bins()) {
     for (const msms::BinNumber edge : {bin.number - reach, bin.number + reach + 1}) {
       const double start = msms::least_mz_in_bin(axis, edge);
@@ -107,9 +113,7 @@ TEST(ScoreBound, FindsTheQueryBinsThatAnMzReachesUpToTheEdgesOfTheTolerance) {
         const bool near_a_bin = std::ranges::any_of(bins.bins(), [&](const msms::Bin& other) {
           return std::abs(other.number - axis.bin(mz)) <= reach;
         });
-        const std::vector<double> mzs = {mz};
-        const double score = bound.of_fragments(settings, query, {mzs, record->precursor_mz, 1});
-        EXPECT_EQ(score > 0.0, near_a_bin) << std::setprecision(17) << mz;
+        EXPECT_EQ(score_of(mz) > 0.0, near_a_bin) << std::setprecision(17) << mz;
       }
     }
   }

@@ -208,8 +208,8 @@ bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, B
                             double mz, Cursor& cursor) {
   const std::span<const BinNumber> numbers = bins.numbers();
   if (first_bin >= numbers.size()) return false;
-  if (&bins == &query_bins_ && reach == mz_reach_ && !reach_mzs_.empty() && mz >= 0.0 &&
-      std::isfinite(mz)) {
+  if (&bins == &query_bins_ && reach == mz_reach_ && !reach_mzs_.empty() && std::isfinite(mz) &&
+      (mz >= 0.0 || reach_mzs_[first_bin].from > 0.0)) {
     return reach_from_mz(first_bin, mz, cursor);
   }
   const std::int64_t number = bins.axis().bin(mz);
@@ -229,7 +229,8 @@ bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, B
   return true;
 }
 
-/// The same by the least m/z of the bins within reach of each query bin.
+/// The same by the least m/z of the bins within reach of each query bin, for a finite m/z. One
+/// below 0 lies in a bin no higher than that of 0, and so reaches nothing when 0 does not.
 bool ScoreBound::reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor) {
   const std::size_t size = reach_mzs_.size();
   if (mz < reach_mzs_[first_bin].from || mz >= reach_mzs_.back().until) return false;
