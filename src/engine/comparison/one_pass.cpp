@@ -72,7 +72,8 @@ class Candidates {
     const std::optional<Locator> found = search_->next();
     if (found) {
       place_ = *found;
-      if (part.seen && found_.size() < WalkCache::kMaxPositions) found_.push_back(found->position);
+      // All of them: the cache keeps a walk whole or not at all.
+      if (part.seen) found_.push_back(found->position);
       return found;
     }
     if (search_->failed()) {
