@@ -110,8 +110,9 @@ class Matcher::Search {
     std::optional<FragmentReach>& reach = mixed ? mixed_reach_ : exact_reach_;
     if (!reach) reach.emplace(bins);
     const auto any_reaches = [&](double shift) {
+      FragmentReach::Cursor cursor;
       return std::ranges::any_of(library.mzs,
-                                 [&](double mz) { return reach->reaches(mz + shift); });
+                                 [&](double mz) { return reach->reaches(mz + shift, cursor); });
     };
 
     const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);

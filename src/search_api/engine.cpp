@@ -11,6 +11,7 @@ void Engine::close_files() {
   presearch = engine::PresearchMemory(libraries);
   candidates = engine::CandidateCache(libraries);
   fragments = engine::FragmentCache(libraries);
+  walks = engine::WalkCache(libraries);
   structures.main.close();
   substructures.close();
   isam.close_idle_files();

@@ -5,6 +5,7 @@
 #include "chem/substructures/estimator.h"
 #include "engine/comparison/candidate_cache.h"
 #include "engine/comparison/fragment_cache.h"
+#include "engine/comparison/walk_cache.h"
 #include "engine/presearch/host_presearch.h"
 #include "isam/instance.h"
 #include "lookup/key_lookup.h"
@@ -38,6 +39,7 @@ struct Engine {
   engine::PresearchMemory presearch{libraries};
   engine::CandidateCache candidates{libraries};
   engine::FragmentCache fragments{libraries};
+  engine::WalkCache walks{libraries};
   std::optional<engine::HostPresearch> host_presearch;
   legacy::State legacy;
   chem::StructureStores structures{libraries};

@@ -7,8 +7,11 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 
+#include "base/text.h"
+#include "isam/instance.h"
 #include "storage/spectrum/stored_number.h"
 #include "support/library_writer.h"
 #include "support/search_call.h"
@@ -28,6 +31,8 @@ struct RandomSpectrum {
   std::vector<std::pair<double, double>> peaks;  ///< m/z and intensity, ascending
   /// Lines that no comparison uses, among the peak lines.
   std::vector<std::string> unused_lines;
+  /// Peak lines from the highest m/z down, which nothing forbids.
+  bool descending_lines = false;
 
   test::StoredSpectrum stored(std::uint32_t id) const {
     test::StoredSpectrum spectrum{
@@ -37,8 +42,10 @@ struct RandomSpectrum {
     double strongest = 0.0;
     for (const auto& [mz, intensity] : peaks) strongest = std::max(strongest, intensity);
     for (const std::string& line : unused_lines) spectrum.peak_text += line + "\n";
+    std::string lines;
     for (const auto& [mz, intensity] : peaks) {
-      spectrum.peak_text += fmt::format("{:.5f}\t{:.1f}\n", mz, intensity);
+      const std::string line = fmt::format("{:.5f}\t{:.1f}\n", mz, intensity);
+      lines = descending_lines ? line + lines : lines + line;
       const auto whole = static_cast<std::uint32_t>(std::lround(mz));
       const auto abundance =
           static_cast<std::uint32_t>(std::max(1L, std::lround(999 * intensity / strongest)));
@@ -48,6 +55,7 @@ struct RandomSpectrum {
         spectrum.peaks.push_back({whole, abundance});
       }
     }
+    spectrum.peak_text += lines;
     return spectrum;
   }
 
@@ -93,6 +101,7 @@ class Spectra {
     std::ranges::sort(spectrum.peaks);
     // Below all others: a line without a tab, one without a number, and one at m/z 0.
     if (count(0, 3) == 0) spectrum.unused_lines = {"20.5 7", "none", "0\t5"};
+    spectrum.descending_lines = count(0, 4) == 0;
     return spectrum;
   }
 
@@ -273,7 +282,22 @@ TEST(UnmatchedSpectra, KeptSpectraAreComparedWithoutTheirPeakTexts) {
   }
 }
 
-TEST(UnmatchedSpectra, AnAdditionShowsInTheNextSearch) {
+/// As another process would remove an entry, through an opening of its own.
+void remove_entry_elsewhere(const test::Host& host, FileKind index, Locator spectrum) {
+  isam::Instance other;
+  auto opened = other.open(host.libraries().find(0)->path(index).value(), isam::Access::Write);
+  for (isam::Entry entry = opened->first(); entry; entry = opened->next()) {
+    if (entry.position != spectrum.position) continue;
+    ASSERT_EQ(opened->remove(entry.key, entry.position), isam::Error::None);
+    ASSERT_EQ(opened->commit(), isam::Error::None);
+    return;
+  }
+  FAIL() << "no entry for the spectrum";
+}
+
+/// What a search keeps between searches, its candidates and their peaks, gives way to each edit at
+/// once: the next search sees what the first search after the files are closed sees.
+TEST(UnmatchedSpectra, EachEditShowsInTheNextSearch) {
   Spectra spectra(29);
   const RandomSpectrum query = spectra.query();
   const test::TempFolder folder;
@@ -283,21 +307,72 @@ TEST(UnmatchedSpectra, AnAdditionShowsInTheNextSearch) {
     spectrum.name = "spectrum " + std::to_string(i);
     test::add_spectrum(host, 0, spectrum);
   }
+  // Equal to the query, so that it is the best hit while it is there.
+  Locator best{};
+  const auto read_best = [&] {
+    OwnedSpectrum spectrum(test::kAllBuffers);
+    EXPECT_EQ(host.read(best, *spectrum), RADIDA_OK);
+    return spectrum;
+  };
+  const auto rename_best = [&](const char* name) {
+    OwnedSpectrum spectrum = read_best();
+    copy_bounded(spectrum->name, name);
+    ASSERT_EQ(test::edit(host, RADIDA_REPLACE_SPECTRUM, 0, *spectrum), RADIDA_OK);
+    best = spectrum->locator;
+  };
+  struct Edit {
+    const char* name;
+    std::function<void()> make;
+    int compared_more;
+    const char* best_hit;  ///< null: not the spectrum that equals the query
+  };
+  const Edit edits[] = {
+      {"an addition",
+       [&] {
+         test::NewSpectrum added = query.query();
+         added.name = "added";
+         best = test::add_spectrum(host, 0, added);
+       },
+       1, "added"},
+      {"a replacement", [&] { rename_best("replaced"); }, 0, "replaced"},
+      {"a deletion",
+       [&] { ASSERT_EQ(test::edit(host, RADIDA_DELETE_SPECTRUM, 0, *read_best()), RADIDA_OK); }, -1,
+       nullptr},
+      {"an addition again",
+       [&] {
+         test::NewSpectrum added = query.query();
+         added.name = "added again";
+         best = test::add_spectrum(host, 0, added);
+       },
+       1, "added again"},
+      {"another process's commit to the precursor index",
+       [&] { remove_entry_elsewhere(host, FileKind::PrecursorIndex, best); }, -1, nullptr},
+      // It replaces files beside the precursor index, which it leaves as it found it.
+      {"an index build", [&] { ASSERT_EQ(host.run(RADIDA_BUILD_ACCURATE_MZ_INDEX), RADIDA_OK); }, 0,
+       nullptr},
+  };
+
   SearchCall call(host, 'E', test::make_spectrum(query.query()));
   call.request.max_hits = 3;
   search_in(kModes[0], call);
-  const Outcome before = search(call);
+  Outcome before = search(call);
   ASSERT_EQ(search(call), before);
-
-  test::NewSpectrum added = query.query();
-  added.name = "added";
-  test::add_spectrum(host, 0, added);
-  const Outcome after = search(call);
-  ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
-  EXPECT_EQ(search(call), after);
-  EXPECT_EQ(after.compared, before.compared + 1);
-  ASSERT_FALSE(after.names.empty());
-  EXPECT_EQ(after.names.front(), "added");
+  for (const Edit& edit : edits) {
+    SCOPED_TRACE(edit.name);
+    edit.make();
+    const Outcome after = search(call);
+    ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+    EXPECT_EQ(search(call), after);
+    EXPECT_EQ(static_cast<int>(after.compared),
+              static_cast<int>(before.compared) + edit.compared_more);
+    ASSERT_FALSE(after.names.empty());
+    if (edit.best_hit != nullptr) {
+      EXPECT_EQ(after.names.front(), edit.best_hit);
+    } else {
+      EXPECT_THAT(after.names, testing::Not(testing::Contains(testing::StartsWith("added"))));
+    }
+    before = after;
+  }
 }
 
 TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {

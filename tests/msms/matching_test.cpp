@@ -343,6 +343,25 @@ TEST(Matching, TakesKeptLinesInTheOrderThatSortingThemWouldGive) {
   EXPECT_GT(matched, 400);
 }
 
+TEST(Matching, FindsTheLeastMzOfABinOnAnAxisWhoseBinsRise) {
+  for (const Tolerance tolerance : {Tolerance{1}, Tolerance{30}, Tolerance{45}}) {
+    const msms::BinAxis axis(tolerance);
+    ASSERT_TRUE(msms::bins_rise_with_mz(axis));
+    for (const double mz : {0.5, 99.99, 100.0, 333.3333, 1234.5678, 3999.0}) {
+      const msms::BinNumber bin = axis.bin(mz);
+      const double least = msms::least_mz_in_bin(axis, bin);
+      EXPECT_EQ(axis.bin(least), bin) << mz;
+      EXPECT_LT(axis.bin(std::nextafter(least, 0.0)), bin) << mz;
+      EXPECT_LE(least, mz);
+    }
+    EXPECT_EQ(msms::least_mz_in_bin(axis, INT32_MIN), 0.0);
+    EXPECT_EQ(msms::least_mz_in_bin(axis, msms::BinNumber{INT32_MAX} + 1),
+              std::numeric_limits<double>::infinity());
+  }
+  EXPECT_FALSE(msms::bins_rise_with_mz(msms::BinAxis(Tolerance{2000, true})));
+  EXPECT_FALSE(msms::bins_rise_with_mz(*msms::BinAxis::mixed(Tolerance{1})));
+}
+
 TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {
   // The finest spreads the bins over too many numbers for a table of them.
   for (const Tolerance tolerance : {Tolerance{1}, Tolerance{2000, true}, Tolerance{1000, true}}) {
@@ -351,12 +370,32 @@ TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {
     const msms::FragmentReach reach(query);
     const auto widest =
         static_cast<msms::BinNumber>(std::ceil(query.axis().widest_window_in_bins()) + 2.0);
-    for (double mz = 90.0; mz < 1300.0; mz += 0.0071) {
-      const msms::BinNumber number = query.axis().bin(mz);
-      const bool near_a_bin = std::ranges::any_of(query.bins(), [&](const msms::Bin& bin) {
-        return std::abs(bin.number - number) <= widest;
-      });
-      ASSERT_EQ(reach.reaches(mz), near_a_bin) << mz;
+    std::vector<double> ascending;
+    for (double mz = 90.0; mz < 1300.0; mz += 0.0071) ascending.push_back(mz);
+    // And on both sides of where each bin near the query's begins, where a comparison of m/z
+    // instead of bins would go wrong first.
+    for (const msms::Bin& bin : query.bins()) {
+      for (msms::BinNumber number = bin.number - widest - 1; number <= bin.number + widest + 1;
+           ++number) {
+        const double start = msms::least_mz_in_bin(query.axis(), number);
+        ascending.push_back(std::nextafter(start, 0.0));
+        ascending.push_back(start);
+      }
+    }
+    std::ranges::sort(ascending);
+    std::vector<double> shuffled = ascending;
+    std::ranges::shuffle(shuffled, std::mt19937(5));
+    // One cursor for each series, as a spectrum's peaks take it in whatever order they come.
+    for (const auto& series :
+         {ascending, std::vector(ascending.rbegin(), ascending.rend()), shuffled}) {
+      msms::FragmentReach::Cursor cursor;
+      for (const double mz : series) {
+        const msms::BinNumber number = query.axis().bin(mz);
+        const bool near_a_bin = std::ranges::any_of(query.bins(), [&](const msms::Bin& bin) {
+          return std::abs(bin.number - number) <= widest;
+        });
+        ASSERT_EQ(reach.reaches(mz, cursor), near_a_bin) << mz;
+      }
     }
     EXPECT_FALSE(reach.reaches(0.0));
   }

@@ -1,10 +1,15 @@
 // The scores of matched spectra. The long figures come from a separate computation of the formulas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iomanip>
 
 #include "msms/fixtures.h"
+#include "msms/matching/fragment_reach.h"
+#include "msms/scoring/score_bound.h"
 #include "msms/scoring/statistics.h"
+#include "msms/spectra/query.h"
 
 namespace radida::test {
 namespace {
@@ -81,6 +86,37 @@ TEST(Score, OfAPartialSpectrumOverlooksUnmatchedLibraryPeaks) {
   const msms::MatchResult result = match_intensities({{999, 999}, {200, 0}, {0, 100}}, options);
   EXPECT_NEAR(result.partial_score, 26.2444682, 1e-6);
   EXPECT_NEAR(result.primary.score, 12.6275836, 1e-6);
+}
+
+/// A library m/z on either side of where it comes within reach of a query bin, or goes out of it:
+/// the bound holds no score for it exactly when its bin is that far from none.
+TEST(ScoreBound, FindsTheQueryBinsThatAnMzReachesUpToTheEdgesOfTheTolerance) {
+  const SearchOptions options = plain_options();
+  const msms::Settings settings(options);
+  OwnedSpectrum record = Msms{.peaks = {{100.0, 50.0}, {100.013, 20.0}, {250.5, 999.0}}}.record();
+  const msms::Query query(*record, options, settings);
+  const msms::BinnedSpectrum& bins = query.exact_bins;
+  const msms::BinAxis& axis = bins.axis();
+  const msms::BinNumber reach = axis.reach();
+  ASSERT_TRUE(msms::bins_rise_with_mz(axis));
+  msms::ScoreBound bound(bins);
+  const auto score_of = [&](double mz) {
+    const std::vector<double> mzs = {mz};
+    return bound.of_fragments(settings, query, {mzs, record->precursor_mz, 1});
+  };
+  // Where a shift to a lower precursor takes it.
+  EXPECT_EQ(score_of(-5.0), 0.0);
+  for (const msms::Bin& bin : bins.bins()) {
+    for (const msms::BinNumber edge : {bin.number - reach, bin.number + reach + 1}) {
+      const double start = msms::least_mz_in_bin(axis, edge);
+      for (const double mz : {std::nextafter(start, 0.0), start}) {
+        const bool near_a_bin = std::ranges::any_of(bins.bins(), [&](const msms::Bin& other) {
+          return std::abs(other.number - axis.bin(mz)) <= reach;
+        });
+        EXPECT_EQ(score_of(mz) > 0.0, near_a_bin) << std::setprecision(17) << mz;
+      }
+    }
+  }
 }
 
 TEST(PeptideScore, IsTheSameFromLabelsAndFromAnnotationWords) {

@@ -177,8 +177,9 @@ void Comparison::expect(std::span<const Locator> candidates) {
 
 bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
-  const std::optional<KeptSpectrum> kept = recall_kept(candidate);
-  if (kept && passes_over(candidate, kept->fragments)) return !tracker_.step();
+  const std::optional<KeptFragments> fragments = recall_kept(candidate);
+  if (fragments && passes_over(candidate, *fragments)) return !tracker_.step();
+  const std::optional<KeptSpectrum> kept = fragments ? fragments_->recall(candidate) : std::nullopt;
   // Only searches that may pass over spectra keep them, and none of those lists candidates in
   // their order. Passing over has found that the spectrum is comparable.
   if (kept && kept->record && scorer_.reads_only_peaks()) {
@@ -238,9 +239,9 @@ bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {
 }
 
 /// Nothing unless the search may pass over spectra and has kept this one.
-std::optional<KeptSpectrum> Comparison::recall_kept(Locator candidate) {
+std::optional<KeptFragments> Comparison::recall_kept(Locator candidate) {
   if (fragments_ == nullptr || names_mzbin_record(candidate)) return std::nullopt;
-  return fragments_->recall(candidate);
+  return fragments_->recall_fragments(candidate);
 }
 
 /// True for a kept spectrum that is not to be compared, or that would score 0 where enough others

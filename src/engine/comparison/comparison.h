@@ -51,7 +51,7 @@ class Comparison {
  private:
   Status read(Locator& candidate);
   bool is_comparable(const SpectrumRecord& spectrum) const;
-  std::optional<KeptSpectrum> recall_kept(Locator candidate);
+  std::optional<KeptFragments> recall_kept(Locator candidate);
   bool passes_over(Locator candidate, const KeptFragments& kept);
   void remember_compared(std::int8_t stored_charge);
   /// A kept spectrum is scored from what the cache holds, and not read.

@@ -67,18 +67,10 @@ void FragmentCache::begin_search() {
 }
 
 std::optional<KeptSpectrum> FragmentCache::recall(Locator locator) {
-  const Shelf* shelf = current_shelf(locator.library);
-  const std::size_t stretch = locator.position / kStretch;
-  if (shelf == nullptr || stretch >= shelf->places.size() || shelf->places[stretch] == 0) {
-    return std::nullopt;
-  }
-  const Entry& entry = entries_[shelf->places[stretch] - 1];
-  if (entry.locator.position != locator.position || entry.locator.file_kind != locator.file_kind) {
-    return std::nullopt;
-  }
-  KeptSpectrum kept{.fragments = {part(lines_.mzs, entry.first_mz, entry.mz_count),
-                                  entry.precursor_mz, entry.stored_charge, entry.settled_charge,
-                                  entry.polarity}};
+  const Entry* found = find(locator);
+  if (found == nullptr) return std::nullopt;
+  const Entry& entry = *found;
+  KeptSpectrum kept{.fragments = fragments_of(entry)};
   if (!entry.has_record) return kept;
 
   KeptRecord& record = kept.record.emplace(KeptRecord{
@@ -103,6 +95,29 @@ std::optional<KeptSpectrum> FragmentCache::recall(Locator locator) {
     }
   }
   return kept;
+}
+
+std::optional<KeptFragments> FragmentCache::recall_fragments(Locator locator) {
+  const Entry* entry = find(locator);
+  if (entry == nullptr) return std::nullopt;
+  return fragments_of(*entry);
+}
+
+const FragmentCache::Entry* FragmentCache::find(Locator locator) {
+  const Shelf* shelf = current_shelf(locator.library);
+  const std::size_t stretch = locator.position / kStretch;
+  if (shelf == nullptr || stretch >= shelf->places.size() || shelf->places[stretch] == 0) {
+    return nullptr;
+  }
+  const Entry& entry = entries_[shelf->places[stretch] - 1];
+  const bool same =
+      entry.locator.position == locator.position && entry.locator.file_kind == locator.file_kind;
+  return same ? &entry : nullptr;
+}
+
+KeptFragments FragmentCache::fragments_of(const Entry& entry) const {
+  return {part(lines_.mzs, entry.first_mz, entry.mz_count), entry.precursor_mz, entry.stored_charge,
+          entry.settled_charge, entry.polarity};
 }
 
 void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpectrum& compared) {

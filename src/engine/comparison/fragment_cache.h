@@ -73,6 +73,8 @@ class FragmentCache {
 
   /// The entry lasts until the next remember() or begin_search().
   std::optional<KeptSpectrum> recall(Locator locator);
+  /// Of the same, only what a search needs to pass over the spectrum, which is quicker to give.
+  std::optional<KeptFragments> recall_fragments(Locator locator);
 
   /// For a spectrum that recall() has just missed, as read from its data record and then compared.
   /// One whose peak lines may not all have been read is not kept.
@@ -117,6 +119,9 @@ class FragmentCache {
     std::vector<std::uint32_t> places{};
   };
 
+  /// Null when it holds no entry for the spectrum.
+  const Entry* find(Locator locator);
+  KeptFragments fragments_of(const Entry& entry) const;
   Shelf* current_shelf(int library);
   void check(int library, Shelf& shelf);
   void clear();

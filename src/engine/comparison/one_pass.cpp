@@ -10,34 +10,98 @@
 namespace radida::engine {
 namespace {
 
-/// Hands out the candidates of one walk after another. A walk that fails ends, but the next is
-/// tried.
+/// Hands out the candidates of one walk after another, library by library, from the cache where
+/// it holds that library's walk. A walk that fails ends, but the next is tried.
 class Candidates {
  public:
-  Candidates(LibrarySet& libraries, const std::vector<KeyWalk>& walks) {
-    for (const KeyWalk& walk : walks) {
-      count_ += count_keys(libraries, walk.libraries, walk.index, walk.range);
-      searches_.emplace_back(libraries, walk.index, walk.range, walk.libraries);
+  Candidates(LibrarySet& libraries, WalkCache* cache, std::vector<KeyWalk> walks)
+      : libraries_(&libraries), cache_(cache), walks_(std::move(walks)) {
+    for (const KeyWalk& walk : walks_) {
+      for (const int library : walk.libraries) {
+        Part& part = parts_.emplace_back(Part{.walk = &walk, .library = library});
+        if (cache_ != nullptr) part.kept = cache_->recall(library, walk.index, walk.range);
+        if (part.kept) {
+          count_ += part.kept->count;
+          continue;
+        }
+        if (cache_ != nullptr) part.seen = cache_->revisions(library, walk.index);
+        part.count = count_keys(libraries, library, walk.index, walk.range);
+        count_ += part.count.value_or(0);
+      }
     }
   }
 
   std::uint64_t count() const { return count_; }
 
   std::optional<Locator> next() {
-    for (; current_ < searches_.size(); ++current_) {
-      if (const std::optional<Locator> found = searches_[current_].next()) return found;
+    for (; current_ < parts_.size(); ++current_, taken_ = 0, search_.reset(), found_.clear()) {
+      const Part& part = parts_[current_];
+      if (const std::optional<Locator> found = part.kept ? next_kept(part) : next_walked(part)) {
+        return found;
+      }
     }
     return std::nullopt;
   }
 
-  Status status() const {
-    return std::ranges::any_of(searches_, &KeySearch::failed) ? Status::KeyScanFailed : Status::Ok;
-  }
+  Status status() const { return failed_ ? Status::KeyScanFailed : Status::Ok; }
 
  private:
-  std::vector<KeySearch> searches_;
-  std::size_t current_ = 0;
+  /// One library of a walk.
+  struct Part {
+    const KeyWalk* walk;
+    int library;
+    std::optional<KeptWalk> kept{};
+    // Unless it was kept:
+    std::optional<WalkRevisions> seen{};  ///< nothing when the walk is not to be kept
+    std::optional<std::uint32_t> count{};
+  };
+
+  std::optional<Locator> next_kept(const Part& part) {
+    const std::vector<std::uint32_t>& positions = *part.kept->positions;
+    if (taken_ == positions.size()) return std::nullopt;
+    Locator found = part.kept->place;
+    found.position = positions[taken_++];
+    return found;
+  }
+
+  std::optional<Locator> next_walked(const Part& part) {
+    const KeyWalk& walk = *part.walk;
+    // Once a library of a walk has failed, the walk passes over the libraries after it.
+    if (failed_walk_ == &walk) return std::nullopt;
+    if (!search_) search_.emplace(*libraries_, walk.index, walk.range, std::span(&part.library, 1));
+    const std::optional<Locator> found = search_->next();
+    if (found) {
+      place_ = *found;
+      // All of them: the cache keeps a walk whole or not at all.
+      if (part.seen) found_.push_back(found->position);
+      return found;
+    }
+    if (search_->failed()) {
+      failed_ = true;
+      failed_walk_ = &walk;
+    } else if (part.seen && part.count &&
+               cache_->revisions(part.library, walk.index) == part.seen) {
+      cache_->remember(part.library, walk.index, walk.range, *part.seen,
+                       {std::make_shared<const std::vector<std::uint32_t>>(std::move(found_)),
+                        place_, *part.count});
+    }
+    return std::nullopt;
+  }
+
+  LibrarySet* libraries_;
+  WalkCache* cache_;
+  std::vector<KeyWalk> walks_;
+  std::vector<Part> parts_;
   std::uint64_t count_ = 0;
+  const KeyWalk* failed_walk_ = nullptr;
+  bool failed_ = false;
+
+  // The part that is being handed out.
+  std::size_t current_ = 0;
+  std::size_t taken_ = 0;  ///< of its kept positions
+  std::optional<KeySearch> search_;
+  std::vector<std::uint32_t> found_;  ///< the positions that its walk has found so far
+  Locator place_{};
 };
 
 }  // namespace
@@ -45,7 +109,7 @@ class Candidates {
 SearchOutcome one_pass_search(const Search& search, chem::StructureStores& stores) {
   Result<std::optional<Constraints>> constraints = constraints_of(search);
   if (!constraints || search.list.max_hits == 0) return {constraints.error()};
-  Candidates candidates(search.libraries, prepare_key_walks(search, stores));
+  Candidates candidates(search.libraries, search.walks, prepare_key_walks(search, stores));
   std::optional<Locator> candidate = candidates.next();
   if (!candidate) return {candidates.status()};
 

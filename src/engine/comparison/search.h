@@ -8,6 +8,7 @@
 #include "base/status.h"
 #include "engine/comparison/candidate_cache.h"
 #include "engine/comparison/fragment_cache.h"
+#include "engine/comparison/walk_cache.h"
 #include "engine/constraints/constraints.h"
 #include "engine/hits/hit_list.h"
 
@@ -24,6 +25,8 @@ struct Search {
   ProgressChannel progress;
   /// Lets MS/MS searches pass over spectra that cannot score; none: every spectrum is compared.
   FragmentCache* fragments = nullptr;
+  /// Lets one-pass searches take their candidates from the walks of earlier ones.
+  WalkCache* walks = nullptr;
 };
 
 struct SearchOutcome {

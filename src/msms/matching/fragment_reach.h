@@ -2,7 +2,9 @@
 // comparing them, since they would score 0.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -23,20 +25,48 @@ struct LibraryFragments {
 /// else from its nominal peaks. Spectra with an mzbin record are read from that instead.
 void list_fragment_mzs(const SpectrumRecord& record, std::vector<double>& mzs);
 
+/// Whether the bins of the axis never fall as the m/z rises, as on one linear scale; then an m/z
+/// is compared with the least m/z of a bin instead of being put into its bin.
+bool bins_rise_with_mz(const BinAxis& axis);
+
+/// On such an axis, the least m/z not below 0 whose bin is not below `bin`, so that a finite m/z
+/// from 0 up lies in that bin or above when it is not below this; infinity when no finite one does.
+double least_mz_in_bin(const BinAxis& axis, BinNumber bin);
+
 /// The stretches of the m/z axis, in bin numbers, within which a library peak may be paired with
 /// some bin of the query. Each reaches two bins further than any window of the axis does.
 class FragmentReach {
  public:
   explicit FragmentReach(const BinnedSpectrum& query);
 
-  bool reaches(double mz) const;
+  /// Where the last look of a series ended. The peaks of a spectrum mostly ascend, and then each
+  /// look begins there.
+  struct Cursor {
+    double mz = std::numeric_limits<double>::infinity();    ///< that was looked up last
+    BinNumber bin = std::numeric_limits<BinNumber>::max();  ///< its bin, where it was needed
+    std::size_t stretch = 0;                                ///< the last that begins at or below it
+  };
+
+  /// `cursor` serves a series of m/z in any order.
+  bool reaches(double mz, Cursor& cursor) const;
+  bool reaches(double mz) const {
+    Cursor cursor;
+    return reaches(mz, cursor);
+  }
 
  private:
+  /// The m/z of a stretch: from `from` up to but not including `until`.
+  struct MzStretch {
+    double from;
+    double until;
+  };
+
+  bool reaches_by_bin(double mz, Cursor& cursor) const;
+
   BinAxis axis_;
   std::vector<BinWindow> stretches_;  ///< ascending and apart
-  /// One bit for each number from the first stretch's low end on, set within the stretches; empty
-  /// where they span too many numbers.
-  std::vector<std::uint64_t> reached_;
+  /// The same stretches, where the bins rise with the m/z; else none.
+  std::vector<MzStretch> mz_stretches_;
 };
 
 }  // namespace radida::msms

@@ -2,6 +2,7 @@
 #include "msms/scoring/score_bound.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -37,10 +38,26 @@ double greatest_confidence(std::size_t peaks) {
 
 double share_of(double part, double rest) { return part > 0.0 ? part / (part + rest) : 0.0; }
 
-/// The table of first bins has one entry for so many numbers, about a tolerance, so that it stays
-/// in the processor's cache; beyond so many entries it would not.
-constexpr int kNumbersPerEntryLog2 = 3;
-constexpr std::int64_t kMostEntries = std::int64_t{1} << 16;
+/// The first index from `start` up to `size` for which `before` fails, or `size`, where `before`
+/// holds for all indexes ahead of some point and for none after it. It looks near `start` first,
+/// and then ever further.
+template <typename Before>
+std::size_t first_from_near(std::size_t start, std::size_t size, Before before) {
+  if (start >= size || !before(start)) return start;
+  // before(below) throughout.
+  std::size_t below = start;
+  std::size_t step = 1;
+  while (below + step < size && before(below + step)) {
+    below += step;
+    step *= 2;
+  }
+  std::size_t end = std::min(below + step, size);
+  while (end - below > 1) {
+    const std::size_t middle = below + (end - below) / 2;
+    (before(middle) ? below : end) = middle;
+  }
+  return end;
+}
 
 /// Whether the unmatched sum of the library's peaks takes this one, once it stays unmatched.
 bool counts_when_unmatched(const LibraryPeak& peak, const Comparison& comparison) {
@@ -55,20 +72,13 @@ bool can_bound_score(const Settings& settings, const Query& query) {
          settings.intensity_floor == 0.0 && !query.damps_losses;
 }
 
-ScoreBound::ScoreBound(const BinnedSpectrum& query) : query_bins_(query) {
+ScoreBound::ScoreBound(const BinnedSpectrum& query)
+    : query_bins_(query), mz_reach_(query.axis().reach()) {
   const std::span<const Bin> bins = query.bins();
-  const std::span<const BinNumber> numbers = query.numbers();
-  if (!numbers.empty() && numbers.size() <= UINT32_MAX && std::ranges::is_sorted(numbers) &&
-      (numbers.back() - numbers.front()) >> kNumbersPerEntryLog2 < kMostEntries) {
-    const auto entries =
-        static_cast<std::size_t>(((numbers.back() - numbers.front()) >> kNumbersPerEntryLog2) + 1);
-    first_by_number_.resize(entries);
-    std::size_t first = 0;
-    for (std::size_t entry = 0; entry < entries; ++entry) {
-      const BinNumber number =
-          numbers.front() + (static_cast<BinNumber>(entry) << kNumbersPerEntryLog2);
-      while (numbers[first] < number) ++first;
-      first_by_number_[entry] = static_cast<std::uint32_t>(first);
+  if (bins_rise_with_mz(query.axis())) {
+    for (const BinNumber number : query.numbers()) {
+      reach_mzs_.push_back({least_mz_in_bin(query.axis(), number - mz_reach_),
+                            least_mz_in_bin(query.axis(), number + mz_reach_ + 1)});
     }
   }
   double strongest = 0.0;
@@ -101,16 +111,17 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   // Each peak adds its intensity to the matched side once for every shift at which it can pair:
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
+  std::array<Cursor, 3> cursors{};
   for (const LibraryPeak& peak : peaks) {
-    const auto reaches = [&](double mz) {
-      return reach_from(comparison.first_bin, reach, mz) ? 1 : 0;
+    const auto reaches = [&](double mz, Cursor& cursor) {
+      return reach_from(comparison.binned, comparison.first_bin, reach, mz, cursor) ? 1 : 0;
     };
-    int shifts = reaches(peak.mz);
+    int shifts = reaches(peak.mz, cursors[0]);
     if (settings.second_pass) {
       // The m/z as the second pass computes them, so that they fall into the same bins.
       const int charge = peak.annotation.charge;
-      shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass));
-      if (halves) shifts += reaches(peak.mz + mass / 2);
+      shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]);
+      if (halves) shifts += reaches(peak.mz + mass / 2, cursors[2]);
     }
     if (shifts > 0) {
       library.reached += shifts * peak.intensity;
@@ -130,9 +141,10 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   // host set a lowest m/z: then it begins no later than there or at the query's first peak.
   const double option = query.low_option.exact;
   if (option == 0.0) return 100.0;
-  const double latest_start = std::max(query.first_mz.exact, -option);
-  const std::size_t latest_first_bin =
-      bins.first_with_centre(lower_edge(latest_start, bins.axis()));
+  if (!latest_first_bin_) {
+    const double latest_start = std::max(query.first_mz.exact, -option);
+    latest_first_bin_ = bins.first_with_centre(lower_edge(latest_start, bins.axis()));
+  }
 
   const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);
   const double mass = settings.second_pass ? mass_difference(query.precursor, precursor) : 0.0;
@@ -140,14 +152,15 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
                       query.precursor.absolute_charge() >= 2;
   const BinNumber reach = bins.axis().reach();
   stretches_.clear();
+  std::array<Cursor, 3> cursors{};
   for (const double mz : library.mzs) {
-    reach_from(0, reach, mz);
+    reach_from(bins, 0, reach, mz, cursors[0]);
     if (settings.second_pass) {
-      reach_from(0, reach, mz + mass);
-      if (halves) reach_from(0, reach, mz + mass / 2);
+      reach_from(bins, 0, reach, mz + mass, cursors[1]);
+      if (halves) reach_from(bins, 0, reach, mz + mass / 2, cursors[2]);
     }
   }
-  return finish(settings, latest_first_bin, std::nullopt);
+  return finish(settings, *latest_first_bin_, std::nullopt);
 }
 
 double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
@@ -191,38 +204,45 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
 
 /// The greedy matching pairs a peak only with a bin from the first compared one on whose number is
 /// within its reach.
-bool ScoreBound::reach_from(std::size_t first_bin, BinNumber reach, double mz) {
-  const std::span<const BinNumber> numbers = query_bins_.numbers();
+bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach,
+                            double mz, Cursor& cursor) {
+  const std::span<const BinNumber> numbers = bins.numbers();
   if (first_bin >= numbers.size()) return false;
-  const std::int64_t number = query_bins_.axis().bin(mz);
+  if (&bins == &query_bins_ && reach == mz_reach_ && !reach_mzs_.empty() && std::isfinite(mz) &&
+      (mz >= 0.0 || reach_mzs_[first_bin].from > 0.0)) {
+    return reach_from_mz(first_bin, mz, cursor);
+  }
+  const std::int64_t number = bins.axis().bin(mz);
   // Most peaks lie beyond both ends of the compared bins, where no search is needed.
   if (number + reach < numbers[first_bin] || number - reach > numbers.back()) return false;
-  const std::size_t low = first_from(number - reach, first_bin);
-  // No bin below `low` can be the end of the stretch.
-  const Stretch stretch{low, first_from(number + reach + 1, low)};
-  if (stretch.low >= stretch.high) return false;
-  stretches_.push_back(stretch);
+  const BinNumber lowest = number - reach;
+  // What the last search of the shift found bounds this one from below when its m/z was lower.
+  const std::size_t from = lowest >= cursor.lowest ? std::max(cursor.found, first_bin) : first_bin;
+  const std::size_t low =
+      first_from_near(from, numbers.size(), [&](std::size_t i) { return numbers[i] < lowest; });
+  cursor = {lowest, std::numeric_limits<double>::infinity(), low};
+  // A window holds few bins, if any.
+  std::size_t high = low;
+  while (high < numbers.size() && numbers[high] <= number + reach) ++high;
+  if (low == high) return false;
+  stretches_.push_back({low, high});
   return true;
 }
 
-/// The first bin from `start` on whose number is not below `number`.
-std::size_t ScoreBound::first_from(std::int64_t number, std::size_t start) const {
-  const std::span<const BinNumber> numbers = query_bins_.numbers();
-  if (first_by_number_.empty()) {
-    if (number > std::numeric_limits<BinNumber>::max()) return numbers.size();
-    const std::int64_t least = std::numeric_limits<BinNumber>::min();
-    return query_bins_.first_with_number(static_cast<BinNumber>(std::max(number, least)), start);
-  }
-  // Bins ascend by number, so the first from `start` on is the later of `start` and the first of
-  // all; that is at or after the first for the lowest number of its entry.
-  if (number > numbers.back()) return numbers.size();
-  std::size_t first = 0;
-  if (number > numbers.front()) {
-    first = first_by_number_[static_cast<std::size_t>((number - numbers.front()) >>
-                                                      kNumbersPerEntryLog2)];
-    while (numbers[first] < number) ++first;
-  }
-  return std::min(std::max(first, start), numbers.size());
+/// The same by the least m/z of the bins within reach of each query bin, for a finite m/z. One
+/// below 0 lies in a bin no higher than that of 0, and so reaches nothing when 0 does not.
+bool ScoreBound::reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor) {
+  const std::size_t size = reach_mzs_.size();
+  if (mz < reach_mzs_[first_bin].from || mz >= reach_mzs_.back().until) return false;
+  const std::size_t from = mz >= cursor.mz ? std::max(cursor.found, first_bin) : first_bin;
+  const std::size_t low =
+      first_from_near(from, size, [&](std::size_t i) { return reach_mzs_[i].until <= mz; });
+  cursor = {std::numeric_limits<BinNumber>::max(), mz, low};
+  std::size_t high = low;
+  while (high < size && reach_mzs_[high].from <= mz) ++high;
+  if (low == high) return false;
+  stretches_.push_back({low, high});
+  return true;
 }
 
 ScoreBound::QuerySide ScoreBound::query_side(std::size_t first_bin) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,8 +28,7 @@ class ScoreBound {
 
   /// In percent, no less than the match factor of the primary pass that matching `peaks` (the
   /// library spectrum's peaks as read, for the comparison set up by reading them) would give.
-  /// Only for searches that can_bound_score() accepts, and for a comparison with the bins that the
-  /// bound was made for.
+  /// Only for searches that can_bound_score() accepts.
   double of(const Comparison& comparison, std::span<const LibraryPeak> peaks);
 
   /// The same, with no more known of the library spectrum than the m/z of all its peaks, before
@@ -56,11 +55,26 @@ class ScoreBound {
     double unreached = 0.0;
   };
 
+  /// Where the search for the last m/z of one shift ended. The peaks of a spectrum mostly ascend,
+  /// so the next search of that shift may begin there.
+  struct Cursor {
+    BinNumber lowest = std::numeric_limits<BinNumber>::max();  ///< bin that was searched for
+    double mz = std::numeric_limits<double>::infinity();       ///< or the m/z, by reach_mzs_
+    std::size_t found = 0;  ///< the first query bin that either reaches
+  };
+  /// Of the library's m/z that can pair with a query bin: from `from` up to but not including
+  /// `until`.
+  struct ReachMzs {
+    double from;
+    double until;
+  };
+
   /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
-  /// stretches; `reach` is that of the bins' axis, in bins.
-  bool reach_from(std::size_t first_bin, BinNumber reach, double mz);
-  /// As BinnedSpectrum::first_with_number() of the query's bins.
-  std::size_t first_from(std::int64_t number, std::size_t start) const;
+  /// stretches; `reach` is that of the bins' axis, in bins. `cursor` serves one shift of the peaks
+  /// of one spectrum.
+  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz,
+                  Cursor& cursor);
+  bool reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor);
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
   double finish(const Settings& settings, std::size_t unmatched_from,
@@ -69,9 +83,11 @@ class ScoreBound {
   /// Before each bin: the sum of the intensities of those below it, and of the part of each that
   /// the noise correction cannot write off.
   const BinnedSpectrum& query_bins_;
-  /// For every few numbers from the lowest bin's to the highest bin's, the first bin not below the
-  /// lowest of them; empty where that span is too wide to be worth it.
-  std::vector<std::uint32_t> first_by_number_;
+  /// For each query bin, where its bins rise with the m/z, the m/z that reach it; else none.
+  std::vector<ReachMzs> reach_mzs_;
+  BinNumber mz_reach_;  ///< that reach_mzs_ stand for
+  /// Where a comparison begins at the latest, once of_fragments() has found it.
+  std::optional<std::size_t> latest_first_bin_;
   std::vector<double> intensity_below_;
   std::vector<double> above_noise_below_;
   std::vector<Stretch> stretches_;

@@ -51,6 +51,8 @@ class BinAxis {
   static std::optional<BinAxis> mixed(Tolerance tolerance);
 
   const BinScale& scale() const { return scale_; }
+  /// Whether its low end is cut coarser than the rest.
+  bool is_mixed() const { return coarse_.has_value(); }
 
   /// In bins, with a fraction.
   double position(double mz) const {

@@ -26,6 +26,7 @@ Status run_presearch(Engine& engine, Request& request) {
     engine.presearch = engine::PresearchMemory(engine.libraries);
     engine.candidates = engine::CandidateCache(engine.libraries);
     engine.fragments = engine::FragmentCache(engine.libraries);
+    engine.walks = engine::WalkCache(engine.libraries);
   }
   normalize_search_letter(request);
   const ProgressChannel progress = progress_channel(engine, request);

@@ -35,6 +35,7 @@ engine::Search search_of(Engine& engine, const Request& request) {
       .list = list_options_of(request),
       .progress = progress_channel(engine, request),
       .fragments = &engine.fragments,
+      .walks = &engine.walks,
   };
 }
 

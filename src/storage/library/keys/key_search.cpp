@@ -155,6 +155,13 @@ std::optional<isam::Revision> id_index_revision(LibrarySet& libraries, int libra
   return revision ? std::optional(*revision) : std::nullopt;
 }
 
+std::optional<isam::Revision> index_revision(LibrarySet& libraries, int library, FileKind index) {
+  std::optional<Visit> visited = visit(libraries, library, index, {});
+  if (!visited) return std::nullopt;
+  const Result<isam::Revision, isam::Error> revision = visited->index.revision();
+  return revision ? std::optional(*revision) : std::nullopt;
+}
+
 std::uint32_t lowest_id(LibrarySet& libraries, int library) {
   return id_at_end(libraries, library, &isam::Index::first);
 }

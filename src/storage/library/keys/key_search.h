@@ -93,4 +93,8 @@ std::uint32_t highest_id(LibrarySet& libraries, int library);
 /// Every edit of the library changes it. Nothing when the ID index cannot be read.
 std::optional<isam::Revision> id_index_revision(LibrarySet& libraries, int library);
 
+/// That of the index that a search of this kind reads in the library. Nothing when the search
+/// would pass over the library or the index cannot be read.
+std::optional<isam::Revision> index_revision(LibrarySet& libraries, int library, FileKind index);
+
 }  // namespace radida
