@@ -225,6 +225,10 @@ void LibraryPeaks::read_nominal_peaks(const Comparison& comparison, double first
   }
 }
 
+void LibraryPeaks::note_peak_of_line(std::size_t line) {
+  if (line_order_) peak_of_line_[line] = static_cast<Index>(peaks_.size());
+}
+
 /// The range has been settled from the nominal peaks; the first lines now refine it.
 void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts,
                                    const ParsedPeakLines& lines,
@@ -248,7 +252,7 @@ void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts
     left_range = left_range || mz > query.high_mz.exact;
     const bool in_range = reached_range && !left_range;
     if (usable && (in_range || comparison.settings.second_pass)) {
-      if (line_order_) peak_of_line_[i] = static_cast<Index>(peaks_.size());
+      note_peak_of_line(i);
       add_peak(mz, intensity, static_cast<Index>(lines.numbers[i]), in_range);
       if (!labels.empty()) labels_.push_back(labels[i]);
     }

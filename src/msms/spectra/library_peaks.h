@@ -78,6 +78,8 @@ class LibraryPeaks {
                         std::int64_t low_mz) const;
   void read_nominal_peaks(const Comparison& comparison, double first_mz);
   void add_peak(double mz, double intensity, Index index_in_record, bool in_range);
+  /// Where the lines came with their order, that `line` is the peak about to be added.
+  void note_peak_of_line(std::size_t line);
   /// `labels` are one for each line, or none.
   void read_peak_lines(Comparison& comparison, SpectrumStarts starts, const ParsedPeakLines& lines,
                        std::span<const std::string_view> labels);
