@@ -7,11 +7,13 @@
 
 #include <climits>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <random>
 
 #include "base/text.h"
 #include "isam/instance.h"
+#include "platform/path.h"
 #include "storage/spectrum/stored_number.h"
 #include "support/library_writer.h"
 #include "support/search_call.h"
@@ -399,6 +401,50 @@ TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {
     compared_before = every_spectrum_scored.compared;
   }
   EXPECT_LT(compared_before, 200U);
+}
+
+/// Overwrites one page of an index file in place and marks the file as changed, as another process
+/// that damaged it would.
+void damage_page(const std::string& path, std::size_t page) {
+  std::string bytes = test::read_file(path);
+  const std::size_t page_size =
+      (static_cast<std::size_t>(static_cast<unsigned char>(bytes[16])) << 8) |
+      static_cast<unsigned char>(bytes[17]);
+  ASSERT_GE(bytes.size(), page * page_size);
+  std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>((page - 1) * page_size), page_size, '\0');
+  ++bytes[27];  // the low byte of the change counter
+  std::ofstream file(platform::system_path(path), std::ios::binary | std::ios::in | std::ios::out);
+  ASSERT_TRUE(file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())));
+}
+
+/// A walk that fails ends its group, so the libraries after it in the group are not searched,
+/// whether or not an earlier search kept their walks.
+TEST(UnmatchedSpectra, AWalkThatFailsPassesOverTheLibrariesAfterItAsBefore) {
+  Spectra spectra(31);
+  const RandomSpectrum query = spectra.query();
+  const test::TempFolder folder;
+  std::vector<LibraryFolder> libraries;
+  for (const char* name : {"first", "second"}) {
+    std::vector<test::StoredSpectrum> library;
+    for (std::uint32_t id = 1; id <= 40; ++id) {
+      library.push_back(spectra.library_spectrum(query).stored(id));
+    }
+    libraries.push_back(test::write_library(folder / name, LibraryKind::User, library));
+  }
+  const test::Host host(libraries);
+  SearchCall call(host, 'E', test::make_spectrum(query.query()));
+  call.request.max_hits = 5;
+  search_in(kModes[0], call);
+  const Outcome whole = search(call);
+  ASSERT_EQ(whole.compared, 80U);
+
+  // Its table of entries, after the schema and the table of the format.
+  damage_page(host.libraries().find(0)->path(FileKind::PrecursorIndex).value(), 3);
+  const Outcome after = search(call);
+  ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+  const Outcome uncached = search(call);
+  EXPECT_EQ(uncached.compared, 0U) << "the walk fails in the first library, and ends";
+  EXPECT_EQ(after, uncached);
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ class Candidates {
   std::optional<Locator> next() {
     for (; current_ < parts_.size(); ++current_, taken_ = 0, search_.reset(), found_.clear()) {
       const Part& part = parts_[current_];
+      // Once a library of a walk has failed, the walk passes over the libraries after it, kept
+      // or not.
+      if (failed_walk_ == part.walk) continue;
       if (const std::optional<Locator> found = part.kept ? next_kept(part) : next_walked(part)) {
         return found;
       }
@@ -66,8 +69,6 @@ class Candidates {
 
   std::optional<Locator> next_walked(const Part& part) {
     const KeyWalk& walk = *part.walk;
-    // Once a library of a walk has failed, the walk passes over the libraries after it.
-    if (failed_walk_ == &walk) return std::nullopt;
     if (!search_) search_.emplace(*libraries_, walk.index, walk.range, std::span(&part.library, 1));
     const std::optional<Locator> found = search_->next();
     if (found) {
