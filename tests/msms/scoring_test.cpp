@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <iomanip>
+#include <random>
 
 #include "msms/fixtures.h"
 #include "msms/matching/fragment_reach.h"
 #include "msms/scoring/score_bound.h"
 #include "msms/scoring/statistics.h"
 #include "msms/spectra/query.h"
+#include "storage/spectrum/stored_number.h"
 
 namespace radida::test {
 namespace {
@@ -115,6 +117,43 @@ TEST(ScoreBound, FindsTheQueryBinsThatAnMzReachesUpToTheEdgesOfTheTolerance) {
         });
         EXPECT_EQ(score_of(mz) > 0.0, near_a_bin) << std::setprecision(17) << mz;
       }
+    }
+  }
+}
+
+/// Each shift of a spectrum's peaks is searched from where its last peak was found, so the bound
+/// must not depend on the order in which the peaks come: shifts down below m/z 0, none, and up.
+TEST(ScoreBound, IsTheSameWhateverTheOrderOfTheLibraryPeaks) {
+  const SearchOptions options = with_second_pass(plain_options());
+  const msms::Settings settings(options);
+  const Msms doubly_charged{
+      .peaks = {{100.0, 50.0}, {100.013, 20.0}, {180.2, 300.0}, {250.5, 999.0}, {401.7, 80.0}},
+      .precursor = 450.0,
+      .charge = 2};
+  OwnedSpectrum record = doubly_charged.record();
+  const msms::Query query(*record, options, settings);
+  msms::ScoreBound bound(query.exact_bins);
+  std::mt19937 random(3);
+  for (const double precursor : {10.0, 450.0, 700.0}) {
+    std::vector<double> mzs;
+    for (const Peak& peak : doubly_charged.peaks) {
+      for (const double offset : {-0.02, -0.009, 0.0, 0.011}) {
+        mzs.push_back(peak.mz + offset);
+        mzs.push_back(peak.mz + offset + 440.0);
+      }
+    }
+    for (int i = 0; i < 30; ++i) mzs.push_back(std::uniform_real_distribution(1.0, 900.0)(random));
+    std::ranges::sort(mzs);
+    const auto of = [&](const std::vector<double>& order) {
+      return bound.of_fragments(settings, query, {order, dbl_to_packed_f32(precursor), 2});
+    };
+    const double ascending = of(mzs);
+    SCOPED_TRACE(precursor);
+    EXPECT_GT(ascending, 0.0);
+    EXPECT_EQ(of(std::vector(mzs.rbegin(), mzs.rend())), ascending);
+    for (int i = 0; i < 20; ++i) {
+      std::ranges::shuffle(mzs, random);
+      ASSERT_EQ(of(mzs), ascending);
     }
   }
 }
