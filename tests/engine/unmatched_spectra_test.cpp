@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -281,6 +282,81 @@ TEST(UnmatchedSpectra, KeptSpectraAreComparedWithoutTheirPeakTexts) {
     ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
     EXPECT_NE(search(call), every_spectrum_read);
     folder.write(texts.substr(folder.path().size() + 1), stored_texts);
+  }
+}
+
+/// A kept spectrum comes with the strongest-first order of its peak lines, whichever search kept
+/// it; a search with other limits that compares it must find what it finds when it reads it anew.
+/// Equal intensities, intensities of 0 or below, lines without a tab, the lowest m/z and the
+/// excluded precursor all bear on which lines become peaks, and in what order.
+TEST(UnmatchedSpectra, KeptSpectraScoreAlikeInSearchesWithOtherLimits) {
+  std::mt19937 random(31);
+  const auto pick = [&](const auto& values) { return values[random() % std::size(values)]; };
+  constexpr double kQueryMzs[] = {120.05, 180.1, 250.2, 300.15, 420.3};
+  constexpr double kOffsets[] = {-0.004, 0.0, 0.0, 0.003, 0.03};
+  constexpr const char* kIntensities[] = {"10", "10.0", "10", "50", "999", "0", "-4"};
+  constexpr double kQueryPrecursor = 450.0;
+  std::vector<test::StoredSpectrum> library;
+  for (std::uint32_t id = 1; id <= 80; ++id) {
+    const double precursor = pick(std::array{400.0, 425.0, kQueryPrecursor});
+    std::vector<std::pair<double, std::string>> lines;
+    for (int i = 0; i < 12; ++i) {
+      const double shift = random() % 3 == 0 ? kQueryPrecursor - precursor : 0.0;
+      const double mz = pick(kQueryMzs) + pick(kOffsets) - shift;
+      const std::string number = fmt::format("{:.4f}", mz);
+      const auto kind = random() % 10;
+      lines.emplace_back(mz, kind == 0   ? number + " 7"
+                             : kind == 1 ? "0\t5"
+                                         : number + "\t" + pick(kIntensities));
+    }
+    std::ranges::stable_sort(lines, {}, &std::pair<double, std::string>::first);
+    test::StoredSpectrum spectrum{.id = id,
+                                  .name = "spectrum " + std::to_string(id),
+                                  .precursor_mz = dbl_to_packed_f32(precursor)};
+    for (const auto& [mz, line] : lines) {
+      spectrum.peak_text += line + "\n";
+      const auto whole = static_cast<std::uint32_t>(std::lround(mz));
+      if (spectrum.peaks.empty() || spectrum.peaks.back().mz < whole) {
+        spectrum.peaks.push_back({whole, 1 + static_cast<std::uint32_t>(random() % 999)});
+      }
+    }
+    library.push_back(std::move(spectrum));
+  }
+  const test::TempFolder folder;
+  const test::Host host(
+      std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});
+  test::NewSpectrum query{.name = "query", .peaks = {}, .precursor = kQueryPrecursor};
+  for (const double mz : kQueryMzs) {
+    query.peaks.push_back({static_cast<std::uint32_t>(std::lround(mz)), 500});
+    query.accurate_peaks.push_back(fmt::format("{:.4f}\t{}", mz, 100 + random() % 900));
+  }
+  SearchCall call(host, 'E', test::make_spectrum(query));
+  call.request.max_hits = 5;
+
+  const struct Limits {
+    Mode mode;
+    std::uint8_t exclude_precursor = 0;
+    std::int32_t min_abundance = 0;
+  } kLimits[] = {{kModes[0]}, {kModes[4]}, {kModes[0], 1}, {kModes[0], 0, 30},
+                 {kModes[5]}, {kModes[7]}, {kModes[5], 1}, {kModes[1]}};
+  const auto search_with = [&](const Limits& limits) {
+    search_in(limits.mode, call);
+    call.request.options.min_mz = limits.mode.min_mz;
+    call.request.options.exclude_precursor = limits.exclude_precursor;
+    call.request.options.min_abundance = limits.min_abundance;
+    return search(call);
+  };
+  for (std::size_t kept = 0; kept < std::size(kLimits); ++kept) {
+    for (std::size_t compared = 0; compared < std::size(kLimits); ++compared) {
+      SCOPED_TRACE(fmt::format("kept by {}, compared by {}", kept, compared));
+      ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+      const Outcome every_spectrum_read = search_with(kLimits[compared]);
+      ASSERT_EQ(every_spectrum_read.result, RADIDA_OK);
+      EXPECT_FALSE(every_spectrum_read.ids.empty());
+      ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+      search_with(kLimits[kept]);
+      EXPECT_EQ(search_with(kLimits[compared]), every_spectrum_read);
+    }
   }
 }
 
