@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <vector>
 
 #include "msms/spectra/binned_spectrum.h"
 #include "msms/spectra/low_limit.h"
@@ -36,11 +37,20 @@ TEST(BinScale, DividesTheToleranceIntoBinsOfBoundedWidth) {
 TEST(BinAxis, NumbersABinByTheFloorOfItsPositionWithinThirtyTwoBits) {
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  // Where truncating stops standing in for the floor, and a whole position.
+  constexpr double kEdge = 2147483648.0;
+  constexpr double kPositions[] = {-kEdge - 1, -kEdge, -kEdge + 0.5, kEdge - 0.5, kEdge, 422.0};
   const BinAxis axes[] = {BinAxis({1}), BinAxis({1000, true}), *BinAxis::mixed({1})};
   for (const BinAxis& axis : axes) {
-    // Below 1, logarithmic positions are negative; near 0 and at 4e7, beyond 32 bits.
-    for (const double mz :
-         {kNan, kInfinity, 0.0, 1e-300, 0.3, 0.9999999, 1.0, 422.3, 1000.0, 4e7, 1e300}) {
+    // Below 1, logarithmic positions are negative; at 0, and on the linear axis at 4e7 and at
+    // -1e300, beyond 32 bits.
+    std::vector<double> mzs = {kNan, kInfinity, 0.0,    1e-300, 0.3,   0.9999999, 1.0,
+                               -0.3, 422.3,     1000.0, 4e7,    1e300, -1e300};
+    for (const double position : kPositions) {
+      const double mz = axis.mz_at(position);
+      mzs.insert(mzs.end(), {std::nextafter(mz, -kInfinity), mz, std::nextafter(mz, kInfinity)});
+    }
+    for (const double mz : mzs) {
       const double position = axis.position(mz);
       EXPECT_EQ(axis.bin(mz), saturate<std::int32_t>(std::floor(position))) << mz;
     }
