@@ -154,15 +154,21 @@ bool RecordFile::write(std::uint32_t position, ByteView record) {
   return file_.write_at(position, header->followed_by(record).view());
 }
 
+bool RecordFile::overwrite(std::uint32_t position, ByteView record) {
+  return file_.write_at(std::uint64_t{position} + kHeaderSize, record);
+}
+
 bool RecordFile::release(std::uint32_t position) {
-  if (!header_at(position) || std::ranges::count(released_, position) != 0) return false;
-  released_.push_back(position);
+  const Result<Header> header = header_at(position);
+  if (!header || std::ranges::count(released_, position, &Released::position) != 0) return false;
+  released_.push_back({position, header->capacity});
   return true;
 }
 
 bool RecordFile::commit() {
-  return std::ranges::all_of(std::exchange(released_, {}),
-                             [&](std::uint32_t position) { return free_space(position); });
+  return std::ranges::all_of(std::exchange(released_, {}), [&](const Released& released) {
+    return free_space(released.position, released.capacity);
+  });
 }
 
 Result<RecordFile::Header> RecordFile::header_at(std::uint32_t position) const {
@@ -198,13 +204,11 @@ std::optional<std::uint32_t> RecordFile::take_free_space(std::uint32_t capacity)
   return position;
 }
 
-bool RecordFile::free_space(std::uint32_t position) {
-  const Result<Header> header = header_at(position);
-  if (!header) return false;
-  const std::optional<std::uint32_t> next = first_free(header->capacity);
-  const Header released{kReleased, header->capacity, next.value_or(0)};
+bool RecordFile::free_space(std::uint32_t position, std::uint32_t capacity) {
+  const std::optional<std::uint32_t> next = first_free(capacity);
+  const Header released{kReleased, capacity, next.value_or(0)};
   return file_.write_at(position, released.followed_by({}).view()) &&
-         (!next || set_first_free(header->capacity, position));
+         (!next || set_first_free(capacity, position));
 }
 
 }  // namespace radida::isam

@@ -48,6 +48,10 @@ class RecordFile {
   /// Overwrites a record in place. It may change its length within the space that it was given.
   [[nodiscard]] bool write(std::uint32_t position, ByteView record);
 
+  /// Overwrites a record with one of the same length, without reading or writing its header. Only
+  /// for a record that this process has read while no other could write to the file.
+  [[nodiscard]] bool overwrite(std::uint32_t position, ByteView record);
+
   /// Marks a record for release by commit(). False when there is no record at that position.
   [[nodiscard]] bool release(std::uint32_t position);
 
@@ -57,6 +61,11 @@ class RecordFile {
 
  private:
   struct Header;
+  /// A record's capacity stays as it is while the record is in use.
+  struct Released {
+    std::uint32_t position;
+    std::uint32_t capacity;
+  };
 
   RecordFile(platform::File file, Space space);
 
@@ -64,11 +73,11 @@ class RecordFile {
   std::optional<std::uint32_t> first_free(std::uint32_t capacity) const;
   bool set_first_free(std::uint32_t capacity, std::uint32_t position);
   std::optional<std::uint32_t> take_free_space(std::uint32_t capacity);
-  bool free_space(std::uint32_t position);
+  bool free_space(std::uint32_t position, std::uint32_t capacity);
 
   platform::File file_;
   Space space_;
-  std::vector<std::uint32_t> released_;
+  std::vector<Released> released_;
 };
 
 }  // namespace radida::isam
