@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -28,11 +29,19 @@ TEST(RecordFile, AgreesWithAModelAndReusesSpace) {
     const auto chosen = std::next(model.begin(), static_cast<int>(random() % model.size()));
     ASSERT_EQ(file.read(chosen->first, record), Status::Ok);
     ASSERT_EQ(text_of(record), chosen->second);
+    // The neighbour's header must survive a record that is overwritten at its full length.
+    const auto overwritten = std::next(chosen) == model.end() ? model.begin() : std::next(chosen);
+    std::ranges::fill(overwritten->second, 'o');
+    ASSERT_TRUE(file.overwrite(overwritten->first, bytes_of(overwritten->second)));
     ASSERT_TRUE(file.release(chosen->first) && file.commit());
     model.erase(chosen);
     if (step % 100 == 0) file = *RecordFile::open(path, Access::Write);
   }
   EXPECT_LT(test::read_file(path).size(), 100000U);
+  for (const auto& [position, content] : model) {
+    ASSERT_EQ(file.read(position, record), Status::Ok);
+    EXPECT_EQ(text_of(record), content);
+  }
 }
 
 TEST(RecordFile, AbandonedSpaceKeepsStalePositionsStale) {
