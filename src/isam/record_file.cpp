@@ -63,7 +63,8 @@ struct RecordFile::Header {
   }
 };
 
-RecordFile::RecordFile(platform::File file, Space space) : file_(std::move(file)), space_(space) {}
+RecordFile::RecordFile(platform::File file, Space space, std::vector<std::uint32_t> free_lists)
+    : file_(std::move(file)), space_(space), free_lists_(std::move(free_lists)) {}
 
 Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access) {
   const auto mode = access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;
@@ -77,7 +78,11 @@ Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access)
     return Error::Corrupt;
   }
   const bool reused = header[kSignature.size()] == static_cast<std::byte>(Space::Reused);
-  return RecordFile(std::move(*file), reused ? Space::Reused : Space::Abandoned);
+  if (!reused) return RecordFile(std::move(*file), Space::Abandoned);
+  std::vector<std::uint32_t> free_lists(kFreeListCount);
+  ByteReader reader(ByteView(header).subspan(kFreeListsOffset));
+  std::ranges::generate(free_lists, [&] { return reader.u32(); });
+  return RecordFile(std::move(*file), Space::Reused, std::move(free_lists));
 }
 
 Result<RecordFile, Error> RecordFile::create(std::string_view path, Space space) {
@@ -177,16 +182,23 @@ Result<RecordFile::Header> RecordFile::header_at(std::uint32_t position) const {
 }
 
 std::optional<std::uint32_t> RecordFile::first_free(std::uint32_t capacity) const {
+  if (space_ != Space::Reused || !std::has_single_bit(capacity)) return std::nullopt;
+  if (!free_lists_.empty()) return free_lists_[std::countr_zero(capacity)];
   std::array<std::byte, sizeof(std::uint32_t)> bytes{};
-  if (space_ != Space::Reused || !std::has_single_bit(capacity) ||
-      !file_.read_exactly(free_list_offset(capacity), bytes)) {
-    return std::nullopt;
-  }
+  if (!file_.read_exactly(free_list_offset(capacity), bytes)) return std::nullopt;
   return ByteReader(bytes).u32();
 }
 
 bool RecordFile::set_first_free(std::uint32_t capacity, std::uint32_t position) {
-  return file_.write_at(free_list_offset(capacity), ByteWriter().u32(position).view());
+  const bool written =
+      file_.write_at(free_list_offset(capacity), ByteWriter().u32(position).view());
+  // After a failed write only the file knows what it holds.
+  if (!written) {
+    free_lists_.clear();
+  } else if (!free_lists_.empty()) {
+    free_lists_[std::countr_zero(capacity)] = position;
+  }
+  return written;
 }
 
 /// The space leaves its list before it is used, so dying in between merely wastes it.

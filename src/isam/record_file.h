@@ -22,7 +22,9 @@ enum class Space : std::uint8_t {
 };
 
 /// A position is never 0 and is below 2^31. Records reach the file at once, so a record that is
-/// added before its key is committed is there whenever the key is. Owns its file.
+/// added before its key is committed is there whenever the key is. Owns its file. One that is open
+/// for writing must be the file's only writer, as the library's writer lock sees to: it keeps the
+/// lists of free space as it last read or wrote them.
 ///
 /// Reads answer SeekFailed, ShortHeader, BadMarker, RecordTooLong (also for a negative length) or
 /// ShortRecord.
@@ -67,7 +69,7 @@ class RecordFile {
     std::uint32_t capacity;
   };
 
-  RecordFile(platform::File file, Space space);
+  RecordFile(platform::File file, Space space, std::vector<std::uint32_t> free_lists = {});
 
   Result<Header> header_at(std::uint32_t position) const;
   std::optional<std::uint32_t> first_free(std::uint32_t capacity) const;
@@ -78,6 +80,8 @@ class RecordFile {
   platform::File file_;
   Space space_;
   std::vector<Released> released_;
+  /// The first free position for each power of two, as the file holds it; empty when unknown.
+  std::vector<std::uint32_t> free_lists_;
 };
 
 }  // namespace radida::isam
