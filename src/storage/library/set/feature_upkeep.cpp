@@ -22,9 +22,13 @@ class UserFolder {
   bool has_pair(FileKind index) const { return has(index) && has(*data_kind_of(index)); }
   Result<isam::Index, isam::Error> open(FileKind index) const { return isam_.open(path(index)); }
 
-  /// An index that is absent is empty: the editor removes those that it has emptied.
   FirstKey first_key(FileKind kind) const {
     Result<isam::Index, isam::Error> index = open(kind);
+    return first_key_of(index, kind);
+  }
+
+  /// An index that is absent is empty: the editor removes those that it has emptied.
+  static FirstKey first_key_of(Result<isam::Index, isam::Error>& index, FileKind kind) {
     if (index) return check_index_first_key(*index, kind);
     return index.error() == isam::Error::Absent ? FirstKey::Empty : FirstKey::Unreadable;
   }
@@ -46,11 +50,10 @@ void follow_first_key(Features& features, Feature feature, FirstKey first) {
 }
 
 void refresh_compound_features(const UserFolder& files, Features& features) {
-  const FirstKey hashes = files.first_key(CompoundHashIndex);
+  Result<isam::Index, isam::Error> hash_index = files.open(CompoundHashIndex);
+  const FirstKey hashes = UserFolder::first_key_of(hash_index, CompoundHashIndex);
   follow_first_key(features, Feature::CompoundHashes, hashes);
-  if (Result<isam::Index, isam::Error> index = files.open(CompoundHashIndex)) {
-    features.set(compound_hash_features(*index));
-  }
+  if (hash_index) features.set(compound_hash_features(*hash_index));
   // Beside compound hashes, these two indexes count even while they are empty.
   const auto first_key = [&](FileKind index) {
     const FirstKey first = files.first_key(index);
