@@ -127,6 +127,10 @@ bool may_receive_accurate_mz(isam::Instance& isam, std::string_view folder) {
 }
 
 bool has_loss_am0_files(isam::Instance& isam, std::string_view folder, const EditedFolder& edited) {
+  // An edit that held the index open for writing held its data file too, and removes neither.
+  if (const auto held = edited.first_keys.find(LossAm0Index); held != edited.first_keys.end()) {
+    return held->second == FirstKey::Empty || held->second == FirstKey::Valid;
+  }
   const UserFolder files(isam, folder, &edited);
   return files.has_pair(LossAm0Index) && files.is_sound(LossAm0Data) &&
          files.is_sound(LossAm0Index);
