@@ -25,6 +25,9 @@ constexpr std::uint16_t kReleased = 0xFDFD;
 
 constexpr std::uint64_t kMaxFileSize = std::uint64_t{1} << 31;
 
+/// An edit reads a few hundred records; what it reads beyond these is released at one read more.
+constexpr std::size_t kMaxKnownCapacities = 4096;
+
 /// Most records are shorter than this, and so arrive together with their header.
 constexpr std::size_t kFirstReadSize = 1024;
 /// Those that cannot be longer than this, such as ID lists, always do.
@@ -63,21 +66,27 @@ struct RecordFile::Header {
   }
 };
 
-RecordFile::RecordFile(platform::File file, Space space) : file_(std::move(file)), space_(space) {}
+RecordFile::RecordFile(platform::File file, Access access, Space space,
+                       std::vector<std::uint32_t> free_lists)
+    : file_(std::move(file)), access_(access), space_(space), free_lists_(std::move(free_lists)) {}
 
 Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access) {
   const auto mode = access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;
   Result<platform::File, platform::OpenFailure> file = platform::File::open_existing(path, mode);
   if (!file) return file.error() == platform::OpenFailure::Absent ? Error::Absent : Error::Io;
   // Reading needs only the records' own headers.
-  if (access == Access::Read) return RecordFile(std::move(*file), Space::Abandoned);
+  if (access == Access::Read) return RecordFile(std::move(*file), access, Space::Abandoned);
 
   std::array<std::byte, kFileHeaderSize> header{};
   if (!file->read_exactly(0, header) || !text_of(header).starts_with(kSignature)) {
     return Error::Corrupt;
   }
   const bool reused = header[kSignature.size()] == static_cast<std::byte>(Space::Reused);
-  return RecordFile(std::move(*file), reused ? Space::Reused : Space::Abandoned);
+  if (!reused) return RecordFile(std::move(*file), access, Space::Abandoned);
+  std::vector<std::uint32_t> free_lists(kFreeListCount);
+  ByteReader reader(ByteView(header).subspan(kFreeListsOffset));
+  std::ranges::generate(free_lists, [&] { return reader.u32(); });
+  return RecordFile(std::move(*file), access, Space::Reused, std::move(free_lists));
 }
 
 Result<RecordFile, Error> RecordFile::create(std::string_view path, Space space) {
@@ -106,6 +115,9 @@ Status RecordFile::read(std::uint32_t position, Bytes& record, std::size_t max_l
   const std::optional<std::size_t> count = file_.read_at(position, first);
   const Result<Header> header = Header::of_record(first, count);
   if (!header) return header.error();
+  if (access_ == Access::Write && capacities_.size() < kMaxKnownCapacities) {
+    capacities_[position] = header->capacity;
+  }
   if (header->length > max_length) return Status::RecordTooLong;
 
   const ByteView arrived = ByteView(first).first(count.value_or(0)).subspan(kHeaderSize);
@@ -142,9 +154,7 @@ std::optional<std::uint32_t> RecordFile::add(ByteView record) {
   if (const std::optional<std::uint32_t> position = take_free_space(capacity)) {
     return file_.write_at(*position, stored.view()) ? position : std::nullopt;
   }
-  const std::optional<std::uint64_t> position = file_.append(stored.view(), kMaxFileSize);
-  if (!position) return std::nullopt;
-  return static_cast<std::uint32_t>(*position);
+  return append(stored.view());
 }
 
 bool RecordFile::write(std::uint32_t position, ByteView record) {
@@ -154,15 +164,29 @@ bool RecordFile::write(std::uint32_t position, ByteView record) {
   return file_.write_at(position, header->followed_by(record).view());
 }
 
+bool RecordFile::overwrite(std::uint32_t position, ByteView record) {
+  return file_.write_at(std::uint64_t{position} + kHeaderSize, record);
+}
+
 bool RecordFile::release(std::uint32_t position) {
-  if (!header_at(position) || std::ranges::count(released_, position) != 0) return false;
-  released_.push_back(position);
+  if (std::ranges::count(released_, position, &Released::position) != 0) return false;
+  // A record that was read is in use until this file frees it.
+  if (const auto known = capacities_.find(position); known != capacities_.end()) {
+    released_.push_back({position, known->second});
+    return true;
+  }
+  const Result<Header> header = header_at(position);
+  if (!header) return false;
+  released_.push_back({position, header->capacity});
   return true;
 }
 
 bool RecordFile::commit() {
-  return std::ranges::all_of(std::exchange(released_, {}),
-                             [&](std::uint32_t position) { return free_space(position); });
+  const std::vector<Released> released = std::exchange(released_, {});
+  if (!free_lists_.empty()) return free_spaces(released);
+  return std::ranges::all_of(released, [&](const Released& record) {
+    return free_space(record.position, record.capacity);
+  });
 }
 
 Result<RecordFile::Header> RecordFile::header_at(std::uint32_t position) const {
@@ -171,16 +195,23 @@ Result<RecordFile::Header> RecordFile::header_at(std::uint32_t position) const {
 }
 
 std::optional<std::uint32_t> RecordFile::first_free(std::uint32_t capacity) const {
+  if (space_ != Space::Reused || !std::has_single_bit(capacity)) return std::nullopt;
+  if (!free_lists_.empty()) return free_lists_[std::countr_zero(capacity)];
   std::array<std::byte, sizeof(std::uint32_t)> bytes{};
-  if (space_ != Space::Reused || !std::has_single_bit(capacity) ||
-      !file_.read_exactly(free_list_offset(capacity), bytes)) {
-    return std::nullopt;
-  }
+  if (!file_.read_exactly(free_list_offset(capacity), bytes)) return std::nullopt;
   return ByteReader(bytes).u32();
 }
 
 bool RecordFile::set_first_free(std::uint32_t capacity, std::uint32_t position) {
-  return file_.write_at(free_list_offset(capacity), ByteWriter().u32(position).view());
+  const bool written =
+      file_.write_at(free_list_offset(capacity), ByteWriter().u32(position).view());
+  // After a failed write only the file knows what it holds.
+  if (!written) {
+    free_lists_.clear();
+  } else if (!free_lists_.empty()) {
+    free_lists_[std::countr_zero(capacity)] = position;
+  }
+  return written;
 }
 
 /// The space leaves its list before it is used, so dying in between merely wastes it.
@@ -198,13 +229,58 @@ std::optional<std::uint32_t> RecordFile::take_free_space(std::uint32_t capacity)
   return position;
 }
 
-bool RecordFile::free_space(std::uint32_t position) {
-  const Result<Header> header = header_at(position);
-  if (!header) return false;
-  const std::optional<std::uint32_t> next = first_free(header->capacity);
-  const Header released{kReleased, header->capacity, next.value_or(0)};
+std::optional<std::uint32_t> RecordFile::append(ByteView stored) {
+  if (!size_) size_ = file_.size();
+  const std::optional<std::uint64_t> position =
+      size_ ? file_.append_at(*size_, stored, kMaxFileSize) : std::nullopt;
+  // After a failure only the file knows its length.
+  if (!position || access_ != Access::Write) {
+    size_.reset();
+    return std::nullopt;
+  }
+  size_ = *position + stored.size();
+  return static_cast<std::uint32_t>(*position);
+}
+
+bool RecordFile::free_space(std::uint32_t position, std::uint32_t capacity) {
+  capacities_.erase(position);
+  const std::optional<std::uint32_t> next = first_free(capacity);
+  const Header released{kReleased, capacity, next.value_or(0)};
   return file_.write_at(position, released.followed_by({}).view()) &&
-         (!next || set_first_free(header->capacity, position));
+         (!next || set_first_free(capacity, position));
+}
+
+/// Each record goes to the front of its list in memory, and the heads that changed reach the file
+/// together once the records' own headers are there.
+bool RecordFile::free_spaces(std::span<const Released> released) {
+  std::size_t first_list = kFreeListCount;
+  std::size_t end_list = 0;
+  bool freed = true;
+  for (const Released& record : released) {
+    capacities_.erase(record.position);
+    const bool listed = std::has_single_bit(record.capacity);
+    const auto list = static_cast<std::size_t>(std::countr_zero(record.capacity));
+    const Header header{kReleased, record.capacity, listed ? free_lists_[list] : 0};
+    if (!file_.write_at(record.position, header.followed_by({}).view())) {
+      freed = false;
+      break;
+    }
+    if (!listed) continue;
+    free_lists_[list] = record.position;
+    first_list = std::min(first_list, list);
+    end_list = std::max(end_list, list + 1);
+  }
+  return write_first_free(first_list, end_list) && freed;
+}
+
+bool RecordFile::write_first_free(std::size_t first_list, std::size_t end_list) {
+  if (first_list >= end_list) return true;
+  ByteWriter heads;
+  for (std::size_t list = first_list; list < end_list; ++list) heads.u32(free_lists_[list]);
+  const std::uint64_t offset = kFreeListsOffset + first_list * sizeof(std::uint32_t);
+  if (file_.write_at(offset, heads.view())) return true;
+  free_lists_.clear();
+  return false;
 }
 
 }  // namespace radida::isam

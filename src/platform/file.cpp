@@ -69,9 +69,15 @@ bool File::write_at(std::uint64_t offset, ByteView bytes) {
 
 std::optional<std::uint64_t> File::append(ByteView bytes, std::uint64_t max_size) {
   const std::optional<std::uint64_t> end = size();
-  if (!end || *end > max_size || bytes.size() > max_size - *end) return std::nullopt;
-  if (write_at(*end, bytes)) return end;
-  std::ignore = resize(*end);
+  if (!end) return std::nullopt;
+  return append_at(*end, bytes, max_size);
+}
+
+std::optional<std::uint64_t> File::append_at(std::uint64_t size, ByteView bytes,
+                                             std::uint64_t max_size) {
+  if (size > max_size || bytes.size() > max_size - size) return std::nullopt;
+  if (write_at(size, bytes)) return size;
+  std::ignore = resize(size);
   return std::nullopt;
 }
 

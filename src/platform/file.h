@@ -47,6 +47,9 @@ class File {
   /// Writes at the end and gives the offset, unless the file would grow beyond `max_size`. After a
   /// failure the file has its old size again.
   std::optional<std::uint64_t> append(ByteView bytes, std::uint64_t max_size = UINT64_MAX);
+  /// The same for a caller that knows the file to be `size` bytes long.
+  std::optional<std::uint64_t> append_at(std::uint64_t size, ByteView bytes,
+                                         std::uint64_t max_size = UINT64_MAX);
 
   std::optional<std::uint64_t> size() const;
   [[nodiscard]] bool resize(std::uint64_t size);

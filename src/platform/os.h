@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/bytes.h"
 #include "platform/file.h"
@@ -36,6 +37,9 @@ bool look_up(std::string_view path, Lookup lookup) {
   const std::optional<std::string> spelt = stored_spelling(exact);
   return spelt && lookup(*spelt);
 }
+/// The names of the entries of a folder; nothing where it cannot be listed, or where the system
+/// finds names without regard to case and so needs no listing.
+std::optional<std::vector<std::string>> folder_names(const std::string& folder);
 /// What platform::host_file_path() gives.
 std::string host_path(std::string_view path);
 /// Absolute, and in UTF-8 on a system that has an encoding for names.

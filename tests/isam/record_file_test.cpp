@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
+#include <vector>
 
 #include "support/temp_folder.h"
 
@@ -28,11 +30,54 @@ TEST(RecordFile, AgreesWithAModelAndReusesSpace) {
     const auto chosen = std::next(model.begin(), static_cast<int>(random() % model.size()));
     ASSERT_EQ(file.read(chosen->first, record), Status::Ok);
     ASSERT_EQ(text_of(record), chosen->second);
+    // The neighbour's header must survive a record that is overwritten at its full length.
+    const auto overwritten = std::next(chosen) == model.end() ? model.begin() : std::next(chosen);
+    std::ranges::fill(overwritten->second, 'o');
+    ASSERT_TRUE(file.overwrite(overwritten->first, bytes_of(overwritten->second)));
     ASSERT_TRUE(file.release(chosen->first) && file.commit());
     model.erase(chosen);
     if (step % 100 == 0) file = *RecordFile::open(path, Access::Write);
   }
   EXPECT_LT(test::read_file(path).size(), 100000U);
+  for (const auto& [position, content] : model) {
+    ASSERT_EQ(file.read(position, record), Status::Ok);
+    EXPECT_EQ(text_of(record), content);
+  }
+}
+
+// One commit of many releases, some of records that were read first, writes each list's head once.
+TEST(RecordFile, ReleasesInOneCommitAsOneByOne) {
+  const test::TempFolder folder;
+  const std::string together = folder / "together.dbu";
+  const std::string apart = folder / "apart.dbu";
+  std::vector<std::uint32_t> positions;
+  for (const std::string& path : {together, apart}) {
+    RecordFile file = *RecordFile::create(path, Space::Reused);
+    positions.clear();
+    for (int length = 1; length < 40; ++length) {
+      positions.push_back(file.add(bytes_of(std::string(length, 'r'))).value());
+    }
+  }
+  RecordFile file = *RecordFile::open(together, Access::Write);
+  RecordFile reference = *RecordFile::open(apart, Access::Write);
+  Bytes record;
+  for (std::size_t index = 0; index < positions.size(); index += 3) {
+    if (index % 2 == 0) {
+      ASSERT_EQ(file.read(positions[index], record), Status::Ok);
+    }
+    ASSERT_TRUE(file.release(positions[index]));
+    ASSERT_TRUE(reference.release(positions[index]) && reference.commit());
+  }
+  ASSERT_TRUE(file.commit());
+  ASSERT_EQ(test::read_file(together), test::read_file(apart));
+
+  // The space comes back last released first, as the file's lists say after reopening too.
+  file = *RecordFile::open(together, Access::Write);
+  for (int round = 0; round < 14; ++round) {
+    const std::string content(5 + round % 20, 'n');
+    EXPECT_EQ(file.add(bytes_of(content)), reference.add(bytes_of(content)));
+  }
+  EXPECT_EQ(test::read_file(together), test::read_file(apart));
 }
 
 TEST(RecordFile, AbandonedSpaceKeepsStalePositionsStale) {

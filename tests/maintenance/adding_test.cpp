@@ -54,6 +54,27 @@ TEST_F(Adding, ARichSpectrumReadsBackWhole) {
   EXPECT_STREQ(stored->peak_lines[1], "138.0662\t999");
 }
 
+// An edit tells the features what it saw of the folder: files found missing before a later edit
+// made them, and first keys judged before the commit, must give what the files say afterwards.
+TEST_F(Adding, FeaturesFollowTheSideFilesThatEditsMakeAndRemove) {
+  constexpr Features kSideFeatures = {Feature::RiTexts, Feature::EvaluationTexts,
+                                      Feature::CompoundIds, Feature::CompoundHashes};
+  ASSERT_EQ(add({.name = "Plain", .formula = "CH4"}), RADIDA_OK);
+  ASSERT_EQ(add({.name = "Plain too", .formula = "C2H6"}), RADIDA_OK);
+  ASSERT_FALSE(has_file("ridata.inu"));
+  EXPECT_FALSE(host.libraries().features_of(0).has_any(kSideFeatures));
+  OwnedSpectrum added = rich_spectrum();
+  ASSERT_EQ(add(*added), RADIDA_OK);
+  EXPECT_TRUE(host.libraries().features_of(0).has(kSideFeatures));
+  ASSERT_EQ(remove(added->id_low), RADIDA_OK);
+  ASSERT_FALSE(has_file("ridata.inu"));
+  EXPECT_FALSE(
+      host.libraries().features_of(0).has_any({Feature::RiTexts, Feature::EvaluationTexts}));
+  reopen();
+  EXPECT_FALSE(
+      host.libraries().features_of(0).has_any({Feature::RiTexts, Feature::EvaluationTexts}));
+}
+
 TEST_F(Adding, ARichSpectrumIsFoundByEveryLookup) {
   ASSERT_EQ(add({.name = "Other", .formula = "CH4"}), RADIDA_OK);
   OwnedSpectrum added = rich_spectrum();

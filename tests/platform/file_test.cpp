@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 #include "platform/file_reader.h"
+#include "platform/folder_listing.h"
 #include "platform/path.h"
 #include "platform/scratch_file.h"
 #include "platform/text_file.h"
@@ -36,6 +37,18 @@ TEST(Paths, FindNamesInAnyCaseWithEitherSlash) {
   ASSERT_TRUE(rename_file(asked, folder.path() + "\\MY LIB\\moved"));
   EXPECT_EQ(read_file(folder / "My Lib/moved"), "new");
   EXPECT_FALSE(remove_file(stored));
+}
+
+TEST(Paths, AListingLacksOnlyWhatItHasInNoSpelling) {
+  const test::TempFolder folder;
+  folder.write("My Lib/USER.DBU", "");
+  const FolderListing listing = FolderListing::of(folder.path() + "\\my lib\\");
+  if (!listing.lacks("none")) GTEST_SKIP() << "the system finds names without regard to case";
+  EXPECT_FALSE(listing.lacks("user.dbu"));
+  EXPECT_FALSE(listing.lacks("USER.DBU"));
+  EXPECT_TRUE(listing.lacks("user.db"));
+  EXPECT_FALSE(FolderListing().lacks("none")) << "knows nothing";
+  EXPECT_FALSE(FolderListing::of(folder.path() + "/absent/").lacks("none")) << "listed nothing";
 }
 
 TEST(Paths, PreferTheExactSpelling) {

@@ -1,6 +1,7 @@
 // Carrying out one edit of an open user library.
 #include "maintenance/edit/library_edit.h"
 
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "storage/library/keys/key_search.h"
 #include "storage/library/nominal_id_list.h"
 #include "storage/library/set/feature_upkeep.h"
+#include "storage/library/set/first_key.h"
 
 namespace radida::maintenance {
 namespace {
@@ -19,7 +21,19 @@ namespace {
 struct Outcome {
   Status status = Status::Ok;
   Status flaw = Status::Ok;
+  EditedFolder folder;
 };
+
+/// Judged within the edit, the first keys of its indexes are those that its commit leaves.
+std::map<FileKind, FirstKey> first_keys_of(UserFiles& files) {
+  std::map<FileKind, FirstKey> first_keys;
+  for (const FileKind index : kFeatureIndexes) {
+    if (files.is_open(index)) {
+      first_keys.emplace(index, check_index_first_key(files.index(index), index));
+    }
+  }
+  return first_keys;
+}
 
 /// Commits what `stage` does to a transaction, unless that gives an error.
 template <typename Stage>
@@ -29,23 +43,27 @@ Outcome run_edit(LibrarySet& libraries, const Library& library, CommitOrder orde
   Transaction transaction(files);
   Status status = files.open_main_files();
   if (status == Status::Ok) status = stage(transaction);
+  EditedFolder folder;
   if (status == Status::Ok) {
+    folder.first_keys = first_keys_of(files);
     status = transaction.commit(order);
   } else {
     transaction.abandon();
   }
   files.close();
+  folder.listing = files.listing();
   libraries.set_unsynced(library.folder, true);
-  if (status == Status::Ok) refresh_edited_features(libraries, library.number);
-  return {status, transaction.flaw()};
+  if (status == Status::Ok) refresh_edited_features(libraries, library.number, folder);
+  return {status, transaction.flaw(), std::move(folder)};
 }
 
 /// The features that only some spectra bear on.
-void refresh_features_for(const EditRecord& record, LibrarySet& libraries, const Library& library) {
+void refresh_features_for(const EditRecord& record, LibrarySet& libraries, const Library& library,
+                          const EditedFolder& folder) {
   if (record.has_precursor()) refresh_accurate_mz_features(libraries, library.number);
   if (record.mw > 1) {
     libraries.set_features(library.number, Feature::LossAm0,
-                           has_loss_am0_files(libraries.isam(), library.folder));
+                           has_loss_am0_files(libraries.isam(), library.folder, folder));
   }
 }
 
@@ -90,7 +108,9 @@ Status commit_addition(LibrarySet& libraries, const Library& library, EditRecord
       run_edit(libraries, library, CommitOrder::ForAdding, [&](Transaction& transaction) {
         return add_user_spectrum(transaction, record, libraries.settings());
       });
-  if (outcome.status == Status::Ok) refresh_features_for(record, libraries, library);
+  if (outcome.status == Status::Ok) {
+    refresh_features_for(record, libraries, library, outcome.folder);
+  }
   return outcome.status;
 }
 
@@ -104,7 +124,7 @@ Status commit_deletion(LibrarySet& libraries, const Library& library, const Edit
         return remove_evaluation_texts(transaction, stored.id);
       });
   if (outcome.status != Status::Ok) return outcome.status;
-  refresh_features_for(stored, libraries, library);
+  refresh_features_for(stored, libraries, library, outcome.folder);
   return log_deleted_id(library.folder, stored.id, stored.names) ? outcome.flaw
                                                                  : Status::UserLogFailed;
 }
@@ -121,8 +141,8 @@ Status commit_replacement(LibrarySet& libraries, const Library& library, const E
         return add_user_spectrum(transaction, edited, libraries.settings());
       });
   if (outcome.status != Status::Ok) return outcome.status;
-  refresh_features_for(stored, libraries, library);
-  refresh_features_for(edited, libraries, library);
+  refresh_features_for(stored, libraries, library, outcome.folder);
+  refresh_features_for(edited, libraries, library, outcome.folder);
   return Status::Ok;
 }
 

@@ -102,11 +102,11 @@ std::vector<FileKind> Transaction::changed_indexes(CommitOrder order) const {
 
 bool Transaction::rewrite_records() {
   const auto failed = std::ranges::find_if(rewrites_, [&](const Rewrite& rewrite) {
-    return !files_.records(rewrite.data).write(rewrite.position, rewrite.after);
+    return !files_.records(rewrite.data).overwrite(rewrite.position, rewrite.after);
   });
   if (failed == rewrites_.end()) return true;
   for (const Rewrite& rewrite : std::span(rewrites_.begin(), failed + 1)) {
-    std::ignore = files_.records(rewrite.data).write(rewrite.position, rewrite.before);
+    std::ignore = files_.records(rewrite.data).overwrite(rewrite.position, rewrite.before);
   }
   return false;
 }

@@ -87,8 +87,9 @@ void UserFiles::close() {
 
 Error UserFiles::open_index(FileKind index) {
   if (is_open(index)) return Error::None;
+  if (is_known_missing(index)) return Error::Absent;
   auto opened = isam_.open(user_file_path(folder_, index), isam::Access::Write);
-  if (!opened) return opened.error();
+  if (!opened) return noting_missing(opened.error());
   if (opened->format() != index_format(index, kind_)) return Error::Corrupt;
   indexes_.emplace(index, *std::move(opened));
   return Error::None;
@@ -96,14 +97,30 @@ Error UserFiles::open_index(FileKind index) {
 
 Error UserFiles::open_records(FileKind data) {
   if (records_.contains(data)) return Error::None;
+  if (is_known_missing(data)) return Error::Absent;
   auto opened = isam::RecordFile::open(user_file_path(folder_, data), isam::Access::Write);
-  if (!opened) return opened.error();
+  if (!opened) return noting_missing(opened.error());
   records_.emplace(data, *std::move(opened));
   return Error::None;
 }
 
 Error UserFiles::create(FileKind file) {
+  listing_ = {};
+  listed_ = false;
   return create_user_file(isam_, user_file_path(folder_, file), file, kind_);
+}
+
+bool UserFiles::is_known_missing(FileKind file) const {
+  return listing_.lacks(file_name(file, LibraryKind::User));
+}
+
+/// The first file found missing has the folder listed, once.
+Error UserFiles::noting_missing(Error error) {
+  if (error == Error::Absent && !listed_) {
+    listing_ = platform::FolderListing::of(folder_);
+    listed_ = true;
+  }
+  return error;
 }
 
 bool UserFiles::is_known_empty(FileKind index) {

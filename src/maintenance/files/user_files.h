@@ -7,6 +7,7 @@
 #include "base/result.h"
 #include "isam/instance.h"
 #include "isam/record_file.h"
+#include "platform/folder_listing.h"
 #include "storage/library/set/library.h"
 
 namespace radida::maintenance {
@@ -31,6 +32,9 @@ class UserFiles {
 
   bool is_open(FileKind index) const { return indexes_.contains(index); }
 
+  /// What the folder held once a file was found missing, unless this has added files since.
+  const platform::FolderListing& listing() const { return listing_; }
+
   // These must have been opened.
   isam::Index& index(FileKind index) { return indexes_.at(index); }
   isam::RecordFile& records(FileKind data) { return records_.at(data); }
@@ -43,12 +47,18 @@ class UserFiles {
   isam::Error open_records(FileKind data);
   isam::Error create(FileKind file);
   bool is_known_empty(FileKind index);
+  bool is_known_missing(FileKind file) const;
+  isam::Error noting_missing(isam::Error error);
 
   isam::Instance& isam_;
   std::string folder_;
   LibraryKind kind_;
   std::map<FileKind, isam::Index> indexes_;
   std::map<FileKind, isam::RecordFile> records_;
+  /// Spares a search of the folder for each file that it lacks; nothing is added to the folder
+  /// while an edit holds it, but by this.
+  platform::FolderListing listing_;
+  bool listed_ = false;
 };
 
 }  // namespace radida::maintenance

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "base/text.h"
 
@@ -23,13 +24,9 @@ bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0;
 
 /// How `folder` spells `name`; as given when it holds nothing of the kind.
 std::string stored_spelling(const std::string& folder, std::string_view name) {
-  const auto close_listing = [](DIR* listing) { ::closedir(listing); };
-  const std::unique_ptr<DIR, decltype(close_listing)> listing(
-      ::opendir(folder.empty() ? "." : folder.c_str()), close_listing);
   std::optional<std::string> found;
-  while (const dirent* entry = listing ? ::readdir(listing.get()) : nullptr) {
-    const std::string_view candidate = entry->d_name;
-    if (candidate == name) return std::string(name);
+  for (const std::string& candidate : folder_names(folder).value_or(std::vector<std::string>{})) {
+    if (candidate == name) return candidate;
     // The least of several spellings, so that the order of the listing does not matter.
     if (equals_ignoring_case(candidate, name) && (!found || candidate < *found)) found = candidate;
   }
@@ -95,6 +92,16 @@ std::optional<std::string> stored_spelling(const std::string& exact) {
   std::string spelt = respell(exact);
   if (spelt == exact) return std::nullopt;
   return spelt;
+}
+
+std::optional<std::vector<std::string>> folder_names(const std::string& folder) {
+  const auto close_listing = [](DIR* listing) { ::closedir(listing); };
+  const std::unique_ptr<DIR, decltype(close_listing)> listing(
+      ::opendir(folder.empty() ? "." : folder.c_str()), close_listing);
+  if (!listing) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(listing.get())) names.emplace_back(entry->d_name);
+  return names;
 }
 
 std::string host_path(std::string_view path) { return native_path(path); }

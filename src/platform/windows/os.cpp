@@ -114,6 +114,10 @@ std::string exact_path(std::string_view path) { return native_path(path); }
 
 std::optional<std::string> stored_spelling(const std::string& /*exact*/) { return std::nullopt; }
 
+std::optional<std::vector<std::string>> folder_names(const std::string& /*folder*/) {
+  return std::nullopt;
+}
+
 // Hosts read the form that they gave, slashes and all.
 std::string host_path(std::string_view path) { return std::string(path); }
 

@@ -15,16 +15,30 @@ using enum FileKind;
 /// The files of a user library, looked at afresh rather than through the set's open files.
 class UserFolder {
  public:
-  UserFolder(isam::Instance& isam, std::string_view folder) : isam_(isam), folder_(folder) {}
+  /// `edited`, if any, must outlive it.
+  UserFolder(isam::Instance& isam, std::string_view folder, const EditedFolder* edited = nullptr)
+      : isam_(isam), folder_(folder), edited_(edited) {}
 
   std::string path(FileKind file) const { return user_file_path(folder_, file); }
-  bool has(FileKind file) const { return platform::file_exists(path(file)); }
+  bool has(FileKind file) const { return !lacks(file) && platform::file_exists(path(file)); }
   bool has_pair(FileKind index) const { return has(index) && has(*data_kind_of(index)); }
-  Result<isam::Index, isam::Error> open(FileKind index) const { return isam_.open(path(index)); }
+  Result<isam::Index, isam::Error> open(FileKind index) const {
+    if (lacks(index)) return isam::Error::Absent;
+    return isam_.open(path(index));
+  }
+
+  FirstKey first_key(FileKind kind) const {
+    if (edited_ != nullptr) {
+      if (const auto known = edited_->first_keys.find(kind); known != edited_->first_keys.end()) {
+        return known->second;
+      }
+    }
+    Result<isam::Index, isam::Error> index = open(kind);
+    return first_key_of(index, kind);
+  }
 
   /// An index that is absent is empty: the editor removes those that it has emptied.
-  FirstKey first_key(FileKind kind) const {
-    Result<isam::Index, isam::Error> index = open(kind);
+  static FirstKey first_key_of(Result<isam::Index, isam::Error>& index, FileKind kind) {
     if (index) return check_index_first_key(*index, kind);
     return index.error() == isam::Error::Absent ? FirstKey::Empty : FirstKey::Unreadable;
   }
@@ -37,8 +51,13 @@ class UserFolder {
   }
 
  private:
+  bool lacks(FileKind file) const {
+    return edited_ != nullptr && edited_->listing.lacks(file_name(file, LibraryKind::User));
+  }
+
   isam::Instance& isam_;
   std::string_view folder_;
+  const EditedFolder* edited_;
 };
 
 void follow_first_key(Features& features, Feature feature, FirstKey first) {
@@ -46,11 +65,10 @@ void follow_first_key(Features& features, Feature feature, FirstKey first) {
 }
 
 void refresh_compound_features(const UserFolder& files, Features& features) {
-  const FirstKey hashes = files.first_key(CompoundHashIndex);
+  Result<isam::Index, isam::Error> hash_index = files.open(CompoundHashIndex);
+  const FirstKey hashes = UserFolder::first_key_of(hash_index, CompoundHashIndex);
   follow_first_key(features, Feature::CompoundHashes, hashes);
-  if (Result<isam::Index, isam::Error> index = files.open(CompoundHashIndex)) {
-    features.set(compound_hash_features(*index));
-  }
+  if (hash_index) features.set(compound_hash_features(*hash_index));
   // Beside compound hashes, these two indexes count even while they are empty.
   const auto first_key = [&](FileKind index) {
     const FirstKey first = files.first_key(index);
@@ -69,11 +87,11 @@ void replace_features(LibrarySet& libraries, int library, Features features) {
 
 }  // namespace
 
-void refresh_edited_features(LibrarySet& libraries, int library) {
-  const Library* edited = libraries.find(library);
-  if (edited == nullptr) return;
-  const UserFolder files(libraries.isam(), edited->folder);
-  Features features = edited->features;
+void refresh_edited_features(LibrarySet& libraries, int library, const EditedFolder& edited) {
+  const Library* changed = libraries.find(library);
+  if (changed == nullptr) return;
+  const UserFolder files(libraries.isam(), changed->folder, &edited);
+  Features features = changed->features;
   if (const FirstKey ri = files.first_key(RiIndex); ri != FirstKey::Empty) {
     follow_first_key(features, Feature::RetentionIndexes, ri);
   }
@@ -108,8 +126,12 @@ bool may_receive_accurate_mz(isam::Instance& isam, std::string_view folder) {
   return !peaks || !peak_pm0_form(*peaks).has_any({Feature::PeakPm0Form2, Feature::PeakPm0Form3});
 }
 
-bool has_loss_am0_files(isam::Instance& isam, std::string_view folder) {
-  const UserFolder files(isam, folder);
+bool has_loss_am0_files(isam::Instance& isam, std::string_view folder, const EditedFolder& edited) {
+  // An edit that held the index open for writing held its data file too, and removes neither.
+  if (const auto held = edited.first_keys.find(LossAm0Index); held != edited.first_keys.end()) {
+    return held->second == FirstKey::Empty || held->second == FirstKey::Valid;
+  }
+  const UserFolder files(isam, folder, &edited);
   return files.has_pair(LossAm0Index) && files.is_sound(LossAm0Data) &&
          files.is_sound(LossAm0Index);
 }
