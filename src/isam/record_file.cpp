@@ -233,12 +233,10 @@ std::optional<std::uint32_t> RecordFile::append(ByteView stored) {
   if (!size_) size_ = file_.size();
   const std::optional<std::uint64_t> position =
       size_ ? file_.append_at(*size_, stored, kMaxFileSize) : std::nullopt;
-  // After a failure only the file knows its length.
-  if (!position || access_ != Access::Write) {
-    size_.reset();
-    return std::nullopt;
-  }
-  size_ = *position + stored.size();
+  // After a failure only the file knows its length; and only its one writer may remember it.
+  if (!position || access_ != Access::Write) size_.reset();
+  if (!position) return std::nullopt;
+  if (size_) size_ = *position + stored.size();
   return static_cast<std::uint32_t>(*position);
 }
 
