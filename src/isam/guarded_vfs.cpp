@@ -152,9 +152,10 @@ struct JournalFile : WrappedFile<JournalFile> {
 /// An index file as SQLite sees it: the model's own file, said to be one that cannot be deleted
 /// while it is open. SQLite then keeps the emptied journal open from one commit to the next, as it
 /// does on Windows, where that is true, instead of opening and closing it at each. That is safe
-/// here because no index loses its journal while its own file stays: a journal goes only together
-/// with the index, which is then removed or replaced, and a connection to the old file is never
-/// written to again (Instance opens files by their identity).
+/// here because no index loses its journal while its own file stays: SQLite's deletes of it only
+/// empty it (GuardedVfs::empty_index_journal), and we remove a journal only together with the
+/// index, which is then removed or replaced, and a connection to the old file is never written to
+/// again (Instance opens files by their identity).
 struct IndexFile : WrappedFile<IndexFile> {
   const char* name = nullptr;  ///< SQLite's, which its journal's name leads back to
   JournalFile* journal = nullptr;
@@ -205,6 +206,7 @@ class GuardedVfs : public sqlite3_vfs {
     szOsFile = model.szOsFile +
                static_cast<int>(std::max(model_offset<IndexFile>(), model_offset<JournalFile>()));
     xOpen = open_unless_super_journal;
+    xDelete = empty_index_journal;
     sqlite3_vfs_register(this, 0);
   }
   GuardedVfs(const GuardedVfs&) = delete;
@@ -234,6 +236,47 @@ class GuardedVfs : public sqlite3_vfs {
       return vfs.open_journal(name, file, flags, flags_used);
     }
     return vfs.model_.xOpen(&vfs.model_, name, file, flags, flags_used);
+  }
+
+  /// Another connection, of this process or another, may hold the journal open between its
+  /// commits and would go on journaling into a file without a name, leaving none beside the index
+  /// for a kill to be undone by. So a journal of an index is emptied instead, through a handle of
+  /// its own that every other one sees the change through. An empty journal is never played back,
+  /// so it stands for none wherever SQLite would delete one: at a commit or after a rollback in
+  /// DELETE mode, beside an empty file, or on leaving TRUNCATE mode.
+  static int empty_index_journal(sqlite3_vfs* self, const char* name, int sync_folder) {
+    auto& vfs = *static_cast<GuardedVfs*>(self);
+    if (!vfs.is_index_journal(name)) return vfs.model_.xDelete(&vfs.model_, name, sync_folder);
+    // An absent journal is answered as the model answers for it.
+    int exists = 0;
+    int code = vfs.model_.xAccess(&vfs.model_, name, SQLITE_ACCESS_EXISTS, &exists);
+    if (code != SQLITE_OK) return code;
+    if (exists == 0) return SQLITE_IOERR_DELETE_NOENT;
+
+    auto* journal = static_cast<sqlite3_file*>(sqlite3_malloc(vfs.model_.szOsFile));
+    if (journal == nullptr) return SQLITE_IOERR_NOMEM;
+    journal->pMethods = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_MAIN_JOURNAL;
+    code = vfs.model_.xOpen(&vfs.model_, name, journal, flags, &flags);
+    // The model falls back on reading alone where it may not write.
+    if (code == SQLITE_OK) {
+      code = (flags & SQLITE_OPEN_READONLY) != 0 ? SQLITE_IOERR_DELETE
+                                                 : journal->pMethods->xTruncate(journal, 0);
+    } else {
+      code = SQLITE_IOERR_DELETE;
+    }
+    if (journal->pMethods != nullptr) journal->pMethods->xClose(journal);
+    sqlite3_free(journal);
+    return code;
+  }
+
+  /// SQLite names a journal by a pointer into the memory that holds its index's name, and other
+  /// files by names of their own.
+  bool is_index_journal(const char* name) const {
+    for (const IndexFile* index = open_indexes_; index != nullptr; index = index->next) {
+      if (sqlite3_filename_journal(index->name) == name) return true;
+    }
+    return false;
   }
 
   int open_index(const char* name, sqlite3_file* file, int flags, int* flags_used) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "isam/instance.h"
+#include "platform/path.h"
 #include "platform/text_file.h"
 #include "support/temp_folder.h"
 
@@ -22,6 +23,12 @@ class IndexFile : public testing::Test {
     Index index = *isam.create(path, {4});
     for (std::uint32_t n = 1; n <= count; ++n) ASSERT_EQ(index.add(number_key(n), n), Error::None);
     ASSERT_EQ(index.commit(), Error::None);
+  }
+
+  /// More than the page cache holds, so that uncommitted pages reach the file.
+  static void add_beyond_the_cache(Index& writer) {
+    for (std::uint32_t n = 11; n < 100000; ++n)
+      ASSERT_EQ(writer.add(number_key(n), n), Error::None);
   }
 
   void run_sql(const char* sql) {
@@ -226,12 +233,43 @@ TEST_F(IndexFile, ItsRevisionChangesWithEveryCommitAndOnlyThen) {
 TEST_F(IndexFile, FallsBackOnItsLastCommitAfterAKill) {
   create_numbers(10);
   Index writer = *isam.open(path, Access::Write);
-  // More than the page cache holds, so that uncommitted pages reach the file.
-  for (std::uint32_t n = 11; n < 100000; ++n) ASSERT_EQ(writer.add(number_key(n), n), Error::None);
+  add_beyond_the_cache(writer);
   const std::string left_behind = folder.write("killed.inu", test::read_file(path));
   folder.write("killed.inu-journal", test::read_file(path + "-journal"));
   ASSERT_GT(test::read_file(left_behind).size(), 100000U);
 
+  Index survivor = *isam.open(left_behind);
+  EXPECT_EQ(*survivor.size(), 10U);
+  EXPECT_EQ(survivor.last().position, 10U);
+}
+
+TEST_F(IndexFile, KeepsItsJournalBesideItWhenAnotherOpeningUndoesAKilledWriter) {
+  // Having written, this process keeps the journal open between its commits.
+  create_numbers(10);
+  isam.release_locks();
+  std::string killed_index;
+  std::string killed_journal;
+  {
+    Instance other;
+    Index writer = *other.open(path, Access::Write);
+    add_beyond_the_cache(writer);
+    killed_index = test::read_file(path);
+    killed_journal = test::read_file(path + "-journal");
+  }
+  // Written in place, as the killed writer would have left them.
+  folder.write("numbers.inu", killed_index);
+  folder.write("numbers.inu-journal", killed_journal);
+  {
+    Instance fresh;
+    EXPECT_EQ(*fresh.open(path)->size(), 10U);
+  }
+
+  // A kill in this process's next commit must be undone by the journal beside the index.
+  Index writer = *isam.open(path, Access::Write);
+  add_beyond_the_cache(writer);
+  ASSERT_TRUE(platform::file_exists(path + "-journal"));
+  const std::string left_behind = folder.write("killed.inu", test::read_file(path));
+  folder.write("killed.inu-journal", test::read_file(path + "-journal"));
   Index survivor = *isam.open(left_behind);
   EXPECT_EQ(*survivor.size(), 10U);
   EXPECT_EQ(survivor.last().position, 10U);
