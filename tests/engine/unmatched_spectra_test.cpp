@@ -398,6 +398,11 @@ TEST(UnmatchedSpectra, EachEditShowsInTheNextSearch) {
     ASSERT_EQ(test::edit(host, RADIDA_REPLACE_SPECTRUM, 0, *spectrum), RADIDA_OK);
     best = spectrum->locator;
   };
+  const auto add_as_best = [&](const char* name) {
+    test::NewSpectrum added = query.query();
+    added.name = name;
+    best = test::add_spectrum(host, 0, added);
+  };
   struct Edit {
     const char* name;
     std::function<void()> make;
@@ -405,24 +410,12 @@ TEST(UnmatchedSpectra, EachEditShowsInTheNextSearch) {
     const char* best_hit;  ///< null: not the spectrum that equals the query
   };
   const Edit edits[] = {
-      {"an addition",
-       [&] {
-         test::NewSpectrum added = query.query();
-         added.name = "added";
-         best = test::add_spectrum(host, 0, added);
-       },
-       1, "added"},
+      {"an addition", [&] { add_as_best("added"); }, 1, "added"},
       {"a replacement", [&] { rename_best("replaced"); }, 0, "replaced"},
       {"a deletion",
        [&] { ASSERT_EQ(test::edit(host, RADIDA_DELETE_SPECTRUM, 0, *read_best()), RADIDA_OK); }, -1,
        nullptr},
-      {"an addition again",
-       [&] {
-         test::NewSpectrum added = query.query();
-         added.name = "added again";
-         best = test::add_spectrum(host, 0, added);
-       },
-       1, "added again"},
+      {"an addition again", [&] { add_as_best("added again"); }, 1, "added again"},
       {"another process's commit to the precursor index",
        [&] { remove_entry_elsewhere(host, FileKind::PrecursorIndex, best); }, -1, nullptr},
       // It replaces files beside the precursor index, which it leaves as it found it.
