@@ -31,6 +31,7 @@ constexpr std::array kQueryTexts = {
     "SELECT key_length, duplicates, size FROM format",
     "UPDATE format SET size = ?",
     "BEGIN",
+    "BEGIN IMMEDIATE",
     "COMMIT",
     "ROLLBACK",
 };
@@ -39,11 +40,14 @@ constexpr std::array kQueryTexts = {
 // protect against a loss of power as well, at twenty-five times the cost of an add; the files of
 // a library are synced when the host closes it or a build ends instead (Instance::sync). The
 // journal is kept between commits, for creating and deleting it took a quarter of the time of an
-// add. It is emptied rather than zeroed: SQLite takes an empty journal for none at one system call,
-// where one with a zeroed header costs a reader six more at each lock. The cache size is in KiB.
+// add, and a commit ends it by zeroing its header: emptying it made the system free its pages and
+// find them again at the next commit, a tenth of the processor time of an add. SQLite takes an
+// empty journal for none at one system call, though, where one with a zeroed header costs a
+// reader six more at each lock, so a connection that wrote empties it once as it closes. The
+// cache size is in KiB.
 constexpr const char* kSettings =
     "PRAGMA synchronous = OFF; PRAGMA cell_size_check = ON; PRAGMA cache_size = -512;"
-    "PRAGMA journal_mode = TRUNCATE";
+    "PRAGMA journal_mode = PERSIST";
 
 constexpr int kLockWaitMilliseconds = 2000;
 
@@ -213,6 +217,26 @@ void Connection::rollback() {
 void Connection::release_lock() {
   if (known_) known_->confirmed = false;
   if (!changed_) end_transaction();
+}
+
+/// Only while no other connection writes, which the reserved lock shuts out: the journal is then
+/// no other's, nor hot, for taking the lock would have played it back.
+void Connection::empty_journal() {
+  end_transaction();
+  sqlite3_file* journal = nullptr;
+  sqlite3_file_control(database_.get(), nullptr, SQLITE_FCNTL_JOURNAL_POINTER, &journal);
+  sqlite3_int64 size = 0;
+  if (journal == nullptr || journal->pMethods == nullptr ||
+      journal->pMethods->xFileSize(journal, &size) != SQLITE_OK || size == 0) {
+    return;
+  }
+  // A journal left with its zeroed header is only slower to read, so no writer is waited for.
+  sqlite3_busy_timeout(database_.get(), 0);
+  if (run(Query::BeginImmediate) == SQLITE_DONE && journal->pMethods != nullptr) {
+    journal->pMethods->xTruncate(journal, 0);
+  }
+  end_transaction();
+  sqlite3_busy_timeout(database_.get(), kLockWaitMilliseconds);
 }
 
 std::optional<Connection::Stamp> Connection::read_stamp() {

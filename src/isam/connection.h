@@ -45,6 +45,12 @@ class Connection {
   /// Lets other processes write, unless there are changes to commit.
   void release_lock();
 
+  /// A commit leaves the journal with a zeroed header, which readers in other processes take
+  /// longer to pass over than an empty file. This empties it, unless another connection is
+  /// writing. Only for a file that is still known by the path that it was opened by, for the
+  /// journal is found by that path. Changes that were not committed are undone.
+  void empty_journal();
+
  private:
   enum class Query : std::uint8_t {
     // In the order of Bound.
@@ -60,6 +66,7 @@ class Connection {
     ReadFormat,
     WriteSize,
     Begin,
+    BeginImmediate,
     Commit,
     Rollback,
   };

@@ -66,8 +66,9 @@ struct IndexFile;
 
 /// A rollback journal that gathers what is written at its end and hands it to the system in one
 /// write, where SQLite would make three for each page. What it holds back reaches the file before
-/// anything else reads, truncates or syncs the journal, and before its index is written to, so the
-/// order of writes that a killed process leaves on the disk is the same. (A rollback too asks for
+/// anything else reads, truncates or syncs the journal, and before its index is written to or
+/// unlocked, so the order of writes that a killed process leaves on the disk is the same, and the
+/// zeroed header that ends a commit is there before the commit returns. (A rollback too asks for
 /// the journal's size first, and so writes what it holds back before reading it again.)
 struct JournalFile : WrappedFile<JournalFile> {
   /// Many pages and their frames. SQLite's own files take no more than 128 KiB in one write.
@@ -165,6 +166,11 @@ struct IndexFile : WrappedFile<IndexFile> {
   int flush_journal() const { return journal == nullptr ? SQLITE_OK : journal->flush(); }
 
   static int close(sqlite3_file* file);
+  static int unlock(sqlite3_file* file, int level) {
+    const int flushed = of(file).flush_journal();
+    const int code = of(file).methods().xUnlock(of(file).model, level);
+    return flushed != SQLITE_OK ? flushed : code;
+  }
   static int read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
     return of(file).methods().xRead(of(file).model, out, count, offset);
   }

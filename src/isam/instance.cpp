@@ -89,17 +89,34 @@ void Instance::release_locks() {
 }
 
 void Instance::close_idle_files() {
-  files_.remove_if([](const OpenFile& file) { return file.idle(); });
+  files_.remove_if([](const OpenFile& file) {
+    if (file.idle()) empty_journal(file);
+    return file.idle();
+  });
+}
+
+/// SQLite finds the journal by the name that the file was opened by, which may since have been
+/// given to another file, with a journal of its own.
+void Instance::empty_journal(const OpenFile& file) {
+  if (file.idle() && platform::file_identity(file.path) == file.identity) {
+    file.connection->empty_journal();
+  }
 }
 
 void Instance::close_file(std::string_view path) {
   const std::optional<platform::FileIdentity> identity = platform::file_identity(path);
-  files_.remove_if([&](const OpenFile& file) { return file.identity == identity; });
+  files_.remove_if([&](const OpenFile& file) {
+    if (file.identity == identity) empty_journal(file);
+    return file.identity == identity;
+  });
 }
 
 void Instance::close_surplus_files() {
   for (auto file = files_.end(); files_.size() >= kMaxOpenFiles && file != files_.begin();) {
-    if ((--file)->idle()) file = files_.erase(file);
+    if ((--file)->idle()) {
+      empty_journal(*file);
+      file = files_.erase(file);
+    }
   }
 }
 

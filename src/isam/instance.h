@@ -47,6 +47,8 @@ class Instance {
     bool idle() const { return connection.use_count() == 1; }
   };
 
+  /// Readies an idle file for closing.
+  static void empty_journal(const OpenFile& file);
   void close_file(std::string_view path);
   void close_surplus_files();
 

@@ -275,6 +275,53 @@ TEST_F(IndexFile, KeepsItsJournalBesideItWhenAnotherOpeningUndoesAKilledWriter) 
   EXPECT_EQ(survivor.last().position, 10U);
 }
 
+TEST_F(IndexFile, KeepsEachCommitThatReturnedAfterAKill) {
+  create_numbers(10);
+  Index writer = *isam.open(path, Access::Write);
+  for (std::uint32_t n = 11; n <= 13; ++n) {
+    ASSERT_EQ(writer.add(number_key(n), n), Error::None);
+    ASSERT_EQ(writer.commit(), Error::None);
+    // What a kill right after the commit leaves on the disk.
+    const std::string left_behind = folder.write("killed.inu", test::read_file(path));
+    folder.write("killed.inu-journal", test::read_file(path + "-journal"));
+    EXPECT_EQ(*isam.open(left_behind)->size(), n);
+    isam.close_idle_files();
+  }
+}
+
+TEST_F(IndexFile, EmptiesItsJournalAsItClosesUnlessAnotherWritesOrOwnsIt) {
+  const auto journal_size = [&] { return test::read_file(path + "-journal").size(); };
+  create_numbers(10);
+  isam.close_idle_files();
+  EXPECT_EQ(journal_size(), 0U);
+
+  create_numbers(10);
+  Instance other;
+  Index other_writer = *other.open(path, Access::Write);
+  ASSERT_EQ(other_writer.add(number_key(11), 11), Error::None);
+  const std::size_t size_while_writing = journal_size();
+  ASSERT_GT(size_while_writing, 0U);
+  isam.close_idle_files();
+  EXPECT_EQ(journal_size(), size_while_writing);
+  ASSERT_EQ(other_writer.commit(), Error::None);
+  EXPECT_EQ(*isam.open(path)->size(), 11U);
+
+  // Moved aside by hand and replaced by a copy, which now owns the journal of that name.
+  isam.close_idle_files();
+  {
+    Index writer = *isam.open(path, Access::Write);
+    ASSERT_EQ(writer.add(number_key(12), 12), Error::None);
+    ASSERT_EQ(writer.commit(), Error::None);
+  }
+  const std::string copy = test::read_file(path);
+  ASSERT_TRUE(platform::rename_file(path, folder / "moved.inu"));
+  ASSERT_TRUE(platform::write_file(path, copy));
+  const std::size_t size_of_replaced = journal_size();
+  ASSERT_GT(size_of_replaced, 0U);
+  isam.close_idle_files();
+  EXPECT_EQ(journal_size(), size_of_replaced);
+}
+
 TEST_F(IndexFile, AForgedJournalDeletesNoOtherFile) {
   create_numbers(3);
   isam.close_idle_files();
