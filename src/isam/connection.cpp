@@ -233,7 +233,7 @@ void Connection::empty_journal() {
   // A journal left with its zeroed header is only slower to read, so no writer is waited for.
   sqlite3_busy_timeout(database_.get(), 0);
   if (run(Query::BeginImmediate) == SQLITE_DONE && journal->pMethods != nullptr) {
-    journal->pMethods->xTruncate(journal, 0);
+    journal_may_hold_pages_ = journal->pMethods->xTruncate(journal, 0) != SQLITE_OK;
   }
   end_transaction();
   sqlite3_busy_timeout(database_.get(), kLockWaitMilliseconds);
@@ -310,6 +310,7 @@ Error Connection::change(Query query, const Key& key, std::uint32_t position, Er
   }
   if (sqlite3_changes(database_.get()) == 0) return if_unchanged;
   changed_ = true;
+  journal_may_hold_pages_ = true;
   return Error::None;
 }
 

@@ -50,6 +50,8 @@ class Connection {
   /// writing. Only for a file that is still known by the path that it was opened by, for the
   /// journal is found by that path. Changes that were not committed are undone.
   void empty_journal();
+  /// Whether this may have written to the journal since it last emptied it.
+  bool has_written() const { return journal_may_hold_pages_; }
 
  private:
   enum class Query : std::uint8_t {
@@ -118,6 +120,7 @@ class Connection {
   IndexFormat format_;
   std::uint32_t size_ = 0;  ///< current inside a transaction
   bool changed_ = false;
+  bool journal_may_hold_pages_ = false;
   Error lost_changes_ = Error::None;  ///< why uncommitted changes were undone
 };
 

@@ -98,7 +98,8 @@ void Instance::close_idle_files() {
 /// SQLite finds the journal by the name that the file was opened by, which may since have been
 /// given to another file, with a journal of its own.
 void Instance::empty_journal(const OpenFile& file) {
-  if (file.idle() && platform::file_identity(file.path) == file.identity) {
+  if (file.idle() && file.connection->has_written() &&
+      platform::file_identity(file.path) == file.identity) {
     file.connection->empty_journal();
   }
 }
