@@ -98,12 +98,15 @@ bool satisfies(Bound bound, int order) {
 void Connection::Release::operator()(sqlite3* database) const { sqlite3_close(database); }
 void Connection::Release::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
-Result<Connection::Database, Error> Connection::open_database(const std::string& path, int flags) {
+Result<Connection::Database, Error> Connection::open_database(const std::string& path, int flags,
+                                                              bool shared) {
   sqlite3* handle = nullptr;
   const int code =
       sqlite3_open_v2(path.c_str(), &handle, flags | SQLITE_OPEN_NOMUTEX, guarded_vfs());
   Database database(handle);
   if (code != SQLITE_OK) return error_of(code);
+  // Before the first read, which may undo a killed writer's changes and so end a journal.
+  if (shared) sync_journal_before_unlock(handle);
   sqlite3_busy_timeout(handle, kLockWaitMilliseconds);
   sqlite3_db_config(handle, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
   for (const int feature : {SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_TRIGGER,
@@ -117,7 +120,8 @@ Result<Connection::Database, Error> Connection::open_database(const std::string&
 
 Error Connection::initialise(const std::string& path, const IndexFormat& format) {
   if (!is_possible(format)) return Error::Refused;
-  const auto database = open_database(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  // Its journal stays in memory.
+  const auto database = open_database(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
   if (!database) return database.error();
   const std::string script = fmt::format(
       "PRAGMA journal_mode = MEMORY; BEGIN; {}; {}; INSERT INTO format VALUES({}, {:d}, 0); COMMIT",
@@ -125,10 +129,10 @@ Error Connection::initialise(const std::string& path, const IndexFormat& format)
   return error_of(sqlite3_exec(database->get(), script.c_str(), nullptr, nullptr, nullptr));
 }
 
-Result<std::shared_ptr<Connection>, Error> Connection::open(const std::string& path) {
+Result<std::shared_ptr<Connection>, Error> Connection::open(const std::string& path, bool shared) {
   // Readers too ask for write access, which undoing a killed writer's changes takes. SQLite falls
   // back on reading alone when the file is write-protected.
-  Result<Database, Error> database = open_database(path, SQLITE_OPEN_READWRITE);
+  Result<Database, Error> database = open_database(path, SQLITE_OPEN_READWRITE, shared);
   if (!database) return database.error();
   std::shared_ptr<Connection> connection(new Connection(*std::move(database)));
   Error error = connection->check_schema();

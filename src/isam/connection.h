@@ -25,7 +25,9 @@ class Connection {
  public:
   /// Writes an empty index into a file that does not exist.
   static Error initialise(const std::string& path, const IndexFormat& format);
-  static Result<std::shared_ptr<Connection>, Error> open(const std::string& path);
+  /// `shared`: the file may be on a network share, so that the journal's last write of each commit
+  /// must reach the server before other machines may lock the index.
+  static Result<std::shared_ptr<Connection>, Error> open(const std::string& path, bool shared);
 
   const IndexFormat& format() const { return format_; }
 
@@ -87,7 +89,7 @@ class Connection {
     Key key;
   };
 
-  static Result<Database, Error> open_database(const std::string& path, int flags);
+  static Result<Database, Error> open_database(const std::string& path, int flags, bool shared);
   explicit Connection(Database database);
 
   /// The bytes of the file's header that every commit changes.

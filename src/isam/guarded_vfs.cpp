@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -77,11 +78,17 @@ struct JournalFile : WrappedFile<JournalFile> {
   IndexFile* index = nullptr;
   std::vector<std::byte> held_back;
   sqlite3_int64 held_back_offset = 0;
+  bool written_since_sync = false;  ///< by the model, which may not have sent it to the disk
+
+  int write_through(const void* bytes, int count, sqlite3_int64 offset) {
+    written_since_sync = true;
+    return methods().xWrite(model, bytes, count, offset);
+  }
 
   int flush() {
     if (held_back.empty()) return SQLITE_OK;
-    const int code = methods().xWrite(model, held_back.data(), static_cast<int>(held_back.size()),
-                                      held_back_offset);
+    const int code =
+        write_through(held_back.data(), static_cast<int>(held_back.size()), held_back_offset);
     // What could not be written is dropped: the journal then ends early, as after a torn write.
     held_back.clear();
     return code;
@@ -101,7 +108,7 @@ struct JournalFile : WrappedFile<JournalFile> {
     if (journal.index == nullptr || size > kMaxHeldBack) {
       const int flushed = journal.flush();
       if (flushed != SQLITE_OK) return flushed;
-      return journal.methods().xWrite(journal.model, bytes, count, offset);
+      return journal.write_through(bytes, count, offset);
     }
     const auto end =
         journal.held_back_offset + static_cast<sqlite3_int64>(journal.held_back.size());
@@ -123,13 +130,18 @@ struct JournalFile : WrappedFile<JournalFile> {
     if (size <= journal.held_back_offset) journal.held_back.clear();
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
-    return journal.methods().xTruncate(journal.model, size);
+    const int code = journal.methods().xTruncate(journal.model, size);
+    // An empty file leaves no written page behind, and its size is on the server at once.
+    if (code == SQLITE_OK && size == 0) journal.written_since_sync = false;
+    return code;
   }
   static int sync(sqlite3_file* file, int flags) {
     JournalFile& journal = of(file);
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
-    return journal.methods().xSync(journal.model, flags);
+    const int code = journal.methods().xSync(journal.model, flags);
+    if (code == SQLITE_OK) journal.written_since_sync = false;
+    return code;
   }
   static int file_size(sqlite3_file* file, sqlite3_int64* size) {
     JournalFile& journal = of(file);
@@ -161,15 +173,18 @@ struct IndexFile : WrappedFile<IndexFile> {
   const char* name = nullptr;  ///< SQLite's, which its journal's name leads back to
   JournalFile* journal = nullptr;
   IndexFile* next = nullptr;  ///< among the open index files
+  bool syncs_journal_before_unlock = false;
 
   /// What the journal holds back must be in it before the pages that it saves are overwritten.
   int flush_journal() const { return journal == nullptr ? SQLITE_OK : journal->flush(); }
+  int sync_journal_if_shared();
+  bool has_ended_journal() const;
 
   static int close(sqlite3_file* file);
   static int unlock(sqlite3_file* file, int level) {
-    const int flushed = of(file).flush_journal();
+    const int settled = of(file).sync_journal_if_shared();
     const int code = of(file).methods().xUnlock(of(file).model, level);
-    return flushed != SQLITE_OK ? flushed : code;
+    return settled != SQLITE_OK ? settled : code;
   }
   static int read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
     return of(file).methods().xRead(of(file).model, out, count, offset);
@@ -315,9 +330,40 @@ class GuardedVfs : public sqlite3_vfs {
     return code;
   }
 
+ public:
+  std::uint64_t journal_syncs_before_unlock = 0;
+
+ private:
   sqlite3_vfs& model_;
   IndexFile* open_indexes_ = nullptr;
 };
+
+/// Only the data: a journal that the model had to grow has its new size on the server already,
+/// for a change of size is sent at once. Where the sync fails, as when the server's disk is full,
+/// a journal that a commit has ended is emptied instead, which SQLite takes for the same. Any other
+/// is left as it is, for it may be needed to undo a failed commit, and the unlock fails; the file
+/// is unlocked all the same, as SQLite expects of an unlock.
+int IndexFile::sync_journal_if_shared() {
+  const int flushed = flush_journal();
+  if (flushed != SQLITE_OK || !syncs_journal_before_unlock || journal == nullptr ||
+      !journal->written_since_sync) {
+    return flushed;
+  }
+  ++GuardedVfs::instance().journal_syncs_before_unlock;
+  const sqlite3_io_methods& methods = journal->methods();
+  int code = methods.xSync(journal->model, SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY);
+  if (code != SQLITE_OK && has_ended_journal()) code = methods.xTruncate(journal->model, 0);
+  if (code == SQLITE_OK) journal->written_since_sync = false;
+  return code;
+}
+
+/// SQLite begins a journal with its magic number, and ends it by zeroing its header.
+bool IndexFile::has_ended_journal() const {
+  constexpr int kMagicLength = 8;
+  std::array<std::byte, kMagicLength> magic{};
+  return journal->methods().xRead(journal->model, magic.data(), kMagicLength, 0) == SQLITE_OK &&
+         std::ranges::all_of(magic, [](std::byte b) { return b == std::byte{0}; });
+}
 
 int JournalFile::close(sqlite3_file* file) {
   JournalFile& journal = of(file);
@@ -350,6 +396,18 @@ GuardedVfs& GuardedVfs::instance() {
 const char* guarded_vfs() {
   if (model_vfs() == nullptr) return nullptr;
   return GuardedVfs::instance().zName;
+}
+
+void sync_journal_before_unlock(sqlite3* database) {
+  sqlite3_file* file = nullptr;
+  sqlite3_file_control(database, nullptr, SQLITE_FCNTL_FILE_POINTER, &file);
+  if (file != nullptr && file->pMethods == &kMethodsOf<IndexFile>) {
+    IndexFile::of(file).syncs_journal_before_unlock = true;
+  }
+}
+
+std::uint64_t journal_syncs_before_unlock() {
+  return model_vfs() == nullptr ? 0 : GuardedVfs::instance().journal_syncs_before_unlock;
 }
 
 }  // namespace radida::isam

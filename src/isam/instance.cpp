@@ -30,7 +30,7 @@ Result<Index, Error> Instance::open(std::string_view path, Access access) {
     files_.splice(files_.begin(), files_, known);
   } else {
     close_surplus_files();
-    auto connection = Connection::open(platform::system_path(path));
+    auto connection = Connection::open(platform::system_path(path), is_shared_(path));
     if (!connection) return connection.error();
     files_.push_front({*identity, std::string(path), *std::move(connection)});
   }

@@ -16,6 +16,11 @@ namespace radida::isam {
 /// and only when no Index of them is open.
 class Instance {
  public:
+  /// Whether an index file may be on a network share, asked once for each file that is opened.
+  using ShareTest = bool (*)(std::string_view path);
+
+  explicit Instance(ShareTest is_shared = platform::is_on_network_share) : is_shared_(is_shared) {}
+
   Result<Index, Error> open(std::string_view path, Access access = Access::Read);
 
   /// Replaces any file of that name by an empty index, in one step, and opens it for writing.
@@ -52,6 +57,7 @@ class Instance {
   void close_file(std::string_view path);
   void close_surplus_files();
 
+  ShareTest is_shared_;
   std::list<OpenFile> files_;  ///< the most recently opened first
 };
 

@@ -50,6 +50,9 @@ enum class EntryKind : std::uint8_t { None, File, Folder };
 EntryKind entry_kind(const std::string& path);
 std::optional<FileIdentity> identity(const std::string& path);
 bool is_writable(const std::string& path);
+/// Whether the file system that holds the file is reached over a network, or is not known for a
+/// local one; nothing where there is no such file or the system cannot tell.
+std::optional<bool> is_remote(const std::string& path);
 bool make_folder(const std::string& path);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);

@@ -59,6 +59,15 @@ bool is_writable_folder(std::string_view path) {
   return folder_exists(path) && os::is_writable(os::native_path(path));
 }
 
+bool is_on_network_share(std::string_view path) {
+  std::optional<bool> remote;
+  os::look_up(path, [&](const std::string& native) {
+    remote = os::is_remote(native);
+    return remote.has_value();
+  });
+  return remote.value_or(true);
+}
+
 bool make_folder(std::string_view path) {
   return os::make_folder(os::native_path(path)) || folder_exists(path);
 }

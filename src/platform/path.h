@@ -48,6 +48,11 @@ bool file_exists(std::string_view path);
 bool folder_exists(std::string_view path);
 bool is_writable_folder(std::string_view path);
 
+/// Whether the file may be on a file system that other machines reach over a network, whose
+/// clients may hold written data back from the server until the file is synced, closed or
+/// unlocked. True also where the system cannot tell, or knows the file system for no local one.
+bool is_on_network_share(std::string_view path);
+
 /// Creates one level. True when the folder is there afterwards.
 bool make_folder(std::string_view path);
 

@@ -6,6 +6,9 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#if defined(__linux__)
+#include <sys/vfs.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,6 +22,30 @@
 
 namespace radida::platform::os {
 namespace {
+
+#if defined(__linux__)
+/// The kinds of file system, by the magic number that statfs() gives, that keep their data on this
+/// machine. Any other, FUSE among them, may hold it on another machine's disk.
+constexpr std::uint32_t kLocalFileSystems[] = {
+    0xEF53,      // ext2, ext3 and ext4
+    0x58465342,  // XFS
+    0x9123683E,  // Btrfs
+    0x2FC12FC1,  // ZFS
+    0xF2F52010,  // F2FS
+    0xCA451A4E,  // bcachefs
+    0x52654973,  // ReiserFS
+    0x3153464A,  // JFS
+    0x3434,      // NILFS
+    0x4D44,      // FAT
+    0x2011BAB0,  // exFAT
+    0x7366746E,  // NTFS, the kernel's driver
+    0x482B,      // HFS+
+    0x15013346,  // UDF
+    0x01021994,  // tmpfs
+    0x858458F6,  // ramfs
+    0x794C7630,  // overlayfs, whose upper layer is a local folder
+};
+#endif
 
 bool exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
@@ -123,6 +150,19 @@ std::optional<FileIdentity> identity(const std::string& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) != 0) return std::nullopt;
   return FileIdentity{status.st_dev, status.st_ino};
+}
+
+std::optional<bool> is_remote(const std::string& path) {
+#if defined(__linux__)
+  struct statfs facts {};
+  if (::statfs(path.c_str(), &facts) != 0) return std::nullopt;
+  // The field is a signed word on some machines, and every magic number fits 32 bits.
+  const auto kind = static_cast<std::uint32_t>(facts.f_type);
+  return std::ranges::find(kLocalFileSystems, kind) == std::end(kLocalFileSystems);
+#else
+  static_cast<void>(path);
+  return std::nullopt;
+#endif
 }
 
 bool is_writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }

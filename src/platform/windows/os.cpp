@@ -156,6 +156,23 @@ std::optional<FileIdentity> identity(const std::string& path) {
   return FileIdentity{facts.dwVolumeSerialNumber, numbered ? index : hash_of_full_path(path)};
 }
 
+std::optional<bool> is_remote(const std::string& path) {
+  // A volume's path is the drive, the mount point or the share that holds the file, and so no
+  // longer than the longest path.
+  constexpr DWORD kLongestPath = 32768;
+  std::wstring volume(kLongestPath, L'\0');
+  if (GetVolumePathNameW(wide(path).c_str(), volume.data(), kLongestPath) == 0) return std::nullopt;
+  switch (GetDriveTypeW(volume.c_str())) {
+    case DRIVE_REMOTE:
+      return true;
+    case DRIVE_UNKNOWN:
+    case DRIVE_NO_ROOT_DIR:
+      return std::nullopt;
+    default:
+      return false;
+  }
+}
+
 bool is_writable(const std::string& path) {
   // For a folder this is the right to add files. Its read-only attribute means something else.
   const Handle file = open_file_or_folder(path, FILE_WRITE_DATA);
