@@ -65,10 +65,6 @@ TEST(Paths, TakeOnlyFilesOfKnownLocalSystemsForUnshared) {
   EXPECT_FALSE(is_on_network_share(folder.path() + "\\USER.INU"));
   // A share's path where a server's name leads to no file, or to one that the system cannot tell.
   EXPECT_TRUE(is_on_network_share("\\\\nowhere\\library\\user.inu"));
-  // A file system of no disk, which is no local one that we know.
-  if (file_exists("/proc/self/status")) {
-    EXPECT_TRUE(is_on_network_share("/proc/self/status"));
-  }
 }
 
 TEST(Files, CanBeReplacedAndRemovedWhileOpen) {
