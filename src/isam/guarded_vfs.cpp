@@ -357,7 +357,8 @@ int IndexFile::sync_journal_if_shared() {
   return code;
 }
 
-/// SQLite begins a journal with its magic number, and ends it by zeroing its header.
+/// Without syncs, SQLite begins a journal with its magic number at once, and ends it by zeroing its
+/// header, so a zeroed magic number marks a journal that nothing needs.
 bool IndexFile::has_ended_journal() const {
   constexpr int kMagicLength = 8;
   std::array<std::byte, kMagicLength> magic{};
