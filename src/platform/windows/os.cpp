@@ -157,11 +157,17 @@ std::optional<FileIdentity> identity(const std::string& path) {
 }
 
 std::optional<bool> is_remote(const std::string& path) {
+  // Windows takes a relative path for one on the boot volume, wherever the current folder is.
+  const std::wstring given = wide(path);
+  const std::optional<std::wstring> full = queried_path([&](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(given.c_str(), size, buffer, nullptr);
+  });
+  if (!full) return std::nullopt;
   // A volume's path is the drive, the mount point or the share that holds the file, and so no
   // longer than the longest path.
   constexpr DWORD kLongestPath = 32768;
   std::wstring volume(kLongestPath, L'\0');
-  if (GetVolumePathNameW(wide(path).c_str(), volume.data(), kLongestPath) == 0) return std::nullopt;
+  if (GetVolumePathNameW(full->c_str(), volume.data(), kLongestPath) == 0) return std::nullopt;
   switch (GetDriveTypeW(volume.c_str())) {
     case DRIVE_REMOTE:
       return true;
