@@ -163,7 +163,7 @@ struct JournalFile : WrappedFile<JournalFile> {
 };
 
 /// An index file as SQLite sees it: the model's own file, said to be one that cannot be deleted
-/// while it is open. SQLite then keeps the emptied journal open from one commit to the next, as it
+/// while it is open. SQLite then keeps the journal open from one commit to the next, as it
 /// does on Windows, where that is true, instead of opening and closing it at each. That is safe
 /// here because no index loses its journal while its own file stays: SQLite's deletes of it only
 /// empty it (GuardedVfs::empty_index_journal), and we remove a journal only together with the
@@ -264,7 +264,7 @@ class GuardedVfs : public sqlite3_vfs {
   /// for a kill to be undone by. So a journal of an index is emptied instead, through a handle of
   /// its own that every other one sees the change through. An empty journal is never played back,
   /// so it stands for none wherever SQLite would delete one: at a commit or after a rollback in
-  /// DELETE mode, beside an empty file, or on leaving TRUNCATE mode.
+  /// DELETE mode, beside an empty file, or on leaving PERSIST mode.
   static int empty_index_journal(sqlite3_vfs* self, const char* name, int sync_folder) {
     auto& vfs = *static_cast<GuardedVfs*>(self);
     if (!vfs.is_index_journal(name)) return vfs.model_.xDelete(&vfs.model_, name, sync_folder);
