@@ -163,6 +163,12 @@ std::optional<bool> is_remote(const std::string& path) {
     return GetFullPathNameW(given.c_str(), size, buffer, nullptr);
   });
   if (!full) return std::nullopt;
+  // A path to a server's share, which Windows may answer with the boot volume while the server
+  // cannot be reached.
+  const bool local_device = full->starts_with(L"\\\\?\\") || full->starts_with(L"\\\\.\\");
+  if (full->starts_with(L"\\\\?\\UNC\\") || (full->starts_with(L"\\\\") && !local_device)) {
+    return true;
+  }
   // A volume's path is the drive, the mount point or the share that holds the file, and so no
   // longer than the longest path.
   constexpr DWORD kLongestPath = 32768;
