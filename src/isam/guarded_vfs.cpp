@@ -330,26 +330,21 @@ class GuardedVfs : public sqlite3_vfs {
     return code;
   }
 
- public:
-  std::uint64_t journal_syncs_before_unlock = 0;
-
- private:
   sqlite3_vfs& model_;
   IndexFile* open_indexes_ = nullptr;
 };
 
-/// Only the data: a journal that the model had to grow has its new size on the server already,
-/// for a change of size is sent at once. Where the sync fails, as when the server's disk is full,
-/// a journal that a commit has ended is emptied instead, which SQLite takes for the same. Any other
-/// is left as it is, for it may be needed to undo a failed commit, and the unlock fails; the file
-/// is unlocked all the same, as SQLite expects of an unlock.
+/// Only the data: a journal that its writes made longer reaches the server with them, for a network
+/// file system sends a file's size along with the pages that change it. Where the sync fails, as
+/// when the server's disk is full, a journal that a commit has ended is emptied instead, which
+/// SQLite takes for the same. Any other is left as it is, for it may be needed to undo a failed
+/// commit, and the unlock fails; the file is unlocked all the same, as SQLite expects of an unlock.
 int IndexFile::sync_journal_if_shared() {
   const int flushed = flush_journal();
   if (flushed != SQLITE_OK || !syncs_journal_before_unlock || journal == nullptr ||
       !journal->written_since_sync) {
     return flushed;
   }
-  ++GuardedVfs::instance().journal_syncs_before_unlock;
   const sqlite3_io_methods& methods = journal->methods();
   int code = methods.xSync(journal->model, SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY);
   if (code != SQLITE_OK && has_ended_journal()) code = methods.xTruncate(journal->model, 0);
@@ -405,10 +400,6 @@ void sync_journal_before_unlock(sqlite3* database) {
   if (file != nullptr && file->pMethods == &kMethodsOf<IndexFile>) {
     IndexFile::of(file).syncs_journal_before_unlock = true;
   }
-}
-
-std::uint64_t journal_syncs_before_unlock() {
-  return model_vfs() == nullptr ? 0 : GuardedVfs::instance().journal_syncs_before_unlock;
 }
 
 }  // namespace radida::isam

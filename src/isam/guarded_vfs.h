@@ -1,8 +1,6 @@
 // SQLite's access to files, kept from following a journal to other files.
 #pragma once
 
-#include <cstdint>
-
 struct sqlite3;
 
 namespace radida::isam {
@@ -20,8 +18,5 @@ const char* guarded_vfs();
 /// killed writer left and play old pages back into the index. Its change of size is sent at once,
 /// so a journal that is only emptied needs no sync.
 void sync_journal_before_unlock(sqlite3* database);
-
-/// How many times a journal has been synced so, in this process.
-std::uint64_t journal_syncs_before_unlock();
 
 }  // namespace radida::isam

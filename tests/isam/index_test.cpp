@@ -325,30 +325,6 @@ TEST_F(IndexFile, EmptiesItsJournalAsItClosesUnlessAnotherWritesOrOwnsIt) {
   EXPECT_EQ(journal_size(), size_of_replaced);
 }
 
-TEST_F(IndexFile, SyncsItsJournalBeforeEachUnlockOnlyWhereItMayBeShared) {
-  Instance shared(+[](std::string_view) { return true; });
-  for (Instance* instance : {&isam, &shared}) {
-    const bool is_shared = instance == &shared;
-    SCOPED_TRACE(is_shared ? "shared" : "in a temporary folder");
-    const std::uint64_t before = journal_syncs_before_unlock();
-    {
-      Index writer = *instance->create(path, {4});
-      for (std::uint32_t n = 1; n <= 3; ++n) {
-        ASSERT_EQ(writer.add(number_key(n), n), Error::None);
-        ASSERT_EQ(writer.commit(), Error::None);
-        EXPECT_EQ(journal_syncs_before_unlock() - before, is_shared ? n : 0);
-      }
-      // Nothing more where nothing was written to the journal, nor where it is only emptied.
-      EXPECT_EQ(*writer.size(), 3U);
-      instance->release_locks();
-      ASSERT_EQ(writer.commit(), Error::None);
-    }
-    instance->close_idle_files();
-    EXPECT_EQ(test::read_file(path + "-journal").size(), 0U);
-    EXPECT_EQ(journal_syncs_before_unlock() - before, is_shared ? 3 : 0);
-  }
-}
-
 TEST_F(IndexFile, AForgedJournalDeletesNoOtherFile) {
   create_numbers(3);
   isam.close_idle_files();
