@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace radida::msms {
 namespace {
@@ -26,17 +28,33 @@ MzCells::MzCells(std::span<const MzInterval> intervals) {
   cell_count_ = static_cast<double>(kCells);
   marked_.assign(kCells / kBitsPerWord, 0);
   const auto cell_of = [&](double mz) {
-    const double cell = (mz - origin_) * cells_per_mz_;
+    const double cell = place_of(mz);
     return cell < cell_count_ ? static_cast<std::size_t>(cell) : kCells - 1;
   };
   for (const MzInterval& interval : intervals) {
     // An interval's start is not below the origin, so its cell is not below 0; where its end lies
     // beyond the last cell, so does every m/z between, and those are never looked up here.
+    const std::size_t first = cell_of(interval.from);
     const std::size_t last = cell_of(interval.until);
-    for (std::size_t cell = cell_of(interval.from); cell <= last; ++cell) {
-      marked_[cell / kBitsPerWord] |= std::uint64_t{1} << (cell % kBitsPerWord);
-    }
+    if (first <= last) mark(first, last);
   }
+}
+
+/// A word at a time: a wide tolerance makes each of many intervals reach over most of the cells.
+void MzCells::mark(std::size_t first, std::size_t last) {
+  constexpr std::uint64_t kAll = ~std::uint64_t{0};
+  const std::size_t first_word = first / kBitsPerWord;
+  const std::size_t last_word = last / kBitsPerWord;
+  const std::uint64_t from_first = kAll << (first % kBitsPerWord);
+  const std::uint64_t up_to_last = kAll >> (kBitsPerWord - 1 - last % kBitsPerWord);
+  if (first_word == last_word) {
+    marked_[first_word] |= from_first & up_to_last;
+    return;
+  }
+  marked_[first_word] |= from_first;
+  std::fill(marked_.begin() + static_cast<std::ptrdiff_t>(first_word) + 1,
+            marked_.begin() + static_cast<std::ptrdiff_t>(last_word), kAll);
+  marked_[last_word] |= up_to_last;
 }
 
 }  // namespace radida::msms

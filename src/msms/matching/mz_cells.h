@@ -29,7 +29,7 @@ class MzCells {
   /// False only when no interval holds `mz`.
   bool may_hold(double mz) const {
     if (marked_.empty()) return true;
-    const double cell = (mz - origin_) * cells_per_mz_;
+    const double cell = place_of(mz);
     if (!(cell >= 0.0 && cell < cell_count_)) return true;
     const auto at = static_cast<std::size_t>(cell);
     return (marked_[at / kBitsPerWord] >> (at % kBitsPerWord) & 1U) != 0;
@@ -37,6 +37,11 @@ class MzCells {
 
  private:
   static constexpr std::size_t kBitsPerWord = 64;
+
+  /// Where an m/z lies, in cells from the origin. Marking and looking up must both go through
+  /// this, for only the same arithmetic keeps the order of any two m/z.
+  double place_of(double mz) const { return (mz - origin_) * cells_per_mz_; }
+  void mark(std::size_t first, std::size_t last);
 
   double origin_ = 0.0;
   double cells_per_mz_ = 0.0;

@@ -11,6 +11,7 @@
 
 #include "msms/comparison.h"
 #include "msms/matching/fragment_reach.h"
+#include "msms/matching/mz_cells.h"
 #include "msms/spectra/library_peak.h"
 
 namespace radida::msms {
@@ -84,9 +85,9 @@ class ScoreBound {
   /// For each query bin, where its bins rise with the m/z, the m/z that can pair with it; else
   /// none.
   std::vector<MzInterval> reach_mzs_;
-  MzCells reach_cells_;  ///< of reach_mzs_
-  MzCells unmarked_cells_;
-  BinNumber mz_reach_;  ///< that reach_mzs_ stand for
+  MzCells reach_cells_;     ///< of reach_mzs_
+  MzCells unmarked_cells_;  ///< which says that any m/z may pair, for other bins and reaches
+  BinNumber mz_reach_;      ///< that reach_mzs_ stand for
   /// Where a comparison begins at the latest, once of_fragments() has found it.
   std::optional<std::size_t> latest_first_bin_;
   std::vector<double> intensity_below_;
