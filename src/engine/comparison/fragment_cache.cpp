@@ -23,9 +23,11 @@ std::size_t home_place(std::uint32_t position, int shift, std::size_t mask) {
   return (position >> shift) & mask;
 }
 
-/// A home place stands for no more than 4 KB of the file, so that however the kept records cluster,
-/// no more of them share one than fit into that.
-constexpr int kWidestShift = 12;
+/// A home place stands for no more than 32 bytes of the file, less than any record takes, so that
+/// no two records share one and records that lie together, hardly ever shorter than 64 bytes, leave
+/// free places between them: a look stays short however the kept ones cluster. Were many records to
+/// share a home, linear probing would join the homes of a dense stretch into one run as long.
+constexpr int kWidestShift = 5;
 
 /// The least shift that puts the highest position within so many places, if it is not too wide.
 int shift_for(std::uint32_t highest, std::size_t places) {
