@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <ranges>
 
