@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <ranges>
 
 #include "support/search_call.h"
 
@@ -27,7 +28,6 @@ class FragmentCacheTest : public testing::Test {
     return {.stored_charge = 0, .settled_charge = -2, .name = &name, .stored_bytes = stored_bytes};
   }
 
-  /// Its record is longer than the stretch of the file within which the cache keeps one.
   Locator add(std::vector<std::string> lines = {"100.5\t10", "150.25\t20", "201.125\t30"}) {
     return test::add_spectrum(host, 0,
                               {.name = std::string(100, 'x'),
@@ -168,6 +168,28 @@ TEST_F(FragmentCacheTest, HoldsNoMoreThanTheSettingOrTwiceThePeaksThatItStandsFo
   EXPECT_EQ(fill(500), std::pair(0, 6)) << "fragments take some 890 bytes, whole ones 2,300";
   EXPECT_EQ(fill(300), std::pair(0, 0)) << "twice 300 bytes are less than any entry";
   EXPECT_EQ(cache.held_bytes(), 0U);
+}
+
+TEST_F(FragmentCacheTest, KeepsAsManyWhereverTheyLieInTheDataFile) {
+  // Long records before them, so that the spectra kept lie far into the data file.
+  test::NewSpectrum filler{.name = std::string(200, 'f'), .peaks = {}};
+  for (std::uint32_t mz = 1; mz <= 700; ++mz) filler.peaks.push_back({mz, mz * 7 % 999 + 1});
+  for (int i = 0; i < 20; ++i) test::add_spectrum(host, 0, filler);
+  std::vector<Locator> spectra;
+  for (int i = 0; i < 6; ++i) spectra.push_back(add());
+  ASSERT_GT(spectra.front().position, 20000U);
+
+  host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
+  cache.begin_search();
+  // The walk goes in precursor order, so the last in the file may come first.
+  for (const Locator locator : spectra | std::views::reverse) {
+    cache.remember(spectrum(locator), compared(300));
+  }
+  for (const Locator locator : spectra) {
+    const std::optional<KeptSpectrum> kept = cache.recall(locator);
+    EXPECT_TRUE(kept && kept->record) << "at " << locator.position;
+  }
+  EXPECT_LE(cache.held_bytes(), 6 * 2 * 300U);
 }
 
 }  // namespace

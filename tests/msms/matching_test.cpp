@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iomanip>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -14,6 +15,7 @@
 
 #include "msms/fixtures.h"
 #include "msms/matching/fragment_reach.h"
+#include "msms/matching/mz_cells.h"
 #include "msms/matching/shifted_peaks.h"
 #include "msms/spectra/bin_axis.h"
 #include "msms/spectra/library_peaks.h"
@@ -360,6 +362,44 @@ TEST(Matching, FindsTheLeastMzOfABinOnAnAxisWhoseBinsRise) {
   }
   EXPECT_FALSE(msms::bins_rise_with_mz(msms::BinAxis(Tolerance{2000, true})));
   EXPECT_FALSE(msms::bins_rise_with_mz(*msms::BinAxis::mixed(Tolerance{1})));
+}
+
+/// The cells may only err toward holding an m/z: at the very edges of intervals, between intervals
+/// that nearly touch, and over a range wide enough that a cell spans several of them.
+TEST(Matching, MzCellsHoldEveryMzOfTheirIntervalsAndLittleElse) {
+  std::mt19937 random(11);
+  for (const double span : {0.5, 900.0, 60000.0}) {
+    std::vector<msms::MzInterval> intervals;
+    double from = std::uniform_real_distribution(0.0, 200.0)(random);
+    for (int i = 0; i < 40; ++i) {
+      const double width = std::uniform_real_distribution(1e-9, span / 400)(random);
+      intervals.push_back({from, from + width});
+      from += width + std::uniform_real_distribution(0.0, span / 40)(random);
+    }
+    const msms::MzCells cells(intervals);
+    std::vector<double> mzs;
+    for (const msms::MzInterval& interval : intervals) {
+      for (const double edge : {interval.from, interval.until}) {
+        mzs.insert(mzs.end(), {std::nextafter(edge, 0.0), edge, std::nextafter(edge, 1e300)});
+      }
+    }
+    for (int i = 0; i < 20000; ++i) {
+      mzs.push_back(std::uniform_real_distribution(intervals.front().from, from)(random));
+    }
+    std::size_t told_apart = 0;
+    std::size_t outside = 0;
+    for (const double mz : mzs) {
+      const bool held = std::ranges::any_of(
+          intervals, [&](const msms::MzInterval& at) { return at.from <= mz && mz < at.until; });
+      ASSERT_TRUE(!held || cells.may_hold(mz)) << std::setprecision(17) << mz;
+      outside += held ? 0 : 1;
+      told_apart += cells.may_hold(mz) ? 0 : 1;
+    }
+    EXPECT_GT(told_apart, outside * 9 / 10) << span;
+  }
+  EXPECT_TRUE(msms::MzCells().may_hold(5.0));
+  const msms::MzInterval endless[] = {{1.0, 2.0}, {3.0, std::numeric_limits<double>::infinity()}};
+  EXPECT_TRUE(msms::MzCells(endless).may_hold(2.5));
 }
 
 TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {

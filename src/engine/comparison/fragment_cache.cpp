@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <utility>
 
 #include "msms/spectra/nominal_peaks.h"
 #include "storage/library/keys/key_search.h"
@@ -12,8 +13,35 @@
 namespace radida::engine {
 namespace {
 
-/// Hardly a record is shorter. Of two that begin in one stretch, only one is kept.
-constexpr std::size_t kStretch = 64;
+/// The fewest places of a shelf that holds any entry.
+constexpr std::size_t kLeastPlaces = 8;
+
+/// The places keep the order of the records in the file, wrapped around, so that spectra that lie
+/// close together in the file, as those of one compound mostly do, are looked up in places close
+/// together.
+std::size_t home_place(std::uint32_t position, int shift, std::size_t mask) {
+  return (position >> shift) & mask;
+}
+
+/// A home place stands for no more than 32 bytes of the file, less than any record takes, so that
+/// no two records share one and records that lie together, hardly ever shorter than 64 bytes, leave
+/// free places between them: a look stays short however the kept ones cluster. Were many records to
+/// share a home, linear probing would join the homes of a dense stretch into one run as long.
+constexpr int kWidestShift = 5;
+
+/// The least shift that puts the highest position within so many places, if it is not too wide.
+int shift_for(std::uint32_t highest, std::size_t places) {
+  int shift = 0;
+  while (shift < kWidestShift && (highest >> shift) >= places) ++shift;
+  return shift;
+}
+
+/// How many places a shelf of so many entries takes, so that at most half of them are full.
+std::size_t places_for(std::size_t entries) {
+  std::size_t places = kLeastPlaces;
+  while (places < 2 * entries) places *= 2;
+  return places;
+}
 
 template <typename Value>
 std::span<const Value> part(const std::vector<Value>& values, std::size_t first, std::size_t size) {
@@ -105,14 +133,31 @@ std::optional<KeptFragments> FragmentCache::recall_fragments(Locator locator) {
 
 const FragmentCache::Entry* FragmentCache::find(Locator locator) {
   const Shelf* shelf = current_shelf(locator.library);
-  const std::size_t stretch = locator.position / kStretch;
-  if (shelf == nullptr || stretch >= shelf->places.size() || shelf->places[stretch] == 0) {
-    return nullptr;
+  if (shelf == nullptr || shelf->places.empty()) return nullptr;
+  const std::uint32_t entry = shelf->places[place_of(*shelf, locator)];
+  return entry == 0 ? nullptr : &entries_[entry - 1];
+}
+
+std::size_t FragmentCache::place_of(const Shelf& shelf, Locator locator) const {
+  const std::size_t mask = shelf.places.size() - 1;
+  std::size_t at = home_place(locator.position, shelf.shift, mask);
+  for (; shelf.places[at] != 0; at = (at + 1) & mask) {
+    const Entry& entry = entries_[shelf.places[at] - 1];
+    if (entry.locator.position == locator.position &&
+        entry.locator.file_kind == locator.file_kind) {
+      break;
+    }
   }
-  const Entry& entry = entries_[shelf->places[stretch] - 1];
-  const bool same =
-      entry.locator.position == locator.position && entry.locator.file_kind == locator.file_kind;
-  return same ? &entry : nullptr;
+  return at;
+}
+
+void FragmentCache::spread(Shelf& shelf, std::size_t places) {
+  const std::vector<std::uint32_t> old =
+      std::exchange(shelf.places, std::vector<std::uint32_t>(places));
+  shelf.shift = shift_for(shelf.highest, places);
+  for (const std::uint32_t entry : old) {
+    if (entry != 0) shelf.places[place_of(shelf, entries_[entry - 1].locator)] = entry;
+  }
 }
 
 KeptFragments FragmentCache::fragments_of(const Entry& entry) const {
@@ -123,10 +168,9 @@ KeptFragments FragmentCache::fragments_of(const Entry& entry) const {
 void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpectrum& compared) {
   Shelf* shelf = current_shelf(spectrum.locator.library);
   if (shelf == nullptr) return;
-  std::vector<std::uint32_t>& places = shelf->places;
-  const std::size_t stretch = spectrum.locator.position / kStretch;
-  const std::size_t added = std::max(stretch + 1, places.size()) - places.size();
-  if (added == 0 && places[stretch] != 0) return;
+  if (!shelf->places.empty() && shelf->places[place_of(*shelf, spectrum.locator)] != 0) return;
+  const std::size_t places = places_for(shelf->entries + 1);
+  const std::size_t added = places - shelf->places.size();
   if (lines_.mzs.size() > UINT32_MAX / 2 || names_.size() > UINT32_MAX / 2) return;
   if (!reads_alike_in_every_search(spectrum, libraries_->settings().sizes)) return;
 
@@ -156,7 +200,7 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
   const std::size_t bound = std::min(libraries_->settings().fragment_cache_bytes,
                                      2 * (stored_bytes_ + compared.stored_bytes));
   const auto held_with = [&](std::size_t counting) {
-    return held_bytes() + added * sizeof places.front() + sizeof(Entry) +
+    return held_bytes() + added * sizeof(std::uint32_t) + sizeof(Entry) +
            (counting - counting_.size()) * sizeof counting_.front();
   };
   // Small spectra take more than twice their peaks whole; their fragments let searches pass
@@ -173,10 +217,12 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
   while (counting_.size() < counted) {
     counting_.push_back(static_cast<std::uint32_t>(counting_.size()));
   }
-  places.resize(places.size() + added);
+  shelf->highest = std::max(shelf->highest, entry.locator.position);
+  if (added > 0) spread(*shelf, places);
   place_count_ += added;
-  places[stretch] = static_cast<std::uint32_t>(entries_.size() + 1);
+  ++shelf->entries;
   entries_.push_back(entry);
+  shelf->places[place_of(*shelf, entry.locator)] = static_cast<std::uint32_t>(entries_.size());
 }
 
 std::size_t FragmentCache::append_peaks(const SpectrumRecord& spectrum, Entry& entry) {
@@ -245,7 +291,11 @@ void FragmentCache::check(int library, Shelf& shelf) {
 }
 
 void FragmentCache::clear() {
-  for (Shelf& any : shelves_) any.places = std::vector<std::uint32_t>();
+  for (Shelf& any : shelves_) {
+    any.places = std::vector<std::uint32_t>();
+    any.entries = 0;
+    any.highest = 0;
+  }
   entries_ = {};
   lines_ = {};
   counting_ = {};

@@ -115,13 +115,23 @@ class FragmentCache {
   struct Shelf {
     isam::Revision ids;
     enum class State : std::uint8_t { Unchecked, Current, Unusable } state = State::Unchecked;
-    /// By the stretch of the data file in which a record begins: its entry's index, plus one.
+    /// By a record's position, shifted right and wrapped around: its entry's index plus one, or 0
+    /// where there is none. A power of two long and at most half full, so that a look for a
+    /// missing entry ends soon.
     std::vector<std::uint32_t> places{};
+    int shift = 0;  ///< that brought the highest position within the places, when they were made
+    std::uint32_t highest = 0;  ///< of the entries' positions
+    std::size_t entries = 0;
   };
 
   /// Null when it holds no entry for the spectrum.
   const Entry* find(Locator locator);
   KeptFragments fragments_of(const Entry& entry) const;
+  /// Where the shelf holds the locator's entry, or else the empty place where it would go. The
+  /// shelf must have places.
+  std::size_t place_of(const Shelf& shelf, Locator locator) const;
+  /// Spreads the shelf's entries over so many places anew.
+  void spread(Shelf& shelf, std::size_t places);
   Shelf* current_shelf(int library);
   void check(int library, Shelf& shelf);
   void clear();

@@ -89,13 +89,14 @@ FragmentReach::FragmentReach(const BinnedSpectrum& query) : axis_(query.axis()) 
     mz_stretches_.push_back(
         {least_mz_in_bin(axis_, stretch.low), least_mz_in_bin(axis_, stretch.high + 1)});
   }
+  cells_ = MzCells(mz_stretches_);
 }
 
-bool FragmentReach::reaches(double mz, Cursor& cursor) const {
+bool FragmentReach::reaches_in_full(double mz, Cursor& cursor) const {
   if (!(mz > 0.0) || stretches_.empty()) return false;
   if (mz_stretches_.empty() || !std::isfinite(mz)) return reaches_by_bin(mz, cursor);
   if (mz < mz_stretches_.front().from || mz >= mz_stretches_.back().until) return false;
-  const std::size_t found = last_beginning_by(std::span(mz_stretches_), &MzStretch::from, mz,
+  const std::size_t found = last_beginning_by(std::span(mz_stretches_), &MzInterval::from, mz,
                                               mz >= cursor.mz ? cursor.stretch : 0);
   cursor = {mz, std::numeric_limits<BinNumber>::max(), found};
   return mz < mz_stretches_[found].until;

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "msms/matching/mz_cells.h"
 #include "msms/spectra/binned_spectrum.h"
 #include "storage/spectrum/record.h"
 
@@ -47,26 +48,26 @@ class FragmentReach {
     std::size_t stretch = 0;                                ///< the last that begins at or below it
   };
 
-  /// `cursor` serves a series of m/z in any order.
-  bool reaches(double mz, Cursor& cursor) const;
+  /// `cursor` serves a series of m/z in any order. Most m/z lie far from every stretch, and are
+  /// told so by their cell alone.
+  bool reaches(double mz, Cursor& cursor) const {
+    return cells_.may_hold(mz) && reaches_in_full(mz, cursor);
+  }
   bool reaches(double mz) const {
     Cursor cursor;
     return reaches(mz, cursor);
   }
 
  private:
-  /// The m/z of a stretch: from `from` up to but not including `until`.
-  struct MzStretch {
-    double from;
-    double until;
-  };
-
+  /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
+  bool reaches_in_full(double mz, Cursor& cursor) const;
   bool reaches_by_bin(double mz, Cursor& cursor) const;
 
   BinAxis axis_;
   std::vector<BinWindow> stretches_;  ///< ascending and apart
   /// The same stretches, where the bins rise with the m/z; else none.
-  std::vector<MzStretch> mz_stretches_;
+  std::vector<MzInterval> mz_stretches_;
+  MzCells cells_;  ///< of mz_stretches_; none where there are none
 };
 
 }  // namespace radida::msms

@@ -80,6 +80,7 @@ ScoreBound::ScoreBound(const BinnedSpectrum& query)
       reach_mzs_.push_back({least_mz_in_bin(query.axis(), number - mz_reach_),
                             least_mz_in_bin(query.axis(), number + mz_reach_ + 1)});
     }
+    reach_cells_ = MzCells(reach_mzs_);
   }
   double strongest = 0.0;
   for (const Bin& bin : bins) strongest = std::max(strongest, bin.intensity);
@@ -112,9 +113,13 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
   std::array<Cursor, 3> cursors{};
+  const MzCells& cells = cells_for(comparison.binned, reach);
   for (const LibraryPeak& peak : peaks) {
     const auto reaches = [&](double mz, Cursor& cursor) {
-      return reach_from(comparison.binned, comparison.first_bin, reach, mz, cursor) ? 1 : 0;
+      return cells.may_hold(mz) &&
+                     reach_from(comparison.binned, comparison.first_bin, reach, mz, cursor)
+                 ? 1
+                 : 0;
     };
     int shifts = reaches(peak.mz, cursors[0]);
     if (settings.second_pass) {
@@ -153,11 +158,15 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   const BinNumber reach = bins.axis().reach();
   stretches_.clear();
   std::array<Cursor, 3> cursors{};
+  const MzCells& cells = cells_for(bins, reach);
+  const auto reach_at = [&](double mz, Cursor& cursor) {
+    if (cells.may_hold(mz)) reach_from(bins, 0, reach, mz, cursor);
+  };
   for (const double mz : library.mzs) {
-    reach_from(bins, 0, reach, mz, cursors[0]);
+    reach_at(mz, cursors[0]);
     if (settings.second_pass) {
-      reach_from(bins, 0, reach, mz + mass, cursors[1]);
-      if (halves) reach_from(bins, 0, reach, mz + mass / 2, cursors[2]);
+      reach_at(mz + mass, cursors[1]);
+      if (halves) reach_at(mz + mass / 2, cursors[2]);
     }
   }
   return finish(settings, *latest_first_bin_, std::nullopt);
@@ -200,6 +209,10 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
   const bool may_agree = !settings.second_pass && !settings.msms.any_precursor;
   const double confidence = greatest_confidence(matched_bins + (may_agree ? 1 : 0));
   return 100.0 * confidence * std::min(cosine, 1.0) * (1.0 + kRelativeSlack) + kScoreSlack;
+}
+
+const MzCells& ScoreBound::cells_for(const BinnedSpectrum& bins, BinNumber reach) const {
+  return &bins == &query_bins_ && reach == mz_reach_ ? reach_cells_ : unmarked_cells_;
 }
 
 /// The greedy matching pairs a peak only with a bin from the first compared one on whose number is

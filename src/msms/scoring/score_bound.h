@@ -11,6 +11,7 @@
 
 #include "msms/comparison.h"
 #include "msms/matching/fragment_reach.h"
+#include "msms/matching/mz_cells.h"
 #include "msms/spectra/library_peak.h"
 
 namespace radida::msms {
@@ -62,19 +63,17 @@ class ScoreBound {
     double mz = std::numeric_limits<double>::infinity();       ///< or the m/z, by reach_mzs_
     std::size_t found = 0;  ///< the first query bin that either reaches
   };
-  /// Of the library's m/z that can pair with a query bin: from `from` up to but not including
-  /// `until`.
-  struct ReachMzs {
-    double from;
-    double until;
-  };
-
   /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
   /// stretches; `reach` is that of the bins' axis, in bins. `cursor` serves one shift of the peaks
   /// of one spectrum.
   bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz,
                   Cursor& cursor);
   bool reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor);
+  /// Where reach_from() would find no bin that an m/z can pair with, these cells say so at one
+  /// look for most m/z, and the search is left out. They stand for the bins before the first
+  /// compared one too, which only marks more; and a cursor left as it was still begins a later
+  /// search at or below what that search finds.
+  const MzCells& cells_for(const BinnedSpectrum& bins, BinNumber reach) const;
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
   double finish(const Settings& settings, std::size_t unmatched_from,
@@ -83,9 +82,12 @@ class ScoreBound {
   /// Before each bin: the sum of the intensities of those below it, and of the part of each that
   /// the noise correction cannot write off.
   const BinnedSpectrum& query_bins_;
-  /// For each query bin, where its bins rise with the m/z, the m/z that reach it; else none.
-  std::vector<ReachMzs> reach_mzs_;
-  BinNumber mz_reach_;  ///< that reach_mzs_ stand for
+  /// For each query bin, where its bins rise with the m/z, the m/z that can pair with it; else
+  /// none.
+  std::vector<MzInterval> reach_mzs_;
+  MzCells reach_cells_;     ///< of reach_mzs_
+  MzCells unmarked_cells_;  ///< which says that any m/z may pair, for other bins and reaches
+  BinNumber mz_reach_;      ///< that reach_mzs_ stand for
   /// Where a comparison begins at the latest, once of_fragments() has found it.
   std::optional<std::size_t> latest_first_bin_;
   std::vector<double> intensity_below_;
