@@ -120,8 +120,10 @@ Result<Connection::Database, Error> Connection::open_database(const std::string&
 
 Error Connection::initialise(const std::string& path, const IndexFormat& format) {
   if (!is_possible(format)) return Error::Refused;
-  // Its journal stays in memory.
-  const auto database = open_database(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false);
+  // Its journal stays in memory, so there is none to sync for other machines.
+  constexpr bool kSyncsJournal = false;
+  const auto database =
+      open_database(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, kSyncsJournal);
   if (!database) return database.error();
   const std::string script = fmt::format(
       "PRAGMA journal_mode = MEMORY; BEGIN; {}; {}; INSERT INTO format VALUES({}, {:d}, 0); COMMIT",

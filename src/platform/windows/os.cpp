@@ -102,6 +102,12 @@ std::optional<std::wstring> move_aside_if_open(const std::wstring& path) {
   return std::nullopt;
 }
 
+std::optional<std::wstring> full_path_of(const std::wstring& given) {
+  return queried_path([&](wchar_t* buffer, DWORD size) {
+    return GetFullPathNameW(given.c_str(), size, buffer, nullptr);
+  });
+}
+
 }  // namespace
 
 std::string native_path(std::string_view path) {
@@ -123,10 +129,7 @@ std::string host_path(std::string_view path) { return std::string(path); }
 
 std::string absolute_path(const std::string& path) {
   const std::wstring given = wide(path);
-  const auto full = queried_path([&](wchar_t* buffer, DWORD size) {
-    return GetFullPathNameW(given.c_str(), size, buffer, nullptr);
-  });
-  return narrow(full.value_or(given), CP_UTF8);
+  return narrow(full_path_of(given).value_or(given), CP_UTF8);
 }
 
 std::optional<std::string> short_path(const std::string& path) {
@@ -158,10 +161,7 @@ std::optional<FileIdentity> identity(const std::string& path) {
 
 std::optional<bool> is_remote(const std::string& path) {
   // Windows takes a relative path for one on the boot volume, wherever the current folder is.
-  const std::wstring given = wide(path);
-  const std::optional<std::wstring> full = queried_path([&](wchar_t* buffer, DWORD size) {
-    return GetFullPathNameW(given.c_str(), size, buffer, nullptr);
-  });
+  const std::optional<std::wstring> full = full_path_of(wide(path));
   if (!full) return std::nullopt;
   // A path to a server's share, which Windows may answer with the boot volume while the server
   // cannot be reached.
