@@ -63,21 +63,66 @@ constexpr sqlite3_io_methods kMethodsOf = {
     .xDeviceCharacteristics = Wrapper::device_characteristics,
 };
 
+/// Writes that continue one another, gathered to reach the system as one. A write of many pages
+/// costs the system little more than one of a page.
+class HeldBack {
+ public:
+  /// SQLite's own files take no more than 128 KiB in one write.
+  static constexpr std::size_t kMaxBytes = 64 * 1024;
+
+  bool empty() const { return bytes_.empty(); }
+  sqlite3_int64 offset() const { return offset_; }
+
+  /// Whether a write of `size` bytes at `offset` may join what is held.
+  bool joins(sqlite3_int64 offset, std::size_t size) const {
+    return !empty() && offset == offset_ + static_cast<sqlite3_int64>(bytes_.size()) &&
+           bytes_.size() + size <= kMaxBytes;
+  }
+
+  /// Holds the bytes back, after what is held, which must be nothing or what they continue. No
+  /// exception may pass through SQLite; a failed insert leaves what was held as it was.
+  int add(const void* bytes, std::size_t size, sqlite3_int64 offset) {
+    if (empty()) offset_ = offset;
+    const auto* first = static_cast<const std::byte*>(bytes);
+    try {
+      bytes_.insert(bytes_.end(), first, first + size);
+    } catch (const std::bad_alloc&) {
+      return SQLITE_IOERR_NOMEM;
+    }
+    return SQLITE_OK;
+  }
+
+  /// Hands what is held to the model's file. What could not be written is dropped: the file then
+  /// ends early or keeps older pages, as after a torn write.
+  int flush(sqlite3_file* model) {
+    if (empty()) return SQLITE_OK;
+    const int code =
+        model->pMethods->xWrite(model, bytes_.data(), static_cast<int>(bytes_.size()), offset_);
+    bytes_.clear();
+    return code;
+  }
+
+  void drop() { bytes_.clear(); }
+
+ private:
+  std::vector<std::byte> bytes_;
+  sqlite3_int64 offset_ = 0;
+};
+
 struct IndexFile;
 
 /// A rollback journal that gathers what is written at its end and hands it to the system in one
 /// write, where SQLite would make three for each page. What it holds back reaches the file before
 /// anything else reads, truncates or syncs the journal, and before its index is written to or
-/// unlocked, so the order of writes that a killed process leaves on the disk is the same, and the
-/// zeroed header that ends a commit is there before the commit returns. (A rollback too asks for
-/// the journal's size first, and so writes what it holds back before reading it again.)
+/// unlocked. Its index holds back its pages likewise, and they reach the file before anything
+/// changes the journal. Only one of the two holds anything at a time, so the system gets SQLite's
+/// writes in SQLite's order, and the order of writes that a killed process leaves on the disk is
+/// the same; the zeroed header that ends a commit is there before the commit returns. (A rollback
+/// too asks for the journal's size first, and so writes what it holds back before reading it
+/// again.)
 struct JournalFile : WrappedFile<JournalFile> {
-  /// Many pages and their frames. SQLite's own files take no more than 128 KiB in one write.
-  static constexpr std::size_t kMaxHeldBack = 64 * 1024;
-
   IndexFile* index = nullptr;
-  std::vector<std::byte> held_back;
-  sqlite3_int64 held_back_offset = 0;
+  HeldBack held_back;  ///< many pages and their frames
   bool written_since_sync = false;  ///< by the model, which may not have sent it to the disk
 
   int write_through(const void* bytes, int count, sqlite3_int64 offset) {
@@ -86,13 +131,12 @@ struct JournalFile : WrappedFile<JournalFile> {
   }
 
   int flush() {
-    if (held_back.empty()) return SQLITE_OK;
-    const int code =
-        write_through(held_back.data(), static_cast<int>(held_back.size()), held_back_offset);
-    // What could not be written is dropped: the journal then ends early, as after a torn write.
-    held_back.clear();
-    return code;
+    if (!held_back.empty()) written_since_sync = true;
+    return held_back.flush(model);
   }
+
+  /// The pages that its index holds back must be in the index before the journal changes.
+  int flush_index_pages() const;
 
   static int close(sqlite3_file* file);
   static int read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
@@ -103,31 +147,23 @@ struct JournalFile : WrappedFile<JournalFile> {
   }
   static int write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
     JournalFile& journal = of(file);
+    if (const int flushed = journal.flush_index_pages(); flushed != SQLITE_OK) return flushed;
     const auto size = static_cast<std::size_t>(count);
     // Without its index, nothing would see to it that the journal is written first.
-    if (journal.index == nullptr || size > kMaxHeldBack) {
+    if (journal.index == nullptr || size > HeldBack::kMaxBytes) {
       const int flushed = journal.flush();
       if (flushed != SQLITE_OK) return flushed;
       return journal.write_through(bytes, count, offset);
     }
-    const auto end =
-        journal.held_back_offset + static_cast<sqlite3_int64>(journal.held_back.size());
-    if (offset != end || journal.held_back.size() + size > kMaxHeldBack) {
+    if (!journal.held_back.joins(offset, size)) {
       if (const int flushed = journal.flush(); flushed != SQLITE_OK) return flushed;
     }
-    if (journal.held_back.empty()) journal.held_back_offset = offset;
-    const auto* first = static_cast<const std::byte*>(bytes);
-    // No exception may pass through SQLite. A failed insert leaves what was held back as it was.
-    try {
-      journal.held_back.insert(journal.held_back.end(), first, first + size);
-    } catch (const std::bad_alloc&) {
-      return SQLITE_IOERR_NOMEM;
-    }
-    return SQLITE_OK;
+    return journal.held_back.add(bytes, size, offset);
   }
   static int truncate(sqlite3_file* file, sqlite3_int64 size) {
     JournalFile& journal = of(file);
-    if (size <= journal.held_back_offset) journal.held_back.clear();
+    if (const int flushed = journal.flush_index_pages(); flushed != SQLITE_OK) return flushed;
+    if (size <= journal.held_back.offset()) journal.held_back.drop();
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
     const int code = journal.methods().xTruncate(journal.model, size);
@@ -137,6 +173,7 @@ struct JournalFile : WrappedFile<JournalFile> {
   }
   static int sync(sqlite3_file* file, int flags) {
     JournalFile& journal = of(file);
+    if (const int flushed = journal.flush_index_pages(); flushed != SQLITE_OK) return flushed;
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
     const int code = journal.methods().xSync(journal.model, flags);
@@ -151,6 +188,7 @@ struct JournalFile : WrappedFile<JournalFile> {
   }
   static int file_control(sqlite3_file* file, int operation, void* argument) {
     JournalFile& journal = of(file);
+    if (const int flushed = journal.flush_index_pages(); flushed != SQLITE_OK) return flushed;
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
     return journal.methods().xFileControl(journal.model, operation, argument);
@@ -169,14 +207,26 @@ struct JournalFile : WrappedFile<JournalFile> {
 /// empty it (GuardedVfs::empty_index_journal), and we remove a journal only together with the
 /// index, which is then removed or replaced, and a connection to the old file is never written to
 /// again (Instance opens files by their identity).
+///
+/// While it has its journal, it holds back pages that follow one another, as a commit writes them
+/// in the order of their numbers. They reach the file before anything else reads, truncates or
+/// syncs the index, asks its size or unlocks it, and before the journal changes.
 struct IndexFile : WrappedFile<IndexFile> {
   const char* name = nullptr;  ///< SQLite's, which its journal's name leads back to
   JournalFile* journal = nullptr;
   IndexFile* next = nullptr;  ///< among the open index files
+  HeldBack held_back;
   bool syncs_journal_before_unlock = false;
 
   /// What the journal holds back must be in it before the pages that it saves are overwritten.
   int flush_journal() const { return journal == nullptr ? SQLITE_OK : journal->flush(); }
+  int flush_pages() { return held_back.flush(model); }
+  /// Only one of the two holds anything, so the order does not matter.
+  int flush_all() {
+    const int pages = flush_pages();
+    const int journaled = flush_journal();
+    return pages != SQLITE_OK ? pages : journaled;
+  }
   int sync_journal_if_shared();
   bool has_ended_journal() const;
 
@@ -187,30 +237,46 @@ struct IndexFile : WrappedFile<IndexFile> {
     return settled != SQLITE_OK ? settled : code;
   }
   static int read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
+    const int flushed = of(file).flush_pages();
+    if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xRead(of(file).model, out, count, offset);
   }
   static int write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
-    const int flushed = of(file).flush_journal();
+    IndexFile& index = of(file);
+    const int flushed = index.flush_journal();
     if (flushed != SQLITE_OK) return flushed;
-    return of(file).methods().xWrite(of(file).model, bytes, count, offset);
+    const auto size = static_cast<std::size_t>(count);
+    if (index.journal == nullptr || size > HeldBack::kMaxBytes) {
+      if (const int pages = index.flush_pages(); pages != SQLITE_OK) return pages;
+      return index.methods().xWrite(index.model, bytes, count, offset);
+    }
+    if (!index.held_back.joins(offset, size)) {
+      if (const int pages = index.flush_pages(); pages != SQLITE_OK) return pages;
+    }
+    return index.held_back.add(bytes, size, offset);
   }
   static int truncate(sqlite3_file* file, sqlite3_int64 size) {
-    const int flushed = of(file).flush_journal();
+    const int flushed = of(file).flush_all();
     if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xTruncate(of(file).model, size);
   }
   static int sync(sqlite3_file* file, int flags) {
-    const int flushed = of(file).flush_journal();
+    const int flushed = of(file).flush_all();
     if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xSync(of(file).model, flags);
   }
   static int file_size(sqlite3_file* file, sqlite3_int64* size) {
+    const int flushed = of(file).flush_pages();
+    if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileSize(of(file).model, size);
   }
-  /// No control overwrites a page, and SQLite ignores what some answer, such as the hint of the
-  /// size that a commit gives before its first write: a journal that failed to reach the file
-  /// there would be dropped unnoticed, and the pages that it saves overwritten after it.
+  /// A control may look at the file, so the pages held back reach it first. But none overwrites a
+  /// page, and SQLite ignores what some answer, such as the hint of the size that a commit gives
+  /// before its first write: a journal that failed to reach the file there would be dropped
+  /// unnoticed, and the pages that it saves overwritten after it.
   static int file_control(sqlite3_file* file, int operation, void* argument) {
+    const int flushed = of(file).flush_pages();
+    if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileControl(of(file).model, operation, argument);
   }
   static int device_characteristics(sqlite3_file* file) {
@@ -218,6 +284,10 @@ struct IndexFile : WrappedFile<IndexFile> {
            SQLITE_IOCAP_UNDELETABLE_WHEN_OPEN;
   }
 };
+
+int JournalFile::flush_index_pages() const {
+  return index == nullptr ? SQLITE_OK : index->flush_pages();
+}
 
 /// Known to SQLite only while it lives: the host may unload this library and go on using SQLite.
 class GuardedVfs : public sqlite3_vfs {
@@ -267,7 +337,9 @@ class GuardedVfs : public sqlite3_vfs {
   /// DELETE mode, beside an empty file, or on leaving PERSIST mode.
   static int empty_index_journal(sqlite3_vfs* self, const char* name, int sync_folder) {
     auto& vfs = *static_cast<GuardedVfs*>(self);
-    if (!vfs.is_index_journal(name)) return vfs.model_.xDelete(&vfs.model_, name, sync_folder);
+    IndexFile* const index = vfs.index_of_journal(name);
+    if (index == nullptr) return vfs.model_.xDelete(&vfs.model_, name, sync_folder);
+    if (const int flushed = index->flush_pages(); flushed != SQLITE_OK) return flushed;
     // An absent journal is answered as the model answers for it.
     int exists = 0;
     int code = vfs.model_.xAccess(&vfs.model_, name, SQLITE_ACCESS_EXISTS, &exists);
@@ -293,11 +365,11 @@ class GuardedVfs : public sqlite3_vfs {
 
   /// SQLite names a journal by a pointer into the memory that holds its index's name, and other
   /// files by names of their own.
-  bool is_index_journal(const char* name) const {
-    for (const IndexFile* index = open_indexes_; index != nullptr; index = index->next) {
-      if (sqlite3_filename_journal(index->name) == name) return true;
+  IndexFile* index_of_journal(const char* name) const {
+    for (IndexFile* index = open_indexes_; index != nullptr; index = index->next) {
+      if (sqlite3_filename_journal(index->name) == name) return index;
     }
-    return false;
+    return nullptr;
   }
 
   int open_index(const char* name, sqlite3_file* file, int flags, int* flags_used) {
@@ -340,7 +412,7 @@ class GuardedVfs : public sqlite3_vfs {
 /// SQLite takes for the same. Any other is left as it is, for it may be needed to undo a failed
 /// commit, and the unlock fails; the file is unlocked all the same, as SQLite expects of an unlock.
 int IndexFile::sync_journal_if_shared() {
-  const int flushed = flush_journal();
+  const int flushed = flush_all();
   if (flushed != SQLITE_OK || !syncs_journal_before_unlock || journal == nullptr ||
       !journal->written_since_sync) {
     return flushed;
@@ -363,7 +435,9 @@ bool IndexFile::has_ended_journal() const {
 
 int JournalFile::close(sqlite3_file* file) {
   JournalFile& journal = of(file);
-  const int flushed = journal.flush();
+  const int pages = journal.flush_index_pages();
+  const int journaled = journal.flush();
+  const int flushed = pages != SQLITE_OK ? pages : journaled;
   if (journal.index != nullptr) journal.index->journal = nullptr;
   const int code = journal.methods().xClose(journal.model);
   journal.~JournalFile();
@@ -372,7 +446,7 @@ int JournalFile::close(sqlite3_file* file) {
 
 int IndexFile::close(sqlite3_file* file) {
   IndexFile& index = of(file);
-  const int flushed = index.flush_journal();
+  const int flushed = index.flush_all();
   if (index.journal != nullptr) index.journal->index = nullptr;
   GuardedVfs::instance().forget(index);
   const int code = index.methods().xClose(index.model);

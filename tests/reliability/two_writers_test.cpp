@@ -19,7 +19,7 @@ namespace {
 using testing::IsEmpty;
 
 /// Enough writes for some adds, so that a kill strikes in the middle of the work.
-constexpr int kLatestStep = 3000;
+constexpr int kLatestStep = 1200;
 
 /// Among hundreds of spectra of one kind, a search by weight lists only a hundred of them.
 Faults faults_among_many(const Host& host, Specimen specimen) {

@@ -1,0 +1,133 @@
+// The writes that a commit of an index hands to the system, and their order.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "isam/instance.h"
+#include "support/temp_folder.h"
+
+namespace radida::isam {
+namespace {
+
+struct Write {
+  bool to_journal;
+  std::uint64_t offset;
+  std::size_t size;
+};
+
+/// The files whose writes are logged, by their identity.
+struct Watched {
+  ino_t index = 0;
+  ino_t journal = 0;
+};
+
+Watched watched;
+std::vector<Write> writes;
+sqlite3_syscall_ptr model_write = nullptr;
+
+ino_t inode_of(int file) {
+  struct stat status {};
+  return fstat(file, &status) == 0 ? status.st_ino : 0;
+}
+
+ssize_t logged_write(int file, const void* bytes, std::size_t size, off_t offset) {
+  const ino_t inode = inode_of(file);
+  if (inode != 0 && (inode == watched.index || inode == watched.journal)) {
+    writes.push_back({inode == watched.journal, static_cast<std::uint64_t>(offset), size});
+  }
+  using Model = ssize_t (*)(int, const void*, std::size_t, off_t);
+  return reinterpret_cast<Model>(model_write)(file, bytes, size, offset);
+}
+
+/// The system call through which SQLite's own files write, which it lets a program replace.
+class LoggedWrites {
+ public:
+  LoggedWrites() {
+    vfs_ = sqlite3_vfs_find(nullptr);
+    for (const char* name : {"pwrite64", "pwrite"}) {
+      if (vfs_->xGetSystemCall(vfs_, name) == nullptr) continue;
+      name_ = name;
+      model_write = vfs_->xGetSystemCall(vfs_, name);
+      vfs_->xSetSystemCall(vfs_, name, reinterpret_cast<sqlite3_syscall_ptr>(logged_write));
+      break;
+    }
+  }
+  LoggedWrites(const LoggedWrites&) = delete;
+  LoggedWrites& operator=(const LoggedWrites&) = delete;
+  ~LoggedWrites() {
+    if (name_ != nullptr) vfs_->xSetSystemCall(vfs_, name_, model_write);
+  }
+
+  bool active() const { return name_ != nullptr; }
+
+ private:
+  sqlite3_vfs* vfs_ = nullptr;
+  const char* name_ = nullptr;
+};
+
+ino_t inode_at(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
+
+Bytes number_key(std::uint32_t number) { return ByteWriter().big_u32(number).take(); }
+
+TEST(IndexCommit, WritesPagesThatFollowEachOtherAtOnceAndBeforeItEndsItsJournal) {
+  const test::TempFolder folder;
+  const std::string path = folder / "numbers.inu";
+  Instance isam;
+  Index writer = *isam.create(path, {4});
+  // Every other number, over some seventy pages, so that filling the gaps touches them all.
+  constexpr std::uint32_t kCount = 40000;
+  for (std::uint32_t n = 2; n < kCount; n += 2) ASSERT_EQ(writer.add(number_key(n), n), Error::None);
+  ASSERT_EQ(writer.commit(), Error::None);
+  watched = {inode_at(path), inode_at(path + "-journal")};
+  ASSERT_NE(watched.journal, 0U) << "the journal stays between commits";
+
+  const LoggedWrites logged;
+  ASSERT_TRUE(logged.active());
+  writes.clear();
+  for (std::uint32_t n = 1; n < kCount; n += 64) {
+    ASSERT_EQ(writer.add(number_key(n), n), Error::None);
+  }
+  ASSERT_EQ(writer.commit(), Error::None);
+  const std::vector<Write> commit = writes;
+  watched = {};
+
+  const auto is_index = [](const Write& write) { return !write.to_journal; };
+  const auto first_page = std::ranges::find_if(commit, is_index);
+  const auto last_page = std::ranges::find_if(commit.rbegin(), commit.rend(), is_index);
+  ASSERT_NE(first_page, commit.end());
+  // The journal holds every page before any is overwritten, and is ended after the last.
+  EXPECT_TRUE(std::all_of(commit.begin(), first_page, [](const Write& w) { return w.to_journal; }));
+  ASSERT_NE(last_page, commit.rbegin());
+  const Write& ending = commit.back();
+  EXPECT_TRUE(ending.to_journal);
+  EXPECT_EQ(ending.offset, 0U);
+  EXPECT_TRUE(std::all_of(commit.rbegin(), last_page, [](const Write& w) { return w.to_journal; }));
+
+  std::size_t page_writes = 0;
+  std::size_t bytes = 0;
+  for (auto write = first_page; write != last_page.base(); ++write) {
+    ASSERT_FALSE(write->to_journal) << "pages and journal interleave";
+    ++page_writes;
+    bytes += write->size;
+    // Two writes in a row that join up should have been one, unless the first was full.
+    const auto next = write + 1;
+    if (next != last_page.base() && write->size < 64 * 1024) {
+      EXPECT_NE(write->offset + write->size, next->offset);
+    }
+  }
+  constexpr std::size_t kPageSize = 4096;
+  EXPECT_GE(bytes / kPageSize, 50U);
+  EXPECT_LE(page_writes * 4, bytes / kPageSize);
+}
+
+}  // namespace
+}  // namespace radida::isam
