@@ -109,21 +109,19 @@ class Matcher::Search {
     if (bins.bins().empty()) return false;
     std::optional<FragmentReach>& reach = mixed ? mixed_reach_ : exact_reach_;
     if (!reach) reach.emplace(bins);
-    const auto any_reaches = [&](double shift) {
-      FragmentReach::Cursor cursor;
-      return std::ranges::any_of(library.mzs,
-                                 [&](double mz) { return reach->reaches(mz + shift, cursor); });
-    };
-
     const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);
     const bool can_shift = query_.precursor.is_known() && precursor.is_known();
-    if (!settings_.second_pass) return any_reaches(0.0) && !falls_short(library, mixed, bar);
+    if (!settings_.second_pass) {
+      constexpr double kUnshifted[] = {0.0};
+      return reach->any_reaches(library.mzs, kUnshifted) && !falls_short(library, mixed, bar);
+    }
     if (!can_shift) return false;
     // The shifted pass adds the difference to each m/z, and tries half of it between multiply
     // charged precursors.
     const double mass = mass_difference(query_.precursor, precursor);
     const bool halves = precursor.absolute_charge() >= 2 && query_.precursor.absolute_charge() >= 2;
-    return (any_reaches(0.0) || any_reaches(mass) || (halves && any_reaches(mass / 2))) &&
+    const double shifts[] = {0.0, mass, mass / 2};
+    return reach->any_reaches(library.mzs, std::span(shifts, halves ? 3 : 2)) &&
            !falls_short(library, mixed, bar);
   }
 

@@ -1,6 +1,7 @@
 // The decoded MS/MS spectra that searches keep between them.
 #include "engine/comparison/fragment_cache.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -190,6 +191,29 @@ TEST_F(FragmentCacheTest, KeepsAsManyWhereverTheyLieInTheDataFile) {
     EXPECT_TRUE(kept && kept->record) << "at " << locator.position;
   }
   EXPECT_LE(cache.held_bytes(), 6 * 2 * 300U);
+}
+
+TEST_F(FragmentCacheTest, GivesEachSpectrumItsOwnEntryInWhateverOrderItIsAskedFor) {
+  std::vector<Locator> spectra;
+  for (int i = 0; i < 5; ++i) spectra.push_back(add({fmt::format("{}.5\t1", 100 + i)}));
+  const Locator unkept = add();
+  cache.begin_search();
+  for (const Locator locator : spectra) cache.remember(spectrum(locator), compared());
+
+  // As kept, each twice as a comparison asks; backwards; and past ones that are not there.
+  const std::size_t orders[][7] = {
+      {0, 0, 1, 1, 2, 3, 4}, {4, 3, 2, 1, 0, 0, 4}, {1, 3, 0, 2, 4, 1, 2}};
+  for (const auto& order : orders) {
+    for (const std::size_t i : order) {
+      const std::optional<KeptFragments> kept = cache.recall_fragments(spectra[i]);
+      ASSERT_TRUE(kept) << i;
+      EXPECT_THAT(kept->mzs, ElementsAre(read_mz(100.5 + static_cast<double>(i)))) << i;
+      Locator other_kind = spectra[(i + 1) % spectra.size()];
+      ++other_kind.file_kind;
+      EXPECT_FALSE(cache.recall(other_kind)) << i;
+      EXPECT_FALSE(cache.recall(unkept)) << i;
+    }
+  }
 }
 
 }  // namespace

@@ -396,6 +396,13 @@ TEST(Matching, MzCellsHoldEveryMzOfTheirIntervalsAndLittleElse) {
       told_apart += cells.may_hold(mz) ? 0 : 1;
     }
     EXPECT_GT(told_apart, outside * 9 / 10) << span;
+    // Below the lowest interval and from the end of the highest on, no interval holds an m/z.
+    const double lowest = intervals.front().from;
+    const double end = intervals.back().until;
+    for (const double mz : {-1.0, 0.0, std::nextafter(lowest, 0.0), end, std::nextafter(end, 1e300),
+                            end + span, 1e300, std::numeric_limits<double>::infinity()}) {
+      EXPECT_FALSE(cells.may_hold(mz)) << std::setprecision(17) << mz;
+    }
   }
   EXPECT_TRUE(msms::MzCells().may_hold(5.0));
   const msms::MzInterval endless[] = {{1.0, 2.0}, {3.0, std::numeric_limits<double>::infinity()}};
@@ -438,6 +445,45 @@ TEST(Matching, ScreensOutOnlyFragmentsThatReachNoQueryBin) {
       }
     }
     EXPECT_FALSE(reach.reaches(0.0));
+  }
+}
+
+/// A spectrum's m/z taken with each shift in one pass reach as they do one at a time.
+TEST(Matching, ScreensAllShiftsOfASpectrumAtOnceAsOneByOne) {
+  std::mt19937 random(23);
+  const auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution(low, high)(random);
+  };
+  for (const Tolerance tolerance : {Tolerance{1}, Tolerance{2000, true}, Tolerance{30}}) {
+    msms::BinnedSpectrum query{msms::BinAxis(tolerance)};
+    std::vector<double> query_mzs;
+    for (int i = 0; i < 12; ++i) query_mzs.push_back(uniform(100.0, 600.0));
+    for (const double mz : query_mzs) query.add(mz, 1.0);
+    const msms::FragmentReach reach(query);
+    int reached = 0;
+    for (int trial = 0; trial < 400; ++trial) {
+      const std::vector<double> shifts = {0.0, uniform(-300.0, 300.0), uniform(-150.0, 150.0)};
+      // Some near a query peak once shifted, most anywhere.
+      std::vector<double> mzs;
+      const int peaks = static_cast<int>(random() % 12);
+      for (int i = 0; i < peaks; ++i) {
+        mzs.push_back(random() % 6 == 0
+                          ? query_mzs[random() % query_mzs.size()] -
+                                shifts[random() % shifts.size()] + uniform(-0.01, 0.01)
+                          : uniform(50.0, 900.0));
+      }
+      for (std::size_t count = 1; count <= shifts.size(); ++count) {
+        const std::span<const double> taken(shifts.data(), count);
+        const bool expected = std::ranges::any_of(taken, [&](double shift) {
+          return std::ranges::any_of(mzs, [&](double mz) { return reach.reaches(mz + shift); });
+        });
+        ASSERT_EQ(reach.any_reaches(mzs, taken), expected) << trial << " " << count;
+        reached += expected ? 1 : 0;
+      }
+    }
+    // Both answers must be common for the comparison to tell anything.
+    EXPECT_GT(reached, 150);
+    EXPECT_LT(reached, 1050);
   }
 }
 

@@ -131,22 +131,34 @@ std::optional<KeptFragments> FragmentCache::recall_fragments(Locator locator) {
   return fragments_of(*entry);
 }
 
+/// A search mostly asks for the spectra in the order that the first search kept them in, and asks
+/// for one twice in a row when it compares it, so the entry found last and the one after it are
+/// looked at before the places. An entry that names the locator is the only one that does.
 const FragmentCache::Entry* FragmentCache::find(Locator locator) {
   const Shelf* shelf = current_shelf(locator.library);
   if (shelf == nullptr || shelf->places.empty()) return nullptr;
+  for (const std::size_t guess : {last_found_, last_found_ + 1}) {
+    if (guess < entries_.size() && names(entries_[guess], locator)) {
+      last_found_ = guess;
+      return &entries_[guess];
+    }
+  }
   const std::uint32_t entry = shelf->places[place_of(*shelf, locator)];
-  return entry == 0 ? nullptr : &entries_[entry - 1];
+  if (entry == 0) return nullptr;
+  last_found_ = entry - 1;
+  return &entries_[last_found_];
+}
+
+bool FragmentCache::names(const Entry& entry, Locator locator) {
+  return entry.locator.position == locator.position &&
+         entry.locator.file_kind == locator.file_kind && entry.locator.library == locator.library;
 }
 
 std::size_t FragmentCache::place_of(const Shelf& shelf, Locator locator) const {
   const std::size_t mask = shelf.places.size() - 1;
   std::size_t at = home_place(locator.position, shelf.shift, mask);
   for (; shelf.places[at] != 0; at = (at + 1) & mask) {
-    const Entry& entry = entries_[shelf.places[at] - 1];
-    if (entry.locator.position == locator.position &&
-        entry.locator.file_kind == locator.file_kind) {
-      break;
-    }
+    if (names(entries_[shelf.places[at] - 1], locator)) break;
   }
   return at;
 }
@@ -305,6 +317,7 @@ void FragmentCache::clear() {
   names_ = {};
   place_count_ = 0;
   stored_bytes_ = 0;
+  last_found_ = 0;
 }
 
 void FragmentCache::drop_record(Entry& entry) {

@@ -126,6 +126,7 @@ class FragmentCache {
 
   /// Null when it holds no entry for the spectrum.
   const Entry* find(Locator locator);
+  static bool names(const Entry& entry, Locator locator);
   KeptFragments fragments_of(const Entry& entry) const;
   /// Where the shelf holds the locator's entry, or else the empty place where it would go. The
   /// shelf must have places.
@@ -158,6 +159,7 @@ class FragmentCache {
   std::string names_;
   std::size_t place_count_ = 0;
   std::size_t stored_bytes_ = 0;  ///< of the spectra that it holds
+  std::size_t last_found_ = 0;    ///< the index of the entry that find() gave last
 };
 
 }  // namespace radida::engine

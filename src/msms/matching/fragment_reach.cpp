@@ -2,6 +2,7 @@
 #include "msms/matching/fragment_reach.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -90,6 +91,23 @@ FragmentReach::FragmentReach(const BinnedSpectrum& query) : axis_(query.axis()) 
         {least_mz_in_bin(axis_, stretch.low), least_mz_in_bin(axis_, stretch.high + 1)});
   }
   cells_ = MzCells(mz_stretches_);
+}
+
+bool FragmentReach::any_reaches(std::span<const double> mzs, std::span<const double> shifts) const {
+  constexpr std::size_t kMostShifts = 3;
+  if (shifts.size() > kMostShifts) {
+    return std::ranges::any_of(
+        shifts, [&](double shift) { return any_reaches(mzs, std::span(&shift, 1)); });
+  }
+  const MzCells::View cells = cells_.view();
+  std::array<Cursor, kMostShifts> cursors{};
+  for (const double mz : mzs) {
+    for (std::size_t i = 0; i < shifts.size(); ++i) {
+      const double shifted = mz + shifts[i];
+      if (cells.may_hold(shifted) && reaches_in_full(shifted, cursors[i])) return true;
+    }
+  }
+  return false;
 }
 
 bool FragmentReach::reaches_in_full(double mz, Cursor& cursor) const {

@@ -58,6 +58,10 @@ class FragmentReach {
     return reaches(mz, cursor);
   }
 
+  /// Whether any of the m/z reaches when each of the shifts is added to it: in one pass over the
+  /// m/z, which a spectrum that reaches nothing costs a look at its cell for each shift of each.
+  bool any_reaches(std::span<const double> mzs, std::span<const double> shifts) const;
+
  private:
   /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
   bool reaches_in_full(double mz, Cursor& cursor) const;

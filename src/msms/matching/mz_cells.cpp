@@ -24,16 +24,17 @@ MzCells::MzCells(std::span<const MzInterval> intervals) {
   if (!std::isfinite(cells_per_mz)) return;
 
   origin_ = origin;
+  end_ = end;
   cells_per_mz_ = cells_per_mz;
   cell_count_ = static_cast<double>(kCells);
   marked_.assign(kCells / kBitsPerWord, 0);
   const auto cell_of = [&](double mz) {
-    const double cell = place_of(mz);
+    const double cell = place_of(origin_, cells_per_mz_, mz);
     return cell < cell_count_ ? static_cast<std::size_t>(cell) : kCells - 1;
   };
   for (const MzInterval& interval : intervals) {
     // An interval's start is not below the origin, so its cell is not below 0; where its end lies
-    // beyond the last cell, so does every m/z between, and those are never looked up here.
+    // beyond the last cell, so does every m/z between, and those are looked up by the m/z alone.
     const std::size_t first = cell_of(interval.from);
     const std::size_t last = cell_of(interval.until);
     if (first <= last) mark(first, last);

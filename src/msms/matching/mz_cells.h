@@ -26,24 +26,55 @@ class MzCells {
   /// With no intervals, or one that ends at infinity, it marks nothing.
   explicit MzCells(std::span<const MzInterval> intervals);
 
-  /// False only when no interval holds `mz`.
-  bool may_hold(double mz) const {
-    if (marked_.empty()) return true;
-    const double cell = place_of(mz);
-    if (!(cell >= 0.0 && cell < cell_count_)) return true;
-    const auto at = static_cast<std::size_t>(cell);
-    return (marked_[at / kBitsPerWord] >> (at % kBitsPerWord) & 1U) != 0;
+  /// What a lookup reads, copied out so that a loop of lookups can keep it in registers. It lasts
+  /// as long as the cells, unchanged.
+  class View {
+   public:
+    /// False only when no interval holds `mz`. One below the lowest interval or at the end of the
+    /// highest or beyond, as most shifted library peaks are, is told so by its m/z alone.
+    bool may_hold(double mz) const {
+      if (marked_ == nullptr) return true;
+      if (mz < origin_ || mz >= end_) return false;
+      const double cell = place_of(origin_, cells_per_mz_, mz);
+      if (!(cell >= 0.0 && cell < cell_count_)) return true;
+      const auto at = static_cast<std::size_t>(cell);
+      return (marked_[at / kBitsPerWord] >> (at % kBitsPerWord) & 1U) != 0;
+    }
+
+   private:
+    friend class MzCells;
+    const std::uint64_t* marked_ = nullptr;  ///< null when every m/z may be held
+    double origin_ = 0.0;
+    double end_ = 0.0;
+    double cells_per_mz_ = 0.0;
+    double cell_count_ = 0.0;
+  };
+
+  View view() const {
+    View view;
+    if (marked_.empty()) return view;
+    view.marked_ = marked_.data();
+    view.origin_ = origin_;
+    view.end_ = end_;
+    view.cells_per_mz_ = cells_per_mz_;
+    view.cell_count_ = cell_count_;
+    return view;
   }
+
+  bool may_hold(double mz) const { return view().may_hold(mz); }
 
  private:
   static constexpr std::size_t kBitsPerWord = 64;
 
   /// Where an m/z lies, in cells from the origin. Marking and looking up must both go through
   /// this, for only the same arithmetic keeps the order of any two m/z.
-  double place_of(double mz) const { return (mz - origin_) * cells_per_mz_; }
+  static double place_of(double origin, double cells_per_mz, double mz) {
+    return (mz - origin) * cells_per_mz;
+  }
   void mark(std::size_t first, std::size_t last);
 
   double origin_ = 0.0;
+  double end_ = 0.0;  ///< of the highest interval
   double cells_per_mz_ = 0.0;
   double cell_count_ = 0.0;
   std::vector<std::uint64_t> marked_;

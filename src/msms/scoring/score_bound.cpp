@@ -113,11 +113,12 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
   std::array<Cursor, 3> cursors{};
-  const MzCells& cells = cells_for(comparison.binned, reach);
+  const MzCells::View cells = cells_for(comparison.binned, reach).view();
+  const bool by_mz = looks_up_by_mz(comparison.binned, reach);
   for (const LibraryPeak& peak : peaks) {
     const auto reaches = [&](double mz, Cursor& cursor) {
       return cells.may_hold(mz) &&
-                     reach_from(comparison.binned, comparison.first_bin, reach, mz, cursor)
+                     reach_from(comparison.binned, comparison.first_bin, reach, by_mz, mz, cursor)
                  ? 1
                  : 0;
     };
@@ -158,9 +159,10 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   const BinNumber reach = bins.axis().reach();
   stretches_.clear();
   std::array<Cursor, 3> cursors{};
-  const MzCells& cells = cells_for(bins, reach);
+  const MzCells::View cells = cells_for(bins, reach).view();
+  const bool by_mz = looks_up_by_mz(bins, reach);
   const auto reach_at = [&](double mz, Cursor& cursor) {
-    if (cells.may_hold(mz)) reach_from(bins, 0, reach, mz, cursor);
+    if (cells.may_hold(mz)) reach_from(bins, 0, reach, by_mz, mz, cursor);
   };
   for (const double mz : library.mzs) {
     reach_at(mz, cursors[0]);
@@ -215,16 +217,24 @@ const MzCells& ScoreBound::cells_for(const BinnedSpectrum& bins, BinNumber reach
   return &bins == &query_bins_ && reach == mz_reach_ ? reach_cells_ : unmarked_cells_;
 }
 
+bool ScoreBound::looks_up_by_mz(const BinnedSpectrum& bins, BinNumber reach) const {
+  return &bins == &query_bins_ && reach == mz_reach_ && !reach_mzs_.empty();
+}
+
 /// The greedy matching pairs a peak only with a bin from the first compared one on whose number is
 /// within its reach.
 bool ScoreBound::reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach,
-                            double mz, Cursor& cursor) {
-  const std::span<const BinNumber> numbers = bins.numbers();
-  if (first_bin >= numbers.size()) return false;
-  if (&bins == &query_bins_ && reach == mz_reach_ && !reach_mzs_.empty() && std::isfinite(mz) &&
-      (mz >= 0.0 || reach_mzs_[first_bin].from > 0.0)) {
+                            bool by_mz, double mz, Cursor& cursor) {
+  if (first_bin >= bins.numbers().size()) return false;
+  if (by_mz && std::isfinite(mz) && (mz >= 0.0 || reach_mzs_[first_bin].from > 0.0)) {
     return reach_from_mz(first_bin, mz, cursor);
   }
+  return reach_from_bin(bins, first_bin, reach, mz, cursor);
+}
+
+bool ScoreBound::reach_from_bin(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach,
+                                double mz, Cursor& cursor) {
+  const std::span<const BinNumber> numbers = bins.numbers();
   const std::int64_t number = bins.axis().bin(mz);
   // Most peaks lie beyond both ends of the compared bins, where no search is needed.
   if (number + reach < numbers[first_bin] || number - reach > numbers.back()) return false;

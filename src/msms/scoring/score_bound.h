@@ -63,11 +63,16 @@ class ScoreBound {
     double mz = std::numeric_limits<double>::infinity();       ///< or the m/z, by reach_mzs_
     std::size_t found = 0;  ///< the first query bin that either reaches
   };
+  /// Whether the bins and reach are those that reach_mzs_ stand for; the same for every peak of a
+  /// spectrum, so it is asked once for all of them.
+  bool looks_up_by_mz(const BinnedSpectrum& bins, BinNumber reach) const;
   /// The query bins from `first_bin` on that a peak at `mz` can pair with are added to the
-  /// stretches; `reach` is that of the bins' axis, in bins. `cursor` serves one shift of the peaks
-  /// of one spectrum.
-  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz,
-                  Cursor& cursor);
+  /// stretches; `reach` is that of the bins' axis, in bins, and `by_mz` what looks_up_by_mz() says
+  /// of them. `cursor` serves one shift of the peaks of one spectrum.
+  bool reach_from(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, bool by_mz,
+                  double mz, Cursor& cursor);
+  bool reach_from_bin(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz,
+                      Cursor& cursor);
   bool reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor);
   /// Where reach_from() would find no bin that an m/z can pair with, these cells say so at one
   /// look for most m/z, and the search is left out. They stand for the bins before the first
