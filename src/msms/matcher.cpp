@@ -93,7 +93,7 @@ class Matcher::Search {
     if (settings_.second_pass) match_shifted(comparison, peaks);
     MatchResult result;
     report_coverage(comparison, result);
-    score(comparison, list, result);
+    score(comparison, list, bar, result);
     return result;
   }
 
@@ -216,18 +216,22 @@ class Matcher::Search {
     }
   }
 
-  void score(const Comparison& comparison, MatchedPeakList* block, MatchResult& result) {
+  /// Of a spectrum whose primary score falls below `bar`, only that score is given: it cannot be
+  /// listed, and so nothing else of it is ever shown. Scoring the primary pass reads nothing that
+  /// scoring the unshifted one changes, so the primary scores are the same in either order.
+  void score(const Comparison& comparison, MatchedPeakList* block, double bar,
+             MatchResult& result) {
     Scorer scorer{
         .comparison = comparison,
         .claims = claims_,
         .evalue = settings_.uses_evalue() ? calc_match_evalue(comparison, passes_.unshifted) : 0.0,
         .precursors_agree = precursors_agree(comparison)};
+    const bool unshifted_precursors_agree = scorer.precursors_agree;
     Pass* primary = &passes_.unshifted;
     if (settings_.second_pass) {
       std::optional<ShiftedPeakList> list =
           ShiftedPeakList::open(block, comparison, passes_.shifted);
       primary = &merger_.merge(comparison, passes_, list ? &*list : nullptr);
-      result.unshifted = scorer.score_msms_match(passes_.unshifted);
       result.delta_mass = delta_mass(comparison, passes_.shift);
       // The shift makes the precursors agree, which only glycopeptides are given credit for.
       scorer.precursors_agree =
@@ -236,13 +240,19 @@ class Matcher::Search {
 
     if (settings_.partial_score) partial_ = *primary;
     result.primary = scorer.score_msms_match(*primary, matched_series_);
+    result.annotated = comparison.has_labels;
+    result.replicates = replicate_count(comparison, result.primary.dot_product);
+    if (result.primary.score < bar) return;
+
     if (settings_.partial_score) {
       // The query's side carries on from the damping that the primary score gave it.
       partial_.bins = primary->bins;
       result.partial_score = scorer.partial_spectrum_score(partial_);
     }
-    result.annotated = comparison.has_labels;
-    result.replicates = replicate_count(comparison, result.primary.dot_product);
+    if (settings_.second_pass) {
+      scorer.precursors_agree = unshifted_precursors_agree;
+      result.unshifted = scorer.score_msms_match(passes_.unshifted);
+    }
   }
 
   const Settings settings_;

@@ -41,7 +41,8 @@ class Matcher {
   /// `mzbin` is the stored form of the library spectrum's accurate peaks, if it has one. Like the
   /// query, `library` may be given its charge. `shifted_peaks` is filled only by a second pass.
   /// A primary score below `bar` (in percent) is of no use to the caller: where the matcher can
-  /// prove that the spectrum cannot reach it, it gives all zero without matching.
+  /// prove that the spectrum cannot reach it, it gives all zero without matching, and where the
+  /// spectrum scores below it, its primary scores alone (the unshifted and partial ones stay 0).
   MatchResult match(SpectrumRecord& library, const MzbinRecord* mzbin = nullptr,
                     Binning binning = Binning::Exact, MatchedPeakList* shifted_peaks = nullptr,
                     double bar = 0.0);

@@ -101,5 +101,41 @@ TEST(Matcher, ScoresArePercentagesAndDoNotDependOnEarlierComparisons) {
   EXPECT_GT(matched, 300);
 }
 
+/// Below the bar a spectrum may be given less than its scores, but never other primary scores;
+/// from the bar on it is given them all.
+TEST(Matcher, LeavesOutOnlyWhatASpectrumBelowTheBarCannotShow) {
+  constexpr double kBars[] = {0.0, 5.0, 20.0, 40.0, 60.0, 80.0, 95.0};
+  RandomSearch random;
+  int below = 0;
+  int above = 0;
+  for (int search = 0; search < 300; ++search) {
+    const SearchOptions options = random.options();
+    OwnedSpectrum query = random.spectrum().record();
+    msms::Matcher matcher(*query, options);
+    for (int comparison = 0; comparison < 6; ++comparison) {
+      SCOPED_TRACE(testing::Message() << search << ' ' << comparison);
+      OwnedSpectrum library = random.spectrum().record();
+      const auto binning = random.one_in(3) ? msms::Binning::Mixed : msms::Binning::Exact;
+      const double bar = kBars[(search + comparison) % std::size(kBars)];
+
+      const msms::MatchResult result = matcher.match(*library, nullptr, binning, nullptr, bar);
+      const msms::MatchResult full =
+          msms::Matcher(*query, options).match(*library, nullptr, binning);
+      if (full.primary.score >= bar) {
+        ASSERT_EQ(percentages_of(result), percentages_of(full));
+        ASSERT_EQ(result.delta_mass, full.delta_mass);
+        ASSERT_EQ(result.replicates, full.replicates);
+        above += bar > 0.0 ? 1 : 0;
+      } else {
+        ASSERT_LT(result.primary.score, bar);
+        ASSERT_TRUE(result.primary.score == full.primary.score || !result.matched());
+        below += full.matched() ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(below, 50) << above;
+  EXPECT_GT(above, 20) << below;
+}
+
 }  // namespace
 }  // namespace radida::test

@@ -88,15 +88,20 @@ void GreedyMatcher::place_seekers(const Comparison& comparison, double lowest_mz
   // Peaks beyond the ends of the query would find no bin within reach.
   const BinNumber lowest = bins.front().number - reach;
   const BinNumber highest = bins.back().number + reach;
+  const std::span<const BinNumber> numbers = comparison.binned.numbers();
+  const std::size_t first = comparison.first_bin;
   for (Index index = 0; index < static_cast<Index>(pass.peaks.size()); ++index) {
     if (pass.peaks[index].mz < lowest_mz) continue;
     const BinNumber number = comparison.axis().bin(pass.peaks[index].mz);
     if (number < lowest || number > highest) continue;
-    const auto above =
-        static_cast<Index>(comparison.binned.first_with_number(number, comparison.first_bin));
-    Seeker seeker{index, number, above - 1, above, 0};
-    measure(comparison, seeker);
-    if (seeker.distance <= reach) seekers_.push_back(seeker);
+    // As measure() would find it: the bin below has a lower number, the one above none lower.
+    const std::size_t above = comparison.binned.first_with_number(number, first);
+    const BinNumber below_distance = above > first ? number - numbers[above - 1] : kOutOfReach;
+    const BinNumber above_distance = above < numbers.size() ? numbers[above] - number : kOutOfReach;
+    const BinNumber distance = std::min(below_distance, above_distance);
+    if (distance > reach) continue;
+    const auto bin = static_cast<Index>(above);
+    seekers_.push_back({index, number, bin - 1, bin, distance});
   }
 }
 
