@@ -122,7 +122,7 @@ struct IndexFile;
 /// again.)
 struct JournalFile : WrappedFile<JournalFile> {
   IndexFile* index = nullptr;
-  HeldBack held_back;  ///< many pages and their frames
+  HeldBack held_back;               ///< many pages and their frames
   bool written_since_sync = false;  ///< by the model, which may not have sent it to the disk
 
   int write_through(const void* bytes, int count, sqlite3_int64 offset) {
@@ -270,13 +270,11 @@ struct IndexFile : WrappedFile<IndexFile> {
     if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileSize(of(file).model, size);
   }
-  /// A control may look at the file, so the pages held back reach it first. But none overwrites a
-  /// page, and SQLite ignores what some answer, such as the hint of the size that a commit gives
-  /// before its first write: a journal that failed to reach the file there would be dropped
-  /// unnoticed, and the pages that it saves overwritten after it.
+  /// No control reads or overwrites a page, and SQLite ignores what some answer, such as the hint
+  /// of the size that it gives before it writes pages. So nothing held back is written here: a
+  /// failure would go unnoticed, and pages that a spill of the cache held back would be lost while
+  /// SQLite takes them for written.
   static int file_control(sqlite3_file* file, int operation, void* argument) {
-    const int flushed = of(file).flush_pages();
-    if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileControl(of(file).model, operation, argument);
   }
   static int device_characteristics(sqlite3_file* file) {
