@@ -188,7 +188,6 @@ struct JournalFile : WrappedFile<JournalFile> {
   }
   static int file_control(sqlite3_file* file, int operation, void* argument) {
     JournalFile& journal = of(file);
-    if (const int flushed = journal.flush_index_pages(); flushed != SQLITE_OK) return flushed;
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
     return journal.methods().xFileControl(journal.model, operation, argument);
@@ -410,16 +409,16 @@ class GuardedVfs : public sqlite3_vfs {
 /// SQLite takes for the same. Any other is left as it is, for it may be needed to undo a failed
 /// commit, and the unlock fails; the file is unlocked all the same, as SQLite expects of an unlock.
 int IndexFile::sync_journal_if_shared() {
+  // What was written to the journal is synced also where writing what was held back failed.
   const int flushed = flush_all();
-  if (flushed != SQLITE_OK || !syncs_journal_before_unlock || journal == nullptr ||
-      !journal->written_since_sync) {
+  if (!syncs_journal_before_unlock || journal == nullptr || !journal->written_since_sync) {
     return flushed;
   }
   const sqlite3_io_methods& methods = journal->methods();
   int code = methods.xSync(journal->model, SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY);
   if (code != SQLITE_OK && has_ended_journal()) code = methods.xTruncate(journal->model, 0);
   if (code == SQLITE_OK) journal->written_since_sync = false;
-  return code;
+  return flushed != SQLITE_OK ? flushed : code;
 }
 
 /// Without syncs, SQLite begins a journal with its magic number at once, and ends it by zeroing its
