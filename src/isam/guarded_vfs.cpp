@@ -122,7 +122,7 @@ struct IndexFile;
 /// again.)
 struct JournalFile : WrappedFile<JournalFile> {
   IndexFile* index = nullptr;
-  HeldBack held_back;  ///< many pages and their frames
+  HeldBack held_back;               ///< many pages and their frames
   bool written_since_sync = false;  ///< by the model, which may not have sent it to the disk
 
   int write_through(const void* bytes, int count, sqlite3_int64 offset) {
@@ -188,7 +188,6 @@ struct JournalFile : WrappedFile<JournalFile> {
   }
   static int file_control(sqlite3_file* file, int operation, void* argument) {
     JournalFile& journal = of(file);
-    if (const int flushed = journal.flush_index_pages(); flushed != SQLITE_OK) return flushed;
     const int flushed = journal.flush();
     if (flushed != SQLITE_OK) return flushed;
     return journal.methods().xFileControl(journal.model, operation, argument);
@@ -270,13 +269,11 @@ struct IndexFile : WrappedFile<IndexFile> {
     if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileSize(of(file).model, size);
   }
-  /// A control may look at the file, so the pages held back reach it first. But none overwrites a
-  /// page, and SQLite ignores what some answer, such as the hint of the size that a commit gives
-  /// before its first write: a journal that failed to reach the file there would be dropped
-  /// unnoticed, and the pages that it saves overwritten after it.
+  /// No control reads or overwrites a page, and SQLite ignores what some answer, such as the hint
+  /// of the size that it gives before it writes pages. So nothing held back is written here: a
+  /// failure would go unnoticed, and pages that a spill of the cache held back would be lost while
+  /// SQLite takes them for written.
   static int file_control(sqlite3_file* file, int operation, void* argument) {
-    const int flushed = of(file).flush_pages();
-    if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xFileControl(of(file).model, operation, argument);
   }
   static int device_characteristics(sqlite3_file* file) {
@@ -412,16 +409,16 @@ class GuardedVfs : public sqlite3_vfs {
 /// SQLite takes for the same. Any other is left as it is, for it may be needed to undo a failed
 /// commit, and the unlock fails; the file is unlocked all the same, as SQLite expects of an unlock.
 int IndexFile::sync_journal_if_shared() {
+  // What was written to the journal is synced also where writing what was held back failed.
   const int flushed = flush_all();
-  if (flushed != SQLITE_OK || !syncs_journal_before_unlock || journal == nullptr ||
-      !journal->written_since_sync) {
+  if (!syncs_journal_before_unlock || journal == nullptr || !journal->written_since_sync) {
     return flushed;
   }
   const sqlite3_io_methods& methods = journal->methods();
   int code = methods.xSync(journal->model, SQLITE_SYNC_NORMAL | SQLITE_SYNC_DATAONLY);
   if (code != SQLITE_OK && has_ended_journal()) code = methods.xTruncate(journal->model, 0);
   if (code == SQLITE_OK) journal->written_since_sync = false;
-  return code;
+  return flushed != SQLITE_OK ? flushed : code;
 }
 
 /// Without syncs, SQLite begins a journal with its magic number at once, and ends it by zeroing its
