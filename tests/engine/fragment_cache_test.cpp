@@ -216,5 +216,42 @@ TEST_F(FragmentCacheTest, GivesEachSpectrumItsOwnEntryInWhateverOrderItIsAskedFo
   }
 }
 
+/// The spectra of two libraries lie alike in their files, and a search asks for them in turn.
+TEST(FragmentCacheOfTwoLibraries, TellsApartSpectraThatLieAlike) {
+  test::TempFolder folder;
+  const test::Host host{std::vector{test::create_user_library(folder / "a"),
+                                    test::create_user_library(folder / "b")}};
+  const auto add = [&](int library, std::string line) {
+    return test::add_spectrum(
+        host, library, {.name = "x", .peaks = {{100, 999}}, .accurate_peaks = {std::move(line)}});
+  };
+  const Locator first_a = add(0, "100.5\t1");
+  const Locator second_a = add(0, "101.5\t1");
+  const Locator first_b = add(1, "200.5\t1");
+  const Locator second_b = add(1, "201.5\t1");
+  ASSERT_EQ(first_a.position, first_b.position);
+  ASSERT_EQ(second_a.position, second_b.position);
+
+  FragmentCache cache{host.libraries()};
+  OwnedSpectrum record = test::make_spectrum({});
+  const HitName name{.text = "x", .shown = "x", .has_named_mods = false};
+  cache.begin_search();
+  for (const Locator locator : {first_a, second_a, first_b}) {
+    ASSERT_EQ(host.read(locator, *record), 0);
+    cache.remember(*record, {.settled_charge = 1, .name = &name, .stored_bytes = 1000});
+  }
+  const auto mzs_of = [&](Locator locator) {
+    const std::optional<KeptFragments> kept = cache.recall_fragments(locator);
+    return kept ? std::vector(kept->mzs.begin(), kept->mzs.end()) : std::vector<double>{};
+  };
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_THAT(mzs_of(first_a), ElementsAre(read_mz(100.5)));
+    EXPECT_THAT(mzs_of(second_b), ElementsAre()) << "kept only in the other library";
+    EXPECT_THAT(mzs_of(second_a), ElementsAre(read_mz(101.5)));
+    EXPECT_THAT(mzs_of(first_b), ElementsAre(read_mz(200.5)));
+    EXPECT_THAT(mzs_of(second_b), ElementsAre());
+  }
+}
+
 }  // namespace
 }  // namespace radida::engine

@@ -138,7 +138,7 @@ const FragmentCache::Entry* FragmentCache::find(Locator locator) {
   const Shelf* shelf = current_shelf(locator.library);
   if (shelf == nullptr || shelf->places.empty()) return nullptr;
   for (const std::size_t guess : {last_found_, last_found_ + 1}) {
-    if (guess < entries_.size() && names(entries_[guess], locator)) {
+    if (guess < entries_.size() && is_entry_of(entries_[guess], locator)) {
       last_found_ = guess;
       return &entries_[guess];
     }
@@ -149,7 +149,7 @@ const FragmentCache::Entry* FragmentCache::find(Locator locator) {
   return &entries_[last_found_];
 }
 
-bool FragmentCache::names(const Entry& entry, Locator locator) {
+bool FragmentCache::is_entry_of(const Entry& entry, Locator locator) {
   return entry.locator.position == locator.position &&
          entry.locator.file_kind == locator.file_kind && entry.locator.library == locator.library;
 }
@@ -158,7 +158,7 @@ std::size_t FragmentCache::place_of(const Shelf& shelf, Locator locator) const {
   const std::size_t mask = shelf.places.size() - 1;
   std::size_t at = home_place(locator.position, shelf.shift, mask);
   for (; shelf.places[at] != 0; at = (at + 1) & mask) {
-    if (names(entries_[shelf.places[at] - 1], locator)) break;
+    if (is_entry_of(entries_[shelf.places[at] - 1], locator)) break;
   }
   return at;
 }

@@ -126,7 +126,8 @@ class FragmentCache {
 
   /// Null when it holds no entry for the spectrum.
   const Entry* find(Locator locator);
-  static bool names(const Entry& entry, Locator locator);
+  /// Whether the entry is the one kept for that spectrum of that library.
+  static bool is_entry_of(const Entry& entry, Locator locator);
   KeptFragments fragments_of(const Entry& entry) const;
   /// Where the shelf holds the locator's entry, or else the empty place where it would go. The
   /// shelf must have places.

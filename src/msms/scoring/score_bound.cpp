@@ -65,6 +65,11 @@ bool counts_when_unmatched(const LibraryPeak& peak, const Comparison& comparison
          peak.series == kNoSeries && peak.intensity > comparison.settings.intensity_floor;
 }
 
+/// The cells tell the m/z that no query bin reaches, but one below 0 is searched by its bin: the
+/// first bin also holds the m/z below 0 where its reach takes in 0. (No pass pairs such an m/z, for
+/// the query's windows begin above 0, but the bound is the same as where it searched every m/z.)
+bool may_reach(const MzCells::View& cells, double mz) { return mz < 0.0 || cells.may_hold(mz); }
+
 }  // namespace
 
 bool can_bound_score(const Settings& settings, const Query& query) {
@@ -117,7 +122,7 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   const bool by_mz = looks_up_by_mz(comparison.binned, reach);
   for (const LibraryPeak& peak : peaks) {
     const auto reaches = [&](double mz, Cursor& cursor) {
-      return cells.may_hold(mz) &&
+      return may_reach(cells, mz) &&
                      reach_from(comparison.binned, comparison.first_bin, reach, by_mz, mz, cursor)
                  ? 1
                  : 0;
@@ -162,7 +167,7 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   const MzCells::View cells = cells_for(bins, reach).view();
   const bool by_mz = looks_up_by_mz(bins, reach);
   const auto reach_at = [&](double mz, Cursor& cursor) {
-    if (cells.may_hold(mz)) reach_from(bins, 0, reach, by_mz, mz, cursor);
+    if (may_reach(cells, mz)) reach_from(bins, 0, reach, by_mz, mz, cursor);
   };
   for (const double mz : library.mzs) {
     reach_at(mz, cursors[0]);
