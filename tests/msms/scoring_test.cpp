@@ -255,6 +255,31 @@ TEST(Glycopeptide, CoverageCountsBackboneFragmentsOfBothPasses) {
   }
 }
 
+/// The shift's credit for agreeing precursors is the merged pass's alone: where the unshifted pass
+/// has no Y ions to leave to the shifted one, its scores are those of the search without the shift.
+TEST(Glycopeptide, UnshiftedScoresAreThoseOfTheSearchWithoutTheShift) {
+  Msms backbone = kGlycopeptide;
+  std::erase_if(backbone.peaks, [](const Peak& peak) { return peak.label.starts_with('Y'); });
+  for (const int level : {1, 2, 3}) {
+    for (const bool aligned : {false, true}) {
+      SCOPED_TRACE(testing::Message() << level << ' ' << aligned);
+      SearchOptions options = annotated_options(static_cast<std::int8_t>(level));
+      if (aligned) options = with_alignment(options);
+      options.msms.exclude_precursor = options.msms.any_precursor = true;
+      const msms::PassScores alone = match(kGlycoform, backbone, options).primary;
+      options.msms.shifted_peaks = true;
+      const msms::PassScores unshifted = match(kGlycoform, backbone, options).unshifted;
+      EXPECT_GT(alone.score, 0.0);
+      EXPECT_EQ(unshifted.dot_product, alone.dot_product);
+      EXPECT_EQ(unshifted.reverse, alone.reverse);
+      EXPECT_EQ(unshifted.score, alone.score);
+      EXPECT_EQ(unshifted.noise_corrected, alone.noise_corrected);
+      EXPECT_EQ(unshifted.partial, alone.partial);
+      EXPECT_EQ(unshifted.matched_peaks, alone.matched_peaks);
+    }
+  }
+}
+
 TEST(Glycopeptide, GlycanSearchShiftsYIonsAndForgivesTheirIsotopes) {
   SearchOptions options = with_second_pass(annotated_options(2));
   const msms::MatchResult result = match(kGlycoform, kGlycopeptide, options);
