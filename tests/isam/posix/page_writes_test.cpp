@@ -87,6 +87,9 @@ ino_t inode_at(const std::string& path) {
 
 Bytes number_key(std::uint32_t number) { return ByteWriter().big_u32(number).take(); }
 
+/// The most that the file layer gathers into one write.
+constexpr std::size_t kMostHeldBack = 64 * 1024;
+
 TEST(IndexCommit, WritesPagesThatFollowEachOtherAtOnceAndBeforeItEndsItsJournal) {
   const test::TempFolder folder;
   const std::string path = folder / "numbers.inu";
@@ -128,7 +131,7 @@ TEST(IndexCommit, WritesPagesThatFollowEachOtherAtOnceAndBeforeItEndsItsJournal)
     bytes += write->size;
     // Two writes in a row that join up should have been one, unless the first was full.
     const auto next = write + 1;
-    if (next != last_page.base() && write->size < 64 * 1024) {
+    if (next != last_page.base() && write->size < kMostHeldBack) {
       EXPECT_NE(write->offset + write->size, next->offset);
     }
   }
