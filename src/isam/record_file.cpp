@@ -68,7 +68,12 @@ struct RecordFile::Header {
 
 RecordFile::RecordFile(platform::File file, Access access, Space space,
                        std::vector<std::uint32_t> free_lists)
-    : file_(std::move(file)), access_(access), space_(space), free_lists_(std::move(free_lists)) {}
+    : file_(std::move(file)),
+      access_(access),
+      space_(space),
+      free_lists_(std::move(free_lists)),
+      // Its one writer was that from the moment that the file was opened.
+      size_(access == Access::Write ? file_.size_at_open() : std::nullopt) {}
 
 Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access) {
   const auto mode = access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;

@@ -91,7 +91,8 @@ class RecordFile {
   std::vector<Released> released_;
   /// The first free position for each power of two, as the file holds it; empty when unknown.
   std::vector<std::uint32_t> free_lists_;
-  /// Known only while the file is open for writing, and not after a failed append.
+  /// Known only while the file is open for writing, from its opening where that told the size,
+  /// and not after a failed append.
   std::optional<std::uint64_t> size_;
   /// By position, of the records in use that read() found while the file is open for writing, up
   /// to a bound. A cache, which a const read may add to.

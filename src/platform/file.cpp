@@ -12,9 +12,9 @@ namespace radida::platform {
 std::optional<File> File::open(std::string_view path, OpenMode mode) {
   if (mode == OpenMode::UpdateOrCreate || mode == OpenMode::Create) {
     // A new file must take the spelling of one that is there, rather than appear beside it.
-    const os::Handle handle = os::open(os::native_path(path), mode);
-    if (handle == os::kNoHandle) return std::nullopt;
-    return File(handle);
+    const os::Opening opening = os::open(os::native_path(path), mode);
+    if (opening.handle == os::kNoHandle) return std::nullopt;
+    return File(opening.handle, opening.size);
   }
   Result<File, OpenFailure> file = open_existing(path, mode);
   if (!file) return std::nullopt;
@@ -22,21 +22,23 @@ std::optional<File> File::open(std::string_view path, OpenMode mode) {
 }
 
 Result<File, OpenFailure> File::open_existing(std::string_view path, OpenMode mode) {
-  os::Handle handle = os::kNoHandle;
+  os::Opening opening;
   std::string tried;
   os::look_up(path, [&](const std::string& native) {
     tried = native;
-    handle = os::open(native, mode);
-    return handle != os::kNoHandle;
+    opening = os::open(native, mode);
+    return opening.handle != os::kNoHandle;
   });
-  if (handle != os::kNoHandle) return File(handle);
+  if (opening.handle != os::kNoHandle) return File(opening.handle, opening.size);
   return os::entry_kind(tried) == os::EntryKind::File ? OpenFailure::Refused : OpenFailure::Absent;
 }
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, os::kNoHandle)) {}
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, os::kNoHandle)), size_at_open_(other.size_at_open_) {}
 
 File& File::operator=(File&& other) noexcept {
   std::swap(handle_, other.handle_);
+  std::swap(size_at_open_, other.size_at_open_);
   return *this;
 }
 

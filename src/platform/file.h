@@ -53,6 +53,9 @@ class File {
 
   std::optional<std::uint64_t> size() const;
   [[nodiscard]] bool resize(std::uint64_t size);
+  /// The size that the file had when it was opened, where opening it told that at no extra cost,
+  /// as it does on POSIX systems. Nothing else keeps it up to date.
+  std::optional<std::uint64_t> size_at_open() const { return size_at_open_; }
 
   /// Waits until what was written is on the disk, where it survives a loss of power.
   [[nodiscard]] bool sync();
@@ -63,9 +66,11 @@ class File {
  private:
   friend class FileLock;
   friend class ScratchFile;
-  explicit File(std::intptr_t handle) : handle_(handle) {}
+  explicit File(std::intptr_t handle, std::optional<std::uint64_t> size_at_open = std::nullopt)
+      : handle_(handle), size_at_open_(size_at_open) {}
 
   std::intptr_t handle_;
+  std::optional<std::uint64_t> size_at_open_;
 };
 
 }  // namespace radida::platform
