@@ -5,7 +5,9 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/folder_listing.h"
 #include "platform/os.h"
+#include "platform/path.h"
 
 namespace radida::platform {
 
@@ -22,14 +24,32 @@ std::optional<File> File::open(std::string_view path, OpenMode mode) {
 }
 
 Result<File, OpenFailure> File::open_existing(std::string_view path, OpenMode mode) {
-  os::Opening opening;
-  std::string tried;
-  os::look_up(path, [&](const std::string& native) {
-    tried = native;
-    opening = os::open(native, mode);
-    return opening.handle != os::kNoHandle;
-  });
+  const std::string exact = os::exact_path(path);
+  const os::Opening opening = os::open(exact, mode);
   if (opening.handle != os::kNoHandle) return File(opening.handle, opening.size);
+  return open_respelt(exact, mode);
+}
+
+Result<File, OpenFailure> File::open_existing(std::string_view path, OpenMode mode,
+                                              FolderListing& listing) {
+  const std::string_view name = file_name_of(path);
+  if (listing.lacks(name)) return OpenFailure::Absent;
+  const std::string exact = os::exact_path(path);
+  const os::Opening opening = os::open(exact, mode);
+  if (opening.handle != os::kNoHandle) return File(opening.handle, opening.size);
+  if (!listing.is_known()) listing = FolderListing::of(folder_of(path));
+  if (listing.lacks(name)) return OpenFailure::Absent;
+  return open_respelt(exact, mode);
+}
+
+/// After the exact spelling found nothing to open, as os::look_up() goes on.
+Result<File, OpenFailure> File::open_respelt(const std::string& exact, OpenMode mode) {
+  const std::optional<std::string> spelt = os::stored_spelling(exact);
+  if (spelt) {
+    const os::Opening opening = os::open(*spelt, mode);
+    if (opening.handle != os::kNoHandle) return File(opening.handle, opening.size);
+  }
+  const std::string& tried = spelt ? *spelt : exact;
   return os::entry_kind(tried) == os::EntryKind::File ? OpenFailure::Refused : OpenFailure::Absent;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/file.h"
+#include "platform/folder_listing.h"
 #include "platform/path.h"
 #include "support/temp_folder.h"
 
@@ -25,6 +26,24 @@ TEST(Files, TellTheSizeThatTheyOpenedWith) {
   EXPECT_EQ(file->size(), 6U);
   EXPECT_EQ(file->size_at_open(), 5U);
   EXPECT_EQ(File::open(folder / "new", OpenMode::Create)->size_at_open(), 0U);
+}
+
+TEST(Files, OfOneFolderAreFoundMissingByOneListing) {
+  const test::TempFolder folder;
+  folder.write("Data", "first");
+  FolderListing listing;
+  EXPECT_TRUE(File::open_existing(folder / "Data", OpenMode::Read, listing).ok());
+  EXPECT_FALSE(listing.is_known()) << "a name that is there as spelt needs no listing";
+
+  EXPECT_EQ(File::open_existing(folder / "missing", OpenMode::Read, listing).error(),
+            OpenFailure::Absent);
+  ASSERT_TRUE(listing.is_known());
+  EXPECT_TRUE(File::open_existing(folder / "DATA", OpenMode::Update, listing).ok());
+  // The listing alone answers for a name that it lacks: nothing may add files meanwhile.
+  folder.write("late", "second");
+  EXPECT_EQ(File::open_existing(folder / "late", OpenMode::Read, listing).error(),
+            OpenFailure::Absent);
+  EXPECT_TRUE(File::open_existing(folder / "late", OpenMode::Read).ok());
 }
 
 }  // namespace
