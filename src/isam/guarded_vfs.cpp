@@ -325,7 +325,6 @@ class GuardedVfs : public sqlite3_vfs {
                static_cast<int>(std::max(model_offset<IndexFile>(), model_offset<JournalFile>()));
     xOpen = open_unless_super_journal;
     xDelete = empty_index_journal;
-    xAccess = access_without_logs;
     sqlite3_vfs_register(this, 0);
   }
   GuardedVfs(const GuardedVfs&) = delete;
@@ -391,34 +390,11 @@ class GuardedVfs : public sqlite3_vfs {
     return code;
   }
 
-  /// SQLite looks for a write-ahead log beside an index each time that it locks it, one look of
-  /// the system for each index that an add uses. But our files have none of the shared memory
-  /// that such a log needs, so SQLite would only refuse the index for it. An index that is in that
-  /// mode says so in its header, and SQLite refuses it by that at its next transaction: it reads
-  /// the header anew once the index has changed, and a change of mode changes it. A log beside an
-  /// index whose header says otherwise was left by something else, for SQLite removes the log of
-  /// an index before it leaves that mode; it is taken for none, as SQLite takes a journal that has
-  /// no index for none.
-  static int access_without_logs(sqlite3_vfs* self, const char* name, int flags, int* result) {
-    auto& vfs = *static_cast<GuardedVfs*>(self);
-    if (flags == SQLITE_ACCESS_EXISTS && vfs.index_of_log(name) != nullptr) {
-      *result = 0;
-      return SQLITE_OK;
-    }
-    return vfs.model_.xAccess(&vfs.model_, name, flags, result);
-  }
-
-  /// SQLite names a journal and a log by pointers into the memory that holds its index's name,
-  /// and other files by names of their own.
+  /// SQLite names a journal by a pointer into the memory that holds its index's name, and other
+  /// files by names of their own.
   IndexFile* index_of_journal(const char* name) const {
     for (IndexFile* index = open_indexes_; index != nullptr; index = index->next) {
       if (sqlite3_filename_journal(index->name) == name) return index;
-    }
-    return nullptr;
-  }
-  IndexFile* index_of_log(const char* name) const {
-    for (IndexFile* index = open_indexes_; index != nullptr; index = index->next) {
-      if (sqlite3_filename_wal(index->name) == name) return index;
     }
     return nullptr;
   }
