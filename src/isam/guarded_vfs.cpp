@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -210,12 +211,19 @@ struct JournalFile : WrappedFile<JournalFile> {
 /// While it has its journal, it holds back pages that follow one another, as a commit writes them
 /// in the order of their numbers. They reach the file before anything else reads, truncates or
 /// syncs the index, asks its size or unlocks it, and before the journal changes.
+///
+/// It also remembers the size that the system gave while the file stays locked, for SQLite asks
+/// twice each time that it takes the lock. No other handle, of this process or another, may write
+/// to the file while this one holds any lock of it, and what this one does that may change the
+/// size (a write, a truncation, a control) forgets it; a lock taken anew asks again.
 struct IndexFile : WrappedFile<IndexFile> {
   const char* name = nullptr;  ///< SQLite's, which its journal's name leads back to
   JournalFile* journal = nullptr;
   IndexFile* next = nullptr;  ///< among the open index files
   HeldBack held_back;
   bool syncs_journal_before_unlock = false;
+  int lock_level = SQLITE_LOCK_NONE;
+  std::optional<sqlite3_int64> known_size;
 
   /// What the journal holds back must be in it before the pages that it saves are overwritten.
   int flush_journal() const { return journal == nullptr ? SQLITE_OK : journal->flush(); }
@@ -230,9 +238,20 @@ struct IndexFile : WrappedFile<IndexFile> {
   bool has_ended_journal() const;
 
   static int close(sqlite3_file* file);
+  static int lock(sqlite3_file* file, int level) {
+    IndexFile& index = of(file);
+    if (index.lock_level == SQLITE_LOCK_NONE) index.known_size.reset();
+    const int code = index.methods().xLock(index.model, level);
+    if (code == SQLITE_OK) index.lock_level = std::max(index.lock_level, level);
+    return code;
+  }
   static int unlock(sqlite3_file* file, int level) {
-    const int settled = of(file).sync_journal_if_shared();
-    const int code = of(file).methods().xUnlock(of(file).model, level);
+    IndexFile& index = of(file);
+    const int settled = index.sync_journal_if_shared();
+    const int code = index.methods().xUnlock(index.model, level);
+    // SQLite takes the file for unlocked to that level whatever the answer.
+    index.lock_level = std::min(index.lock_level, level);
+    if (index.lock_level == SQLITE_LOCK_NONE) index.known_size.reset();
     return settled != SQLITE_OK ? settled : code;
   }
   static int read(sqlite3_file* file, void* out, int count, sqlite3_int64 offset) {
@@ -242,6 +261,7 @@ struct IndexFile : WrappedFile<IndexFile> {
   }
   static int write(sqlite3_file* file, const void* bytes, int count, sqlite3_int64 offset) {
     IndexFile& index = of(file);
+    index.known_size.reset();
     const int flushed = index.flush_journal();
     if (flushed != SQLITE_OK) return flushed;
     const auto size = static_cast<std::size_t>(count);
@@ -255,6 +275,7 @@ struct IndexFile : WrappedFile<IndexFile> {
     return index.held_back.add(bytes, size, offset);
   }
   static int truncate(sqlite3_file* file, sqlite3_int64 size) {
+    of(file).known_size.reset();
     const int flushed = of(file).flush_all();
     if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xTruncate(of(file).model, size);
@@ -264,16 +285,25 @@ struct IndexFile : WrappedFile<IndexFile> {
     if (flushed != SQLITE_OK) return flushed;
     return of(file).methods().xSync(of(file).model, flags);
   }
+  /// Nothing is held back while the size is known, for a write forgets it.
   static int file_size(sqlite3_file* file, sqlite3_int64* size) {
-    const int flushed = of(file).flush_pages();
+    IndexFile& index = of(file);
+    if (index.known_size) {
+      *size = *index.known_size;
+      return SQLITE_OK;
+    }
+    const int flushed = index.flush_pages();
     if (flushed != SQLITE_OK) return flushed;
-    return of(file).methods().xFileSize(of(file).model, size);
+    const int code = index.methods().xFileSize(index.model, size);
+    if (code == SQLITE_OK && index.lock_level != SQLITE_LOCK_NONE) index.known_size = *size;
+    return code;
   }
   /// No control reads or overwrites a page, and SQLite ignores what some answer, such as the hint
   /// of the size that it gives before it writes pages. So nothing held back is written here: a
   /// failure would go unnoticed, and pages that a spill of the cache held back would be lost while
-  /// SQLite takes them for written.
+  /// SQLite takes them for written. A hint may make the file longer, though.
   static int file_control(sqlite3_file* file, int operation, void* argument) {
+    of(file).known_size.reset();
     return of(file).methods().xFileControl(of(file).model, operation, argument);
   }
   static int device_characteristics(sqlite3_file* file) {

@@ -68,11 +68,32 @@ struct RecordFile::Header {
 
 RecordFile::RecordFile(platform::File file, Access access, Space space,
                        std::vector<std::uint32_t> free_lists)
-    : file_(std::move(file)), access_(access), space_(space), free_lists_(std::move(free_lists)) {}
+    : file_(std::move(file)),
+      access_(access),
+      space_(space),
+      free_lists_(std::move(free_lists)),
+      // Its one writer was that from the moment that the file was opened.
+      size_(access == Access::Write ? file_.size_at_open() : std::nullopt) {}
+
+namespace {
+
+platform::OpenMode mode_of(Access access) {
+  return access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;
+}
+
+}  // namespace
 
 Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access) {
-  const auto mode = access == Access::Write ? platform::OpenMode::Update : platform::OpenMode::Read;
-  Result<platform::File, platform::OpenFailure> file = platform::File::open_existing(path, mode);
+  return of(platform::File::open_existing(path, mode_of(access)), access);
+}
+
+Result<RecordFile, Error> RecordFile::open(std::string_view path, Access access,
+                                           platform::FolderListing& listing) {
+  return of(platform::File::open_existing(path, mode_of(access), listing), access);
+}
+
+Result<RecordFile, Error> RecordFile::of(Result<platform::File, platform::OpenFailure> file,
+                                         Access access) {
   if (!file) return file.error() == platform::OpenFailure::Absent ? Error::Absent : Error::Io;
   // Reading needs only the records' own headers.
   if (access == Access::Read) return RecordFile(std::move(*file), access, Space::Abandoned);

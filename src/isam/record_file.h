@@ -13,6 +13,7 @@
 #include "base/result.h"
 #include "isam/index.h"
 #include "platform/file.h"
+#include "platform/folder_listing.h"
 
 namespace radida::isam {
 
@@ -33,6 +34,10 @@ enum class Space : std::uint8_t {
 class RecordFile {
  public:
   static Result<RecordFile, Error> open(std::string_view path, Access access = Access::Read);
+  /// The same for one of many files of the folder that `listing` lists, or is to list once a file
+  /// is not there as spelt (platform::File::open_existing).
+  static Result<RecordFile, Error> open(std::string_view path, Access access,
+                                        platform::FolderListing& listing);
 
   /// Replaces any file of that name by an empty one, in one step, and opens it for writing.
   static Result<RecordFile, Error> create(std::string_view path, Space space);
@@ -76,6 +81,9 @@ class RecordFile {
   RecordFile(platform::File file, Access access, Space space,
              std::vector<std::uint32_t> free_lists = {});
 
+  static Result<RecordFile, Error> of(Result<platform::File, platform::OpenFailure> file,
+                                      Access access);
+
   Result<Header> header_at(std::uint32_t position) const;
   std::optional<std::uint32_t> first_free(std::uint32_t capacity) const;
   bool set_first_free(std::uint32_t capacity, std::uint32_t position);
@@ -91,7 +99,8 @@ class RecordFile {
   std::vector<Released> released_;
   /// The first free position for each power of two, as the file holds it; empty when unknown.
   std::vector<std::uint32_t> free_lists_;
-  /// Known only while the file is open for writing, and not after a failed append.
+  /// Known only while the file is open for writing, from its opening where that told the size,
+  /// and not after a failed append.
   std::optional<std::uint64_t> size_;
   /// By position, of the records in use that read() found while the file is open for writing, up
   /// to a bound. A cache, which a const read may add to.

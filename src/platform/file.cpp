@@ -5,16 +5,18 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/folder_listing.h"
 #include "platform/os.h"
+#include "platform/path.h"
 
 namespace radida::platform {
 
 std::optional<File> File::open(std::string_view path, OpenMode mode) {
   if (mode == OpenMode::UpdateOrCreate || mode == OpenMode::Create) {
     // A new file must take the spelling of one that is there, rather than appear beside it.
-    const os::Handle handle = os::open(os::native_path(path), mode);
-    if (handle == os::kNoHandle) return std::nullopt;
-    return File(handle);
+    const os::Opening opening = os::open(os::native_path(path), mode);
+    if (opening.handle == os::kNoHandle) return std::nullopt;
+    return File(opening.handle, opening.size);
   }
   Result<File, OpenFailure> file = open_existing(path, mode);
   if (!file) return std::nullopt;
@@ -22,21 +24,41 @@ std::optional<File> File::open(std::string_view path, OpenMode mode) {
 }
 
 Result<File, OpenFailure> File::open_existing(std::string_view path, OpenMode mode) {
-  os::Handle handle = os::kNoHandle;
-  std::string tried;
-  os::look_up(path, [&](const std::string& native) {
-    tried = native;
-    handle = os::open(native, mode);
-    return handle != os::kNoHandle;
-  });
-  if (handle != os::kNoHandle) return File(handle);
+  const std::string exact = os::exact_path(path);
+  const os::Opening opening = os::open(exact, mode);
+  if (opening.handle != os::kNoHandle) return File(opening.handle, opening.size);
+  return open_respelt(exact, mode);
+}
+
+Result<File, OpenFailure> File::open_existing(std::string_view path, OpenMode mode,
+                                              FolderListing& listing) {
+  const std::string_view name = file_name_of(path);
+  if (listing.lacks(name)) return OpenFailure::Absent;
+  const std::string exact = os::exact_path(path);
+  const os::Opening opening = os::open(exact, mode);
+  if (opening.handle != os::kNoHandle) return File(opening.handle, opening.size);
+  if (!listing.is_known()) listing = FolderListing::of(folder_of(path));
+  if (listing.lacks(name)) return OpenFailure::Absent;
+  return open_respelt(exact, mode);
+}
+
+/// After the exact spelling found nothing to open, as os::look_up() goes on.
+Result<File, OpenFailure> File::open_respelt(const std::string& exact, OpenMode mode) {
+  const std::optional<std::string> spelt = os::stored_spelling(exact);
+  if (spelt) {
+    const os::Opening opening = os::open(*spelt, mode);
+    if (opening.handle != os::kNoHandle) return File(opening.handle, opening.size);
+  }
+  const std::string& tried = spelt ? *spelt : exact;
   return os::entry_kind(tried) == os::EntryKind::File ? OpenFailure::Refused : OpenFailure::Absent;
 }
 
-File::File(File&& other) noexcept : handle_(std::exchange(other.handle_, os::kNoHandle)) {}
+File::File(File&& other) noexcept
+    : handle_(std::exchange(other.handle_, os::kNoHandle)), size_at_open_(other.size_at_open_) {}
 
 File& File::operator=(File&& other) noexcept {
   std::swap(handle_, other.handle_);
+  std::swap(size_at_open_, other.size_at_open_);
   return *this;
 }
 

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/bytes.h"
 #include "base/result.h"
 
 namespace radida::platform {
+
+class FolderListing;
 
 enum class OpenMode : std::uint8_t {
   Read,
@@ -32,6 +35,11 @@ class File {
   static std::optional<File> open(std::string_view path, OpenMode mode = OpenMode::Read);
   /// The same for Read and Update, and why it failed, at no extra search of the folder.
   static Result<File, OpenFailure> open_existing(std::string_view path, OpenMode mode);
+  /// The same for one of many files of a folder that `listing` lists, or is to list: where the
+  /// file is not there as spelt and the listing knows no names yet, the folder is listed into it,
+  /// and a name that it lacks is Absent at no further look.
+  static Result<File, OpenFailure> open_existing(std::string_view path, OpenMode mode,
+                                                 FolderListing& listing);
 
   File(File&& other) noexcept;
   File& operator=(File&& other) noexcept;
@@ -53,6 +61,9 @@ class File {
 
   std::optional<std::uint64_t> size() const;
   [[nodiscard]] bool resize(std::uint64_t size);
+  /// The size that the file had when it was opened, where opening it told that at no extra cost,
+  /// as it does on POSIX systems. Nothing else keeps it up to date.
+  std::optional<std::uint64_t> size_at_open() const { return size_at_open_; }
 
   /// Waits until what was written is on the disk, where it survives a loss of power.
   [[nodiscard]] bool sync();
@@ -63,9 +74,13 @@ class File {
  private:
   friend class FileLock;
   friend class ScratchFile;
-  explicit File(std::intptr_t handle) : handle_(handle) {}
+  static Result<File, OpenFailure> open_respelt(const std::string& exact, OpenMode mode);
+
+  explicit File(std::intptr_t handle, std::optional<std::uint64_t> size_at_open = std::nullopt)
+      : handle_(handle), size_at_open_(size_at_open) {}
 
   std::intptr_t handle_;
+  std::optional<std::uint64_t> size_at_open_;
 };
 
 }  // namespace radida::platform

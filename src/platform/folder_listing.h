@@ -21,6 +21,9 @@ class FolderListing {
   /// True only when the folder held no file of that name in any spelling.
   bool lacks(std::string_view name) const;
 
+  /// Whether the folder was listed, so that lacks() may answer true.
+  bool is_known() const { return names_.has_value(); }
+
  private:
   std::optional<std::vector<std::string>> names_;
 };

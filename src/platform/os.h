@@ -57,7 +57,12 @@ bool make_folder(const std::string& path);
 bool remove_file(const std::string& path);
 bool rename_file(const std::string& from, const std::string& to);
 
-Handle open(const std::string& path, OpenMode mode);
+/// An open file, and its size then where opening it told that at no extra cost.
+struct Opening {
+  Handle handle = kNoHandle;
+  std::optional<std::uint64_t> size;
+};
+Opening open(const std::string& path, OpenMode mode);
 bool close(Handle file);
 std::optional<std::uint64_t> size(Handle file);
 bool resize(Handle file, std::uint64_t size);

@@ -9,7 +9,12 @@ namespace {
 
 bool write_at_end(std::string_view path, OpenMode mode, std::string_view text) {
   std::optional<File> file = File::open(path, mode);
-  return file && file->append(bytes_of(text)) && file->close();
+  if (!file) return false;
+  // A look just after opening would find what opening found, unless another writer came in
+  // between, which it could do after that look as well.
+  const std::optional<std::uint64_t> end =
+      file->size_at_open() ? file->size_at_open() : file->size();
+  return end && file->append_at(*end, bytes_of(text)) && file->close();
 }
 
 }  // namespace

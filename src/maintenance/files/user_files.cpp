@@ -98,7 +98,10 @@ Error UserFiles::open_index(FileKind index) {
 Error UserFiles::open_records(FileKind data) {
   if (records_.contains(data)) return Error::None;
   if (is_known_missing(data)) return Error::Absent;
-  auto opened = isam::RecordFile::open(user_file_path(folder_, data), isam::Access::Write);
+  // The listing that opening takes, of this folder, answers for the files that it lacks.
+  auto opened =
+      isam::RecordFile::open(user_file_path(folder_, data), isam::Access::Write, listing_);
+  if (listing_.is_known()) listed_ = true;
   if (!opened) return noting_missing(opened.error());
   records_.emplace(data, *std::move(opened));
   return Error::None;

@@ -173,15 +173,16 @@ bool rename_file(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
-Handle open(const std::string& path, OpenMode mode) {
+Opening open(const std::string& path, OpenMode mode) {
   // A folder would open for reading, and a named pipe would block.
   const int file = ::open(path.c_str(), open_flags(mode) | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (file < 0) return {};
   struct stat status {};
-  if (file >= 0 && (::fstat(file, &status) != 0 || S_ISDIR(status.st_mode))) {
+  if (::fstat(file, &status) != 0 || S_ISDIR(status.st_mode)) {
     ::close(file);
-    return kNoHandle;
+    return {};
   }
-  return file;
+  return {file, static_cast<std::uint64_t>(status.st_size)};
 }
 
 bool close(Handle file) { return ::close(descriptor(file)) == 0; }

@@ -218,9 +218,9 @@ bool rename_file(const std::string& from, const std::string& to) {
   return true;
 }
 
-Handle open(const std::string& path, OpenMode mode) {
+Opening open(const std::string& path, OpenMode mode) {
   const DWORD access = mode == OpenMode::Read ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE;
-  return create_file(wide(path), access, kShareAll, disposition_of(mode));
+  return {create_file(wide(path), access, kShareAll, disposition_of(mode)), std::nullopt};
 }
 
 bool close(Handle file) { return CloseHandle(native(file)) != 0; }
