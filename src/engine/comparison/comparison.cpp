@@ -179,13 +179,14 @@ bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
   const std::optional<KeptFragments> fragments = recall_kept(candidate);
   if (fragments && passes_over(candidate, *fragments)) return !tracker_.step();
-  const std::optional<KeptSpectrum> kept = fragments ? fragments_->recall(candidate) : std::nullopt;
   // Only searches that may pass over spectra keep them, and none of those lists candidates in
   // their order. Passing over has found that the spectrum is comparable.
-  if (kept && kept->record && scorer_.reads_only_peaks()) {
-    restore_kept_record(*kept, candidate, reader_.spectrum());
-    score_and_keep(candidate, &*kept);
-    return !tracker_.step();
+  if (fragments && scorer_.reads_only_peaks()) {
+    if (const KeptSpectrum kept{*fragments, fragments_->recall_record(candidate)}; kept.record) {
+      restore_kept_record(kept, candidate, reader_.spectrum());
+      score_and_keep(candidate, &kept);
+      return !tracker_.step();
+    }
   }
   if (read(candidate) != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
@@ -198,7 +199,7 @@ bool Comparison::compare(Locator candidate) {
   }
   const std::int8_t stored_charge = reader_.spectrum().charge;
   if (comparable && reader_.meets_constraints()) score_and_keep(candidate);
-  if (fragments_ != nullptr && !kept && !names_mzbin_record(candidate)) {
+  if (fragments_ != nullptr && !fragments && !names_mzbin_record(candidate)) {
     remember_compared(stored_charge);
   }
   return !tracker_.step() && !(in_candidate_order && store_.full());
