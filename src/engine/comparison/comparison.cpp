@@ -163,6 +163,10 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
   if (has_precursor_window(search.options, precursor_)) {
     window_ = precursor_window(precursor_, search.options.msms.precursor_tolerance);
   }
+  for (int library = 0; library < search.libraries.size(); ++library) {
+    binnings_.push_back(
+        binning_for(search.libraries.features_of(library), search.options, precursor_));
+  }
   search.cache.begin_search();
   if (fragments_ != nullptr) fragments_->begin_search();
   if (lists_best_matches(search, reader_) && search.libraries.settings().bounds_msms_scores) {
@@ -255,8 +259,7 @@ bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
                           (!window_ || window_->contains(kept.precursor_mz));
   if (!comparable) return true;
   if (scored_above_zero_ < room_) return false;
-  const msms::Binning binning =
-      binning_for(search_.libraries.features_of(candidate.library), search_.options, precursor_);
+  const msms::Binning binning = binning_of(candidate.library);
   const double bar = bar_ ? bar_->in_percent() : 0.0;
   if (scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning, bar)) {
     return false;
@@ -314,8 +317,7 @@ void Comparison::score_and_keep(Locator locator, const KeptSpectrum* kept) {
 HitValues Comparison::score(SpectrumRecord& spectrum, int library, const KeptSpectrum* kept) {
   if (!is_msms(search_))
     return scorer_.score_library_spectrum(spectrum, {.mzbin = reader_.mzbin()});
-  const msms::Binning binning =
-      binning_for(search_.libraries.features_of(library), search_.options, precursor_);
+  const msms::Binning binning = binning_of(library);
   const double bar = bar_ ? bar_->in_percent() : 0.0;
   if (kept) {
     const KeptRecord& record = *kept->record;
@@ -327,6 +329,11 @@ HitValues Comparison::score(SpectrumRecord& spectrum, int library, const KeptSpe
   std::optional<ScopedName> renamed;
   if (const auto peptide = peptide_to_annotate()) renamed.emplace(spectrum, *peptide);
   return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning, nullptr, bar});
+}
+
+msms::Binning Comparison::binning_of(int library) const {
+  if (library >= 0 && library < std::ssize(binnings_)) return binnings_[library];
+  return binning_for(search_.libraries.features_of(library), search_.options, precursor_);
 }
 
 std::optional<std::string> Comparison::peptide_to_annotate() {
