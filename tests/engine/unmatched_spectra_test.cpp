@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 
 #include "base/text.h"
@@ -514,6 +515,66 @@ TEST(UnmatchedSpectra, AWalkThatFailsPassesOverTheLibrariesAfterItAsBefore) {
   const Outcome uncached = search(call);
   EXPECT_EQ(uncached.compared, 0U) << "the walk fails in the first library, and ends";
   EXPECT_EQ(after, uncached);
+}
+
+/// Each library is compared in its own binning, wherever it stands among those searched, and the
+/// searches that pass over spectra keep to it too.
+TEST(UnmatchedSpectra, EachLibraryIsComparedInItsOwnBinning) {
+  constexpr std::uint32_t kLibrarySize = 45;
+  constexpr std::uint32_t kOtherIds = 1000;
+  Spectra spectra(41);
+  std::vector<RandomSpectrum> queries;
+  for (int i = 0; i < 6; ++i) queries.push_back(spectra.query());
+  std::vector<test::StoredSpectrum> coarse;
+  std::vector<test::StoredSpectrum> exact;
+  for (std::uint32_t id = 1; id <= kLibrarySize; ++id) {
+    const RandomSpectrum spectrum = spectra.library_spectrum(queries[id % queries.size()]);
+    coarse.push_back(spectrum.stored(id));
+    exact.push_back(spectrum.stored(kOtherIds + id));
+  }
+  const test::TempFolder folder;
+  // A folder so named holds spectra of low resolution, which are compared in bins of their own.
+  const LibraryFolder low = test::write_library(folder / "LR_msms", LibraryKind::User, coarse);
+  const LibraryFolder high = test::write_library(folder / "msms", LibraryKind::User, exact);
+  test::Host host(std::vector{low});
+  using Scores = std::map<std::uint32_t, std::int32_t>;
+  const auto scores_of = [](const Outcome& outcome) {
+    Scores scores;
+    for (std::size_t i = 0; i < outcome.ids.size(); ++i) scores[outcome.ids[i]] = outcome.scores[i];
+    return scores;
+  };
+
+  int differing = 0;
+  for (const Mode& mode : kModes) {
+    for (const RandomSpectrum& query : queries) {
+      SCOPED_TRACE(fmt::format("{}, query at {}", mode.name, query.precursor));
+      const auto run = [&](const std::vector<LibraryFolder>& folders, std::uint32_t max_hits,
+                           bool bounds) {
+        EXPECT_EQ(host.open(folders), RADIDA_OK);
+        SearchCall call(host, 'E', test::make_spectrum(query.query()));
+        call.request.max_hits = max_hits;
+        search_in(mode, call);
+        call.request.options.min_mz = mode.min_mz;
+        host.libraries().settings().bounds_msms_scores = bounds;
+        const Outcome cold = search(call);
+        EXPECT_EQ(search(call), cold) << "warm";
+        host.libraries().settings().bounds_msms_scores = true;
+        return cold;
+      };
+      Scores alone = scores_of(run({low}, 100, true));
+      alone.merge(scores_of(run({high}, 100, true)));
+      for (const auto& folders : {std::vector{low, high}, std::vector{high, low}}) {
+        EXPECT_EQ(scores_of(run(folders, 100, true)), alone);
+        for (const std::uint32_t hits : {1U, 5U}) {
+          EXPECT_EQ(run(folders, hits, true), run(folders, hits, false)) << hits << " hits";
+        }
+      }
+      for (std::uint32_t id = 1; id <= kLibrarySize; ++id) {
+        if (alone[id] != alone[kOtherIds + id]) ++differing;
+      }
+    }
+  }
+  EXPECT_GT(differing, 0) << "the two binnings must give some spectrum different scores";
 }
 
 }  // namespace

@@ -163,6 +163,10 @@ Comparison::Comparison(const Search& search, std::optional<Constraints> constrai
   if (has_precursor_window(search.options, precursor_)) {
     window_ = precursor_window(precursor_, search.options.msms.precursor_tolerance);
   }
+  for (int library = 0; library < search.libraries.size(); ++library) {
+    binnings_.push_back(
+        binning_for(search.libraries.features_of(library), search.options, precursor_));
+  }
   search.cache.begin_search();
   if (fragments_ != nullptr) fragments_->begin_search();
   if (lists_best_matches(search, reader_) && search.libraries.settings().bounds_msms_scores) {
@@ -179,13 +183,14 @@ bool Comparison::compare(Locator candidate) {
   const bool in_candidate_order = search_.list.candidate_order;
   const std::optional<KeptFragments> fragments = recall_kept(candidate);
   if (fragments && passes_over(candidate, *fragments)) return !tracker_.step();
-  const std::optional<KeptSpectrum> kept = fragments ? fragments_->recall(candidate) : std::nullopt;
   // Only searches that may pass over spectra keep them, and none of those lists candidates in
   // their order. Passing over has found that the spectrum is comparable.
-  if (kept && kept->record && scorer_.reads_only_peaks()) {
-    restore_kept_record(*kept, candidate, reader_.spectrum());
-    score_and_keep(candidate, &*kept);
-    return !tracker_.step();
+  if (fragments && scorer_.reads_only_peaks()) {
+    if (const KeptSpectrum kept{*fragments, fragments_->recall_record(candidate)}; kept.record) {
+      restore_kept_record(kept, candidate, reader_.spectrum());
+      score_and_keep(candidate, &kept);
+      return !tracker_.step();
+    }
   }
   if (read(candidate) != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
@@ -198,7 +203,7 @@ bool Comparison::compare(Locator candidate) {
   }
   const std::int8_t stored_charge = reader_.spectrum().charge;
   if (comparable && reader_.meets_constraints()) score_and_keep(candidate);
-  if (fragments_ != nullptr && !kept && !names_mzbin_record(candidate)) {
+  if (fragments_ != nullptr && !fragments && !names_mzbin_record(candidate)) {
     remember_compared(stored_charge);
   }
   return !tracker_.step() && !(in_candidate_order && store_.full());
@@ -254,8 +259,7 @@ bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
                           (!window_ || window_->contains(kept.precursor_mz));
   if (!comparable) return true;
   if (scored_above_zero_ < room_) return false;
-  const msms::Binning binning =
-      binning_for(search_.libraries.features_of(candidate.library), search_.options, precursor_);
+  const msms::Binning binning = binning_of(candidate.library);
   const double bar = bar_ ? bar_->in_percent() : 0.0;
   if (scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning, bar)) {
     return false;
@@ -313,8 +317,7 @@ void Comparison::score_and_keep(Locator locator, const KeptSpectrum* kept) {
 HitValues Comparison::score(SpectrumRecord& spectrum, int library, const KeptSpectrum* kept) {
   if (!is_msms(search_))
     return scorer_.score_library_spectrum(spectrum, {.mzbin = reader_.mzbin()});
-  const msms::Binning binning =
-      binning_for(search_.libraries.features_of(library), search_.options, precursor_);
+  const msms::Binning binning = binning_of(library);
   const double bar = bar_ ? bar_->in_percent() : 0.0;
   if (kept) {
     const KeptRecord& record = *kept->record;
@@ -326,6 +329,11 @@ HitValues Comparison::score(SpectrumRecord& spectrum, int library, const KeptSpe
   std::optional<ScopedName> renamed;
   if (const auto peptide = peptide_to_annotate()) renamed.emplace(spectrum, *peptide);
   return scorer_.score_library_spectrum(spectrum, {reader_.mzbin(), binning, nullptr, bar});
+}
+
+msms::Binning Comparison::binning_of(int library) const {
+  if (library >= 0 && library < std::ssize(binnings_)) return binnings_[library];
+  return binning_for(search_.libraries.features_of(library), search_.options, precursor_);
 }
 
 std::optional<std::string> Comparison::peptide_to_annotate() {

@@ -57,12 +57,16 @@ class Comparison {
   /// A kept spectrum is scored from what the cache holds, and not read.
   void score_and_keep(Locator locator, const KeptSpectrum* kept = nullptr);
   HitValues score(SpectrumRecord& spectrum, int library, const KeptSpectrum* kept);
+  /// As binning_for() gives it, which depends on nothing that changes during the search.
+  msms::Binning binning_of(int library) const;
   std::optional<std::string> peptide_to_annotate();
   HitName msms_name();
 
   const Search& search_;
   std::uint32_t precursor_;
   std::optional<MzWindow> window_;
+  /// By library number, for the spectra compared one by one.
+  std::vector<msms::Binning> binnings_;
   Unscored unscored_;
   std::size_t structure_steps_;  ///< what finding all structures counts for in the progress
 

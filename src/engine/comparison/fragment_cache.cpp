@@ -95,40 +95,21 @@ void FragmentCache::begin_search() {
 }
 
 std::optional<KeptSpectrum> FragmentCache::recall(Locator locator) {
-  const Entry* found = find(locator);
-  if (found == nullptr) return std::nullopt;
-  const Entry& entry = *found;
-  KeptSpectrum kept{.fragments = fragments_of(entry)};
-  if (!entry.has_record) return kept;
-
-  KeptRecord& record = kept.record.emplace(KeptRecord{
-      .nominal_mzs = part(nominal_mzs_, entry.first_nominal, entry.nominal_count),
-      .nominal_abundances = part(nominal_abundances_, entry.first_nominal, entry.nominal_count),
-      .has_accurate_peaks = entry.has_accurate_peaks,
-      .mw = entry.mw,
-      .cas = entry.cas,
-      .library_number = entry.library_number,
-      .structure_number = entry.structure_number,
-      .name = std::string_view(names_).substr(entry.first_name, entry.name_size),
-      .shown_name =
-          std::string_view(names_).substr(entry.first_name + entry.name_size, entry.shown_size),
-      .has_named_mods = entry.has_named_mods});
-  if (entry.has_lines) {
-    msms::ParsedPeakLines& lines = record.lines.emplace(msms::ParsedPeakLines{
-        kept.fragments.mzs, part(lines_.intensities, entry.first_intensity, entry.mz_count),
-        entry.first_number == kCounted ? part(counting_, 0, entry.mz_count)
-                                       : part(lines_.numbers, entry.first_number, entry.mz_count)});
-    if (entry.has_order) {
-      lines.strongest_first = part(strongest_first_, entry.first_order, entry.order_count);
-    }
-  }
-  return kept;
+  const Entry* entry = find(locator);
+  if (entry == nullptr) return std::nullopt;
+  return KeptSpectrum{fragments_of(*entry), record_of(*entry)};
 }
 
 std::optional<KeptFragments> FragmentCache::recall_fragments(Locator locator) {
   const Entry* entry = find(locator);
   if (entry == nullptr) return std::nullopt;
   return fragments_of(*entry);
+}
+
+std::optional<KeptRecord> FragmentCache::recall_record(Locator locator) {
+  const Entry* entry = find(locator);
+  if (entry == nullptr) return std::nullopt;
+  return record_of(*entry);
 }
 
 /// A search mostly asks for the spectra in the order that the first search kept them in, and asks
@@ -175,6 +156,39 @@ void FragmentCache::spread(Shelf& shelf, std::size_t places) {
 KeptFragments FragmentCache::fragments_of(const Entry& entry) const {
   return {part(lines_.mzs, entry.first_mz, entry.mz_count), entry.precursor_mz, entry.stored_charge,
           entry.settled_charge, entry.polarity};
+}
+
+/// Every field is given, so that the record need not be cleared before it is written: a search
+/// asks for thousands.
+std::optional<KeptRecord> FragmentCache::record_of(const Entry& entry) const {
+  if (!entry.has_record) return std::nullopt;
+  return KeptRecord{
+      .nominal_mzs = part(nominal_mzs_, entry.first_nominal, entry.nominal_count),
+      .nominal_abundances = part(nominal_abundances_, entry.first_nominal, entry.nominal_count),
+      .lines = lines_of(entry),
+      .has_accurate_peaks = entry.has_accurate_peaks,
+      .mw = entry.mw,
+      .cas = entry.cas,
+      .library_number = entry.library_number,
+      .structure_number = entry.structure_number,
+      .name = std::string_view(names_).substr(entry.first_name, entry.name_size),
+      .shown_name =
+          std::string_view(names_).substr(entry.first_name + entry.name_size, entry.shown_size),
+      .has_named_mods = entry.has_named_mods};
+}
+
+std::optional<msms::ParsedPeakLines> FragmentCache::lines_of(const Entry& entry) const {
+  if (!entry.has_lines) return std::nullopt;
+  using Order = std::optional<std::span<const std::uint16_t>>;
+  return msms::ParsedPeakLines{
+      .mzs = part(lines_.mzs, entry.first_mz, entry.mz_count),
+      .intensities = part(lines_.intensities, entry.first_intensity, entry.mz_count),
+      .numbers = entry.first_number == kCounted
+                     ? part(counting_, 0, entry.mz_count)
+                     : part(lines_.numbers, entry.first_number, entry.mz_count),
+      .strongest_first = entry.has_order
+                             ? Order(part(strongest_first_, entry.first_order, entry.order_count))
+                             : std::nullopt};
 }
 
 void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpectrum& compared) {

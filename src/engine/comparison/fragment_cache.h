@@ -75,6 +75,9 @@ class FragmentCache {
   std::optional<KeptSpectrum> recall(Locator locator);
   /// Of the same, only what a search needs to pass over the spectrum, which is quicker to give.
   std::optional<KeptFragments> recall_fragments(Locator locator);
+  /// The rest of it, for a search that has its fragments already. Nothing also when the cache
+  /// holds only its fragments.
+  std::optional<KeptRecord> recall_record(Locator locator);
 
   /// For a spectrum that recall() has just missed, as read from its data record and then compared.
   /// One whose peak lines may not all have been read is not kept.
@@ -129,6 +132,8 @@ class FragmentCache {
   /// Whether the entry is the one kept for that spectrum of that library.
   static bool is_entry_of(const Entry& entry, Locator locator);
   KeptFragments fragments_of(const Entry& entry) const;
+  std::optional<KeptRecord> record_of(const Entry& entry) const;
+  std::optional<msms::ParsedPeakLines> lines_of(const Entry& entry) const;
   /// Where the shelf holds the locator's entry, or else the empty place where it would go. The
   /// shelf must have places.
   std::size_t place_of(const Shelf& shelf, Locator locator) const;

@@ -114,8 +114,8 @@ std::optional<std::span<const LibraryPeak>> LibraryPeaks::strongest_first() {
   if (!line_order_) return std::nullopt;
   strongest_first_.clear();
   for (const std::uint16_t line : *line_order_) {
-    if (const Index peak = peak_of_line_[line]; peak != kNone)
-      strongest_first_.push_back(peaks_[peak]);
+    if (const std::uint32_t peak = peak_of_line_[line]; peak != 0)
+      strongest_first_.push_back(peaks_[peak - 1]);
   }
   return strongest_first_;
 }
@@ -226,7 +226,7 @@ void LibraryPeaks::read_nominal_peaks(const Comparison& comparison, double first
 }
 
 void LibraryPeaks::note_peak_of_line(std::size_t line) {
-  if (line_order_) peak_of_line_[line] = static_cast<Index>(peaks_.size());
+  if (line_order_) peak_of_line_[line] = static_cast<std::uint32_t>(peaks_.size()) + 1;
 }
 
 /// The range has been settled from the nominal peaks; the first lines now refine it.
@@ -239,7 +239,7 @@ void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts
   std::optional<double> lowest;
   bool reached_range = false;
   bool left_range = false;
-  if (line_order_) peak_of_line_.assign(lines.mzs.size(), kNone);
+  if (line_order_) peak_of_line_.assign(lines.mzs.size(), 0);
   for (std::size_t i = 0; i < lines.mzs.size(); ++i) {
     const double mz = lines.mzs[i];
     const double intensity = lines.intensities[i];

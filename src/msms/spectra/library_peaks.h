@@ -88,8 +88,9 @@ class LibraryPeaks {
   std::vector<std::string_view> labels_;
   /// Of the lines that were read, when they came with it.
   std::optional<std::span<const std::uint16_t>> line_order_;
-  /// For each of those lines, its index in peaks_, or kNone.
-  std::vector<Index> peak_of_line_;
+  /// For each of those lines, its index in peaks_ plus one, or 0 where it gave no peak, so that
+  /// they are cleared as one block.
+  std::vector<std::uint32_t> peak_of_line_;
   std::vector<LibraryPeak> strongest_first_;
   /// Those of the record, when they were not given.
   PeakLineColumns own_lines_;
