@@ -18,6 +18,17 @@ constexpr double noise_membership(double relative) {
   return relative <= 0.003 ? (0.003 - relative) / 0.0015 : 0.0;
 }
 
+/// How far a peak of this fraction of the strongest one is major: 0 to 1.
+constexpr double major_membership(double relative) {
+  if (relative > 0.2) return 1.0;
+  return relative > 0.1 ? (relative - 0.1) / 0.1 : 0.0;
+}
+
+/// What the major and the middling class weigh in the matched fraction, for each peak that they
+/// hold; the noise class weighs 1.
+inline constexpr double kMajorWeight = 16.0;
+inline constexpr double kMiddleWeight = 8.0;
+
 struct AllAndMatched {
   double all = 0.0;
   double matched = 0.0;
