@@ -8,6 +8,7 @@
 #include <random>
 
 #include "msms/fixtures.h"
+#include "msms/scoring/combined_score.h"
 
 namespace radida::test {
 namespace {
@@ -212,6 +213,49 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
   }
   EXPECT_GT(scored, 600);
   EXPECT_GT(passed_over, 10) << scored;
+}
+
+/// The highest bar at which the matcher still matches the library spectrum in full: the least of
+/// the bounds of its score, found by halving.
+double bound_by_bars(msms::Matcher& matcher, SpectrumRecord& library) {
+  double low = 0.0;
+  double high = 101.0;
+  for (int step = 0; step < 60; ++step) {
+    const double bar = (low + high) / 2;
+    (matcher.match(library, nullptr, msms::Binning::Exact, nullptr, bar).matched() ? low : high) =
+        bar;
+  }
+  return low;
+}
+
+/// n pairs of equal peaks and k library peaks as strong that no query bin reaches: all are major,
+/// the library's matched fraction is n / (n + k), no pair is damped, and the bound of the cosine is
+/// sqrt((n / 0.75) / (n / 0.75 + k)). The bound of the score holds at least that fraction, and
+/// at most the one where each pair had the greatest strength that damping allows, 1.0746.
+TEST(Matcher, BoundsTheCoverageByTheLibrarysMatchedFraction) {
+  for (const auto& [n, k] : {std::pair{20, 1}, {10, 1}, {8, 4}, {6, 6}, {12, 3}}) {
+    SCOPED_TRACE(testing::Message() << n << ' ' << k);
+    Msms query{.precursor = 900.0};
+    Msms library{.precursor = 900.0};
+    for (int i = 0; i < n; ++i) {
+      query.peaks.push_back({100.0 + 10.0 * i, 500.0});
+      library.peaks.push_back({100.0 + 10.0 * i, 500.0});
+    }
+    for (int i = 0; i < k; ++i) library.peaks.push_back({705.0 + 10.0 * i, 500.0});
+    OwnedSpectrum query_record = query.record();
+    OwnedSpectrum library_record = library.record();
+    msms::Matcher matcher(*query_record, plain_options());
+    const double bound = bound_by_bars(matcher, *library_record);
+
+    const double pairs = n;
+    const double cosine = std::sqrt((pairs / 0.75) / (pairs / 0.75 + k));
+    const auto with_fraction = [&](double fraction) {
+      // The pairs and the precursors, which agree.
+      return 100.0 * msms::discounted(cosine, std::pow(fraction, 0.875), pairs + 1.0);
+    };
+    EXPECT_GE(bound, with_fraction(pairs / (pairs + k)) * (1.0 - 1e-7));
+    EXPECT_LE(bound, with_fraction(1.0746 * pairs / (k + 1.0746 * pairs)) * (1.0 + 1e-7));
+  }
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ constexpr std::size_t kEnoughPeaks = 6;
 /// strongest's over kLeastRebalance at most, and the strength is the fourth root of the fraction,
 /// here rounded up.
 constexpr double kGreatestStrength = 1.0746;
-/// A peak belongs to the major class only above this fraction of the strongest.
-constexpr double kLeastMajor = 0.1;
-/// And to the middling class only above this one, and to it alone from the next on.
-constexpr double kLeastMiddle = 0.0015;
-constexpr double kMostNoise = 0.003;
 /// A lone pair of base peaks is cut to the next peaks, which are 5 % weaker at most.
 constexpr double kLeastLonePairCut = 0.95;
 
