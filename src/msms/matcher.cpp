@@ -128,7 +128,9 @@ class Matcher::Search {
  private:
   bool falls_short(const Comparison& comparison, bool mixed, double bar) {
     if (!bounds_score_ || !(bar > 0.0)) return false;
-    return bound_for(mixed).of(comparison, library_.peaks()) < bar;
+    // The coverage costs more to bound, and is left out where the rest suffices.
+    ScoreBound& bound = bound_for(mixed);
+    return bound.of(comparison, library_.peaks()) < bar || bound.with_coverage() < bar;
   }
   /// Not on a mixed axis, where the lower end of a window may fall as its m/z rises past the seam.
   bool falls_short(const LibraryFragments& library, bool mixed, double bar) {

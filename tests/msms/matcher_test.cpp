@@ -1,11 +1,14 @@
 // What holds for every comparison, whatever the spectra and options.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <random>
 
 #include "msms/fixtures.h"
+#include "msms/scoring/combined_score.h"
 
 namespace radida::test {
 namespace {
@@ -135,6 +138,124 @@ TEST(Matcher, LeavesOutOnlyWhatASpectrumBelowTheBarCannotShow) {
   }
   EXPECT_GT(below, 50) << above;
   EXPECT_GT(above, 20) << below;
+}
+
+/// Spectra that the coverage keeps low: a few pairs, many strong library peaks that no query bin
+/// reaches, and queries with much noise; also with a second pass, whose shifts move the library's
+/// peaks onto others of the query. Whatever the bounds of a spectrum's score pass over lies below
+/// it, so at a bar of the score itself every spectrum is scored in full.
+TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
+  std::mt19937 random(5);
+  const auto pick = [&](std::initializer_list<double> values) {
+    return values.begin()[random() % values.size()];
+  };
+  const auto grid = [&](double from) {
+    std::vector<double> mzs;
+    for (double mz = from; mz < 400.0; mz += 10.0) mzs.push_back(mz);
+    std::ranges::shuffle(mzs, random);
+    return mzs;
+  };
+  int scored = 0;
+  int passed_over = 0;
+  for (int search = 0; search < 200; ++search) {
+    SearchOptions options = plain_options();
+    if (search % 3 == 1) options.msms.any_precursor = true;
+    if (search % 3 == 2) options = with_second_pass(options);
+    Msms query{.precursor = 420.0, .charge = static_cast<std::int8_t>(1 + search % 2)};
+    // The query's own peaks lie on a grid, its noise between them.
+    const std::vector<double> on_grid = grid(100.0);
+    // Some queries hold one peak or two, so that a pair or two decide the score.
+    const std::size_t peaks = search % 4 == 3 ? 1 + random() % 2 : 3 + random() % 20;
+    for (std::size_t i = 0; i < peaks && i < on_grid.size(); ++i) {
+      query.peaks.push_back({on_grid[i], pick({999, 500, 120, 40, 8, 2})});
+    }
+    for (auto noise = random() % 3 == 0 || peaks < 3 ? 0 : random() % 40; noise > 0; --noise) {
+      query.peaks.push_back({102.5 + static_cast<double>(random() % 290), pick({0.5, 1, 2, 3})});
+    }
+    std::ranges::sort(query.peaks, {}, &Peak::mz);
+    OwnedSpectrum query_record = query.record();
+    msms::Matcher matcher(*query_record, options);
+    for (int comparison = 0; comparison < 5; ++comparison) {
+      SCOPED_TRACE(testing::Message() << search << ' ' << comparison);
+      Msms library{.precursor = 420.0 + pick({0, 0, 10, 20, -30}),
+                   .charge = static_cast<std::int8_t>(pick({1, 2}))};
+      // A few of the query's m/z, or all its own peaks, which score near the bound; and up to
+      // many of the library's own, some of them strong.
+      const bool copies = comparison == 0;
+      if (copies) {
+        std::ranges::copy_if(query.peaks, std::back_inserter(library.peaks),
+                             [](const Peak& peak) { return peak.intensity > 4; });
+      }
+      for (auto pairs = copies ? 0 : 1 + random() % 6; pairs > 0; --pairs) {
+        library.peaks.push_back({on_grid[random() % peaks], pick({999, 700, 300, 50, 5})});
+      }
+      const std::vector<double> apart = grid(105.0);
+      for (auto left = random() % (copies ? 4 : 25); left > 0; --left) {
+        library.peaks.push_back(
+            {apart[left % apart.size()], pick({999, 999, 600, 250, 150, 90, 20, 1, 0.5})});
+      }
+      std::ranges::sort(library.peaks, {}, &Peak::mz);
+      const auto [end, _] = std::ranges::unique(library.peaks, {}, &Peak::mz);
+      library.peaks.erase(end, library.peaks.end());
+      OwnedSpectrum library_record = library.record();
+
+      const msms::MatchResult full = msms::Matcher(*query_record, options).match(*library_record);
+      const double score = full.primary.score;
+      if (!(score > 0.0)) continue;
+      const msms::MatchResult at_score =
+          matcher.match(*library_record, nullptr, msms::Binning::Exact, nullptr, score);
+      ASSERT_EQ(percentages_of(at_score), percentages_of(full)) << score;
+      ++scored;
+      const msms::MatchResult above =
+          matcher.match(*library_record, nullptr, msms::Binning::Exact, nullptr, score * 2.0);
+      passed_over += above.matched() ? 0 : 1;
+    }
+  }
+  EXPECT_GT(scored, 600);
+  EXPECT_GT(passed_over, 10) << scored;
+}
+
+/// The highest bar at which the matcher still matches the library spectrum in full: the least of
+/// the bounds of its score, found by halving.
+double bound_by_bars(msms::Matcher& matcher, SpectrumRecord& library) {
+  double low = 0.0;
+  double high = 101.0;
+  for (int step = 0; step < 60; ++step) {
+    const double bar = (low + high) / 2;
+    (matcher.match(library, nullptr, msms::Binning::Exact, nullptr, bar).matched() ? low : high) =
+        bar;
+  }
+  return low;
+}
+
+/// n pairs of equal peaks and k library peaks as strong that no query bin reaches: all are major,
+/// the library's matched fraction is n / (n + k), no pair is damped, and the bound of the cosine is
+/// sqrt((n / 0.75) / (n / 0.75 + k)). The bound of the score holds at least that fraction, and
+/// at most the one where each pair had the greatest strength that damping allows, 1.0746.
+TEST(Matcher, BoundsTheCoverageByTheLibrarysMatchedFraction) {
+  for (const auto& [n, k] : {std::pair{20, 1}, {10, 1}, {8, 4}, {6, 6}, {12, 3}}) {
+    SCOPED_TRACE(testing::Message() << n << ' ' << k);
+    Msms query{.precursor = 900.0};
+    Msms library{.precursor = 900.0};
+    for (int i = 0; i < n; ++i) {
+      query.peaks.push_back({100.0 + 10.0 * i, 500.0});
+      library.peaks.push_back({100.0 + 10.0 * i, 500.0});
+    }
+    for (int i = 0; i < k; ++i) library.peaks.push_back({705.0 + 10.0 * i, 500.0});
+    OwnedSpectrum query_record = query.record();
+    OwnedSpectrum library_record = library.record();
+    msms::Matcher matcher(*query_record, plain_options());
+    const double bound = bound_by_bars(matcher, *library_record);
+
+    const double pairs = n;
+    const double cosine = std::sqrt((pairs / 0.75) / (pairs / 0.75 + k));
+    const auto with_fraction = [&](double fraction) {
+      // The pairs and the precursors, which agree.
+      return 100.0 * msms::discounted(cosine, std::pow(fraction, 0.875), pairs + 1.0);
+    };
+    EXPECT_GE(bound, with_fraction(pairs / (pairs + k)) * (1.0 - 1e-7));
+    EXPECT_LE(bound, with_fraction(1.0746 * pairs / (k + 1.0746 * pairs)) * (1.0 + 1e-7));
+  }
 }
 
 }  // namespace

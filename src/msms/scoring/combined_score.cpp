@@ -54,7 +54,13 @@ std::optional<double> cosine_of_lone_pair(const TopPeaks& top, const Totals& tot
   return value > 0.0 && value <= 1.0 ? std::optional(value) : std::nullopt;
 }
 
-/// Scales the odds that the dot product gives; with few peaks, by the square of the coverage.
+double confidence(double peaks) {
+  if (peaks < 1.0) return 0.3;
+  return peaks < kEnoughPeaks ? std::log(peaks) * 0.355 + 0.364 : 1.0;
+}
+
+}  // namespace
+
 double discounted(double dot_product, double covered, double peaks) {
   if (dot_product >= 1.0) return 1.0;
   const double trust = std::clamp((peaks - 1.0) / (kEnoughPeaks - 1.0), 0.0, 1.0);
@@ -62,13 +68,6 @@ double discounted(double dot_product, double covered, double peaks) {
       ((1.0 - trust) * (covered * covered) + (1.0 + trust) * covered) * 0.5 * dot_product;
   return weight > 0.0 ? weight / (weight + 1.0 - dot_product) : 0.0;
 }
-
-double confidence(double peaks) {
-  if (peaks < 1.0) return 0.3;
-  return peaks < kEnoughPeaks ? std::log(peaks) * 0.355 + 0.364 : 1.0;
-}
-
-}  // namespace
 
 CombinedScore combine_score_probabilities(const Pass& pass, const Evidence& evidence) {
   IntensityClasses library(pass.top.library.weighted[0]);

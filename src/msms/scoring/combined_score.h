@@ -20,6 +20,10 @@ struct Evidence {
   bool precursors_agree = false;
 };
 
+/// Scales the odds that the dot product gives (a fraction) by the coverage, with few peaks by its
+/// square. It rises with each of the three, for a coverage within 0 to 1.
+double discounted(double dot_product, double covered, double peaks);
+
 CombinedScore combine_score_probabilities(const Pass& pass, const Evidence& evidence);
 
 }  // namespace radida::msms

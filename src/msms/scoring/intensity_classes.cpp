@@ -4,18 +4,6 @@
 #include <algorithm>
 
 namespace radida::msms {
-namespace {
-
-constexpr double kMajorWeight = 16.0;
-constexpr double kMiddleWeight = 8.0;
-
-double major_membership(double relative) {
-  if (relative > 0.2) return 1.0;
-  return relative > 0.1 ? (relative - 0.1) / 0.1 : 0.0;
-}
-
-}  // namespace
-
 void IntensityClasses::add(double weighted, bool is_matched) {
   if (weighted <= 0.0 || strongest_ <= 0.0) return;
   const double relative = weighted / strongest_;

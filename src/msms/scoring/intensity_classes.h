@@ -12,11 +12,32 @@ inline double fourth_root(double value) { return std::sqrt(std::sqrt(value)); }
 /// The part of the query's unmatched noise that is forgiven.
 inline constexpr double kNoiseWrittenOff = 0.75;
 
+/// The classes by a peak's fraction of the strongest one: wholly noise below kLeastMiddle and less
+/// and less so up to kMostNoise, major from above kLeastMajor and wholly from above kWhollyMajor,
+/// and middling for the rest. Each upper edge is twice the lower, so each fade is as wide as its
+/// lower edge, exactly.
+inline constexpr double kLeastMiddle = 0.0015;
+inline constexpr double kMostNoise = 2 * kLeastMiddle;
+inline constexpr double kLeastMajor = 0.1;
+inline constexpr double kWhollyMajor = 2 * kLeastMajor;
+static_assert(kMostNoise == 0.003 && kWhollyMajor == 0.2);
+
 /// How far a peak of this fraction of the strongest one is noise: 0 to 1.
 constexpr double noise_membership(double relative) {
-  if (relative < 0.0015) return 1.0;
-  return relative <= 0.003 ? (0.003 - relative) / 0.0015 : 0.0;
+  if (relative < kLeastMiddle) return 1.0;
+  return relative <= kMostNoise ? (kMostNoise - relative) / kLeastMiddle : 0.0;
 }
+
+/// How far a peak of this fraction of the strongest one is major: 0 to 1.
+constexpr double major_membership(double relative) {
+  if (relative > kWhollyMajor) return 1.0;
+  return relative > kLeastMajor ? (relative - kLeastMajor) / kLeastMajor : 0.0;
+}
+
+/// What the major and the middling class weigh in the matched fraction, for each peak that they
+/// hold; the noise class weighs 1.
+inline constexpr double kMajorWeight = 16.0;
+inline constexpr double kMiddleWeight = 8.0;
 
 struct AllAndMatched {
   double all = 0.0;

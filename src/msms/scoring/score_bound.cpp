@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 
+#include "msms/scoring/combined_score.h"
 #include "msms/scoring/intensity_classes.h"
 #include "msms/spectra/low_limit.h"
 #include "msms/spectra/precursor.h"
@@ -22,6 +23,10 @@ constexpr double kLeastRebalance = 0.75;
 constexpr std::size_t kLeastNoisyMatches = 4;
 /// The confidence of a score grows with the matched peaks up to so many.
 constexpr std::size_t kEnoughPeaks = 6;
+/// The most that a matched peak's strength may reach: damping raises its weighted intensity to the
+/// strongest's over kLeastRebalance at most, and the strength is the fourth root of the fraction,
+/// here rounded up.
+constexpr double kGreatestStrength = 1.0746;
 /// A lone pair of base peaks is cut to the next peaks, which are 5 % weaker at most.
 constexpr double kLeastLonePairCut = 0.95;
 
@@ -106,7 +111,10 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   const Settings& settings = comparison.settings;
   const Query& query = comparison.query;
   // Such a query's unmatched bins may be explained by the library's precursor window.
-  if (!query.precursor.is_known() && comparison.exclusion.exists()) return 100.0;
+  if (!query.precursor.is_known() && comparison.exclusion.exists()) {
+    last_ = {.bound = 100.0};
+    return 100.0;
+  }
 
   const double mass =
       settings.second_pass ? mass_difference(query.precursor, comparison.precursor) : 0.0;
@@ -117,27 +125,35 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   // Each peak adds its intensity to the matched side once for every shift at which it can pair:
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
+  unreached_.clear();
   std::array<Cursor, 3> cursors{};
   const MzCells::View cells = cells_for(comparison.binned, reach).view();
   const bool by_mz = looks_up_by_mz(comparison.binned, reach);
   for (const LibraryPeak& peak : peaks) {
     const auto reaches = [&](double mz, Cursor& cursor) {
-      return may_reach(cells, mz) &&
-                     reach_from(comparison.binned, comparison.first_bin, reach, by_mz, mz, cursor)
-                 ? 1
-                 : 0;
+      if (!may_reach(cells, mz) ||
+          !reach_from(comparison.binned, comparison.first_bin, reach, by_mz, mz, cursor)) {
+        return 0;
+      }
+      stretches_.back().intensity = peak.intensity;
+      return 1;
     };
-    int shifts = reaches(peak.mz, cursors[0]);
+    const int unshifted = reaches(peak.mz, cursors[0]);
+    int shifts = unshifted;
     if (settings.second_pass) {
       // The m/z as the second pass computes them, so that they fall into the same bins.
       const int charge = peak.annotation.charge;
       shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]);
       if (halves) shifts += reaches(peak.mz + mass / 2, cursors[2]);
     }
+    // The primary pass holds each peak in range, and in the merged pass a copy at most for each
+    // shift at which it pairs.
     if (shifts > 0) {
       library.reached += shifts * peak.intensity;
+      library.others += (peak.in_range ? 1 : 0) + (shifts - unshifted);
     } else if (counts_when_unmatched(peak, comparison)) {
       library.unreached += peak.intensity;
+      unreached_.push_back(peak.intensity);
     }
   }
   return finish(settings, comparison.first_bin, library);
@@ -185,6 +201,7 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
   const std::size_t pairs = stretches_.size();
   const QuerySide side = query_side(unmatched_from);
   const std::size_t matched_bins = std::min(side.bins, pairs);
+  last_ = {};
   if (matched_bins == 0) return 0.0;
 
   const double slack = kRelativeSlack * intensity_below_.back();
@@ -214,8 +231,114 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
   // Precursors that agree count as one more matched peak, but not without annotation in a second
   // pass, nor where any precursor is searched.
   const bool may_agree = !settings.second_pass && !settings.msms.any_precursor;
-  const double confidence = greatest_confidence(matched_bins + (may_agree ? 1 : 0));
-  return 100.0 * confidence * std::min(cosine, 1.0) * (1.0 + kRelativeSlack) + kScoreSlack;
+  const std::size_t peaks = matched_bins + (may_agree ? 1 : 0);
+  const double dot_product = std::min(cosine, 1.0);
+  last_ = {.peaks = peaks, .dot_product = dot_product, .library = library};
+  return score(last_, 1.0);
+}
+
+double ScoreBound::with_coverage() {
+  if (!last_.library) return last_.bound;
+  // The coverage is the query's matched fraction, which is at most 1, to the eighth, times the
+  // library's to the seven eighths.
+  const double covered = std::pow(std::min(library_matched_fraction(*last_.library), 1.0), 0.875);
+  return score(last_, covered);
+}
+
+double ScoreBound::score(Last& last, double covered) {
+  const double peaks = static_cast<double>(last.peaks);
+  last.bound = 100.0 * greatest_confidence(last.peaks) *
+                   discounted(last.dot_product, covered, peaks) * (1.0 + kRelativeSlack) +
+               kScoreSlack;
+  return last.bound;
+}
+
+double ScoreBound::library_matched_fraction(const LibrarySums& library) {
+  if (unreached_.empty()) return 1.0;
+  // The strongest weighted peak of the pass, which the classes measure the others by, is at least
+  // each unreached one and at most what one bin can take of the reached ones.
+  const double least_strongest = *std::ranges::max_element(unreached_);
+  const double most_strongest = std::max(least_strongest, most_in_one_bin());
+  const double others = static_cast<double>(library.others);
+  // Together the other peaks weigh no more than the reached intensity, and one whose damped
+  // weighted intensity is a fraction of the least strongest weighs no less than kLeastRebalance
+  // of that fraction before.
+  const auto at_most_above = [&](double fraction) {
+    return std::min(others, std::floor(library.reached * (1.0 + kRelativeSlack) /
+                                       (fraction * kLeastRebalance * least_strongest)));
+  };
+  const double major_others = at_most_above(kLeastMajor);
+
+  struct Class {
+    double weight;
+    double others;          ///< the most peaks that the others may add to it
+    double peaks = 0.0;     ///< the unreached peaks' memberships, the least for any strongest
+    double strength = 0.0;  ///< and those times their strengths
+  };
+  std::array<Class, 3> classes{
+      {{kMajorWeight, major_others}, {kMiddleWeight, at_most_above(kLeastMiddle)}, {1.0, others}}};
+  // The weights of the mean: the unreached peaks weigh the most for the least strongest, and the
+  // others the most as major and else as middling.
+  double weight = kMajorWeight * major_others + kMiddleWeight * (others - major_others);
+  // As the classes take a peak, with a share of the strongest.
+  struct Place {
+    std::array<double, 3> memberships;
+    double strength;
+  };
+  const auto place = [](double relative) {
+    const double major = major_membership(relative);
+    const double noise = noise_membership(relative);
+    return Place{{major, 1.0 - major - noise, noise}, fourth_root(relative)};
+  };
+  const bool is_known = most_strongest <= least_strongest;
+  // Most peaks are middling at either end, and the least strength is at the most strongest.
+  const double least_middling = kMostNoise * most_strongest;
+  const double most_middling = kLeastMajor * least_strongest;
+  for (const double intensity : unreached_) {
+    if (intensity >= least_middling && intensity <= most_middling) {
+      classes[1].peaks += 1.0;
+      classes[1].strength += fourth_root(intensity / most_strongest);
+      weight += kMiddleWeight;
+      continue;
+    }
+    // Each membership and each membership times the strength rises and then falls, if at all,
+    // as the share grows, so that its least lies at one end of the shares.
+    const Place low = place(intensity / most_strongest);
+    const Place high = is_known ? low : place(intensity / least_strongest);
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+      classes[i].peaks += std::min(low.memberships[i], high.memberships[i]);
+      classes[i].strength +=
+          std::min(low.memberships[i] * low.strength, high.memberships[i] * high.strength);
+      weight += classes[i].weight * high.memberships[i];
+    }
+  }
+  // Each class loses the unreached share of its strength, which the other peaks, all matched at
+  // the greatest strength, shrink the least when as many join it as can.
+  double lost = 0.0;
+  for (const Class& each : classes) {
+    if (each.strength <= 0.0) continue;
+    lost += each.weight * each.strength * (each.peaks + each.others) /
+            (each.strength + kGreatestStrength * each.others);
+  }
+  return weight > 0.0 ? 1.0 - lost / weight * (1.0 - kRelativeSlack) + kRelativeSlack : 1.0;
+}
+
+double ScoreBound::most_in_one_bin() {
+  edges_.clear();
+  for (const Stretch& stretch : stretches_) {
+    edges_.emplace_back(stretch.low, stretch.intensity);
+    edges_.emplace_back(stretch.high, -stretch.intensity);
+  }
+  // At one place the peaks that leave go before those that join, as the stretches end before
+  // their high bin.
+  std::ranges::sort(edges_);
+  double most = 0.0;
+  double sum = 0.0;
+  for (const auto& [bin, change] : edges_) {
+    sum += change;
+    most = std::max(most, sum);
+  }
+  return most + kRelativeSlack * std::max(most, 0.0);
 }
 
 const MzCells& ScoreBound::cells_for(const BinnedSpectrum& bins, BinNumber reach) const {

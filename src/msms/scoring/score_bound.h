@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "msms/comparison.h"
@@ -31,6 +32,10 @@ class ScoreBound {
   /// library spectrum's peaks as read, for the comparison set up by reading them) would give.
   /// Only for searches that can_bound_score() accepts.
   double of(const Comparison& comparison, std::span<const LibraryPeak> peaks);
+  /// The bound of the last of(), and only of(), lowered by what the library's peaks that cannot
+  /// pair take from the coverage. It costs more, so it is asked only where of() does not already
+  /// fall short.
+  double with_coverage();
 
   /// The same, with no more known of the library spectrum than the m/z of all its peaks, before
   /// any are left out, its precursor and its charge; for a spectrum that has no mzbin record and
@@ -43,6 +48,7 @@ class ScoreBound {
   struct Stretch {
     std::size_t low;
     std::size_t high;
+    double intensity = 0.0;  ///< of the peak that reaches them
   };
   struct QuerySide {
     std::size_t bins = 0;  ///< that some peak can pair with
@@ -54,6 +60,9 @@ class ScoreBound {
   struct LibrarySums {
     double reached = 0.0;  ///< each peak's intensity times the shifts at which it can pair
     double unreached = 0.0;
+    /// The peaks that the primary pass may hold besides the unreached ones that its unmatched
+    /// sum takes, whose intensities are in unreached_.
+    std::size_t others = 0;
   };
 
   /// Where the search for the last m/z of one shift ended. The peaks of a spectrum mostly ascend,
@@ -81,8 +90,21 @@ class ScoreBound {
   const MzCells& cells_for(const BinnedSpectrum& bins, BinNumber reach) const;
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
+  /// What finish() found, for with_coverage().
+  struct Last {
+    double bound = 0.0;
+    std::size_t peaks = 0;  ///< that the confidence may count
+    double dot_product = 0.0;
+    std::optional<LibrarySums> library;
+  };
   double finish(const Settings& settings, std::size_t unmatched_from,
                 std::optional<LibrarySums> library);
+  /// The bound from `last` and a bound of the coverage, kept in `last`.
+  static double score(Last& last, double covered);
+  /// No less than the library's matched fraction, from its unreached peaks.
+  double library_matched_fraction(const LibrarySums& library);
+  /// The most intensity that the peaks of the stretches can bring to one bin.
+  double most_in_one_bin();
 
   /// Before each bin: the sum of the intensities of those below it, and of the part of each that
   /// the noise correction cannot write off.
@@ -98,6 +120,10 @@ class ScoreBound {
   std::vector<double> intensity_below_;
   std::vector<double> above_noise_below_;
   std::vector<Stretch> stretches_;
+  std::vector<double> unreached_;
+  Last last_;
+  /// Where the peaks' intensities join the bins and where they leave them.
+  std::vector<std::pair<std::size_t, double>> edges_;
 };
 
 }  // namespace radida::msms
