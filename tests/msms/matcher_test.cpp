@@ -300,6 +300,12 @@ TEST(Matcher, BoundsTheCoverageWithEachClasssGreatestStrength) {
                         c.weight * strength * (c.k + pairs) / (strength + c.greatest * pairs);
     EXPECT_GE(bound, with_fraction(16.0 * pairs / weight) * (1.0 - 1e-7));
     EXPECT_LE(bound, with_fraction(1.0 - lost / weight) * (1.0 + 1e-7));
+    // With the exact greatest strengths the loss is larger still, so a cap below them, which would
+    // make the bound fall short of some score, shows here.
+    const double exact = std::pow(c.relative > 0.01 ? 0.2 : 0.003, 0.25);
+    const double lost_exact = 16.0 * (1.0 + pairs) / (1.0 + std::pow(4.0 / 3.0, 0.25) * pairs) +
+                              c.weight * strength * (c.k + pairs) / (strength + exact * pairs);
+    EXPECT_GE(bound, with_fraction(1.0 - lost_exact / weight) * (1.0 - 1e-7));
   }
 }
 
