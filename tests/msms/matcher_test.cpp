@@ -258,5 +258,56 @@ TEST(Matcher, BoundsTheCoverageByTheLibrarysMatchedFraction) {
   }
 }
 
+/// n pairs of equal peaks, and beyond the query's reach one library peak as strong and k weak ones,
+/// all middling or all noise. The strong one is the strongest of any pass, so the weak ones keep
+/// their class; no pair is matched in theirs, but the bound must let each pair join it, at the
+/// greatest strength that the class allows (the fourth root of its upper edge, rounded up), and
+/// join the major class as well at 1.0746.
+TEST(Matcher, BoundsTheCoverageWithEachClasssGreatestStrength) {
+  struct Case {
+    int n;
+    int k;
+    double relative;  ///< of the weak peaks
+    double weight;    ///< of their class
+    double greatest;  ///< strength in it
+  };
+  for (const Case& c : {Case{10, 6, 0.05, 8.0, 0.6688}, Case{6, 12, 0.05, 8.0, 0.6688},
+                        Case{10, 20, 0.001, 1.0, 0.2341}, Case{8, 30, 0.001, 1.0, 0.2341}}) {
+    SCOPED_TRACE(testing::Message() << c.n << ' ' << c.k << ' ' << c.relative);
+    Msms query{.precursor = 900.0};
+    Msms library{.precursor = 900.0};
+    for (int i = 0; i < c.n; ++i) {
+      query.peaks.push_back({100.0 + 10.0 * i, 500.0});
+      library.peaks.push_back({100.0 + 10.0 * i, 500.0});
+    }
+    library.peaks.push_back({705.0, 500.0});
+    for (int i = 0; i < c.k; ++i) library.peaks.push_back({715.0 + 2.0 * i, 500.0 * c.relative});
+    OwnedSpectrum query_record = query.record();
+    OwnedSpectrum library_record = library.record();
+    msms::Matcher matcher(*query_record, plain_options());
+    const double bound = bound_by_bars(matcher, *library_record);
+
+    const double pairs = c.n;
+    const double cosine = std::sqrt((pairs / 0.75) / (pairs / 0.75 + 1.0 + c.k * c.relative));
+    const auto with_fraction = [&](double fraction) {
+      // The pairs and the precursors, which agree.
+      return 100.0 * msms::discounted(cosine, std::pow(fraction, 0.875), pairs + 1.0);
+    };
+    // Only the major class holds matched peaks.
+    const double weight = 16.0 * (pairs + 1.0) + c.weight * c.k;
+    const double strength = c.k * std::pow(c.relative, 0.25);
+    const double lost = 16.0 * (1.0 + pairs) / (1.0 + 1.0746 * pairs) +
+                        c.weight * strength * (c.k + pairs) / (strength + c.greatest * pairs);
+    EXPECT_GE(bound, with_fraction(16.0 * pairs / weight) * (1.0 - 1e-7));
+    EXPECT_LE(bound, with_fraction(1.0 - lost / weight) * (1.0 + 1e-7));
+    // With the exact greatest strengths the loss is larger still, so a cap below them, which would
+    // make the bound fall short of some score, shows here.
+    const double exact = std::pow(c.relative > 0.01 ? 0.2 : 0.003, 0.25);
+    const double lost_exact = 16.0 * (1.0 + pairs) / (1.0 + std::pow(4.0 / 3.0, 0.25) * pairs) +
+                              c.weight * strength * (c.k + pairs) / (strength + exact * pairs);
+    EXPECT_GE(bound, with_fraction(1.0 - lost_exact / weight) * (1.0 - 1e-7));
+  }
+}
+
 }  // namespace
 }  // namespace radida::test

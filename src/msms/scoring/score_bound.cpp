@@ -23,10 +23,22 @@ constexpr double kLeastRebalance = 0.75;
 constexpr std::size_t kLeastNoisyMatches = 4;
 /// The confidence of a score grows with the matched peaks up to so many.
 constexpr std::size_t kEnoughPeaks = 6;
-/// The most that a matched peak's strength may reach: damping raises its weighted intensity to the
-/// strongest's over kLeastRebalance at most, and the strength is the fourth root of the fraction,
-/// here rounded up.
-constexpr double kGreatestStrength = 1.0746;
+/// The most that a matched peak's strength may reach in each class, rounded up: damping raises its
+/// weighted intensity to the strongest's over kLeastRebalance at most, and the strength is the
+/// fourth root of the fraction. A class measures the peak by that same damped fraction, so no
+/// middling peak is stronger than the fourth root of kWhollyMajor, and no noise one than that of
+/// kMostNoise, however it was damped.
+constexpr double kGreatestMajorStrength = 1.0746;
+constexpr double kGreatestMiddleStrength = 0.6688;
+constexpr double kGreatestNoiseStrength = 0.2341;
+/// What the coverage bound gathers of one intensity class.
+struct ClassBound {
+  double weight;
+  double greatest_strength;  ///< of a peak that the class holds in part
+  double others;             ///< the most peaks that the others may add to it
+  double peaks = 0.0;        ///< the unreached peaks' memberships, the least for any strongest
+  double strength = 0.0;     ///< and those times their strengths
+};
 /// A lone pair of base peaks is cut to the next peaks, which are 5 % weaker at most.
 constexpr double kLeastLonePairCut = 0.95;
 
@@ -269,14 +281,10 @@ double ScoreBound::library_matched_fraction(const LibrarySums& library) {
   };
   const double major_others = at_most_above(kLeastMajor);
 
-  struct Class {
-    double weight;
-    double others;          ///< the most peaks that the others may add to it
-    double peaks = 0.0;     ///< the unreached peaks' memberships, the least for any strongest
-    double strength = 0.0;  ///< and those times their strengths
-  };
-  std::array<Class, 3> classes{
-      {{kMajorWeight, major_others}, {kMiddleWeight, at_most_above(kLeastMiddle)}, {1.0, others}}};
+  std::array<ClassBound, 3> classes{
+      {{kMajorWeight, kGreatestMajorStrength, major_others},
+       {kMiddleWeight, kGreatestMiddleStrength, at_most_above(kLeastMiddle)},
+       {1.0, kGreatestNoiseStrength, others}}};
   // The weights of the mean: the unreached peaks weigh the most for the least strongest, and the
   // others the most as major and else as middling.
   double weight = kMajorWeight * major_others + kMiddleWeight * (others - major_others);
@@ -313,12 +321,13 @@ double ScoreBound::library_matched_fraction(const LibrarySums& library) {
     }
   }
   // Each class loses the unreached share of its strength, which the other peaks, all matched at
-  // the greatest strength, shrink the least when as many join it as can.
+  // the class's greatest strength, shrink the least when as many join it as can. (No unreached
+  // peak is stronger in a class than that, so the share falls as more join.)
   double lost = 0.0;
-  for (const Class& each : classes) {
+  for (const ClassBound& each : classes) {
     if (each.strength <= 0.0) continue;
     lost += each.weight * each.strength * (each.peaks + each.others) /
-            (each.strength + kGreatestStrength * each.others);
+            (each.strength + each.greatest_strength * each.others);
   }
   return weight > 0.0 ? 1.0 - lost / weight * (1.0 - kRelativeSlack) + kRelativeSlack : 1.0;
 }
