@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "msms/scoring/combined_score.h"
 #include "msms/scoring/intensity_classes.h"
@@ -86,6 +87,60 @@ bool counts_when_unmatched(const LibraryPeak& peak, const Comparison& comparison
 /// first bin also holds the m/z below 0 where its reach takes in 0. (No pass pairs such an m/z, for
 /// the query's windows begin above 0, but the bound is the same as where it searched every m/z.)
 bool may_reach(const MzCells::View& cells, double mz) { return mz < 0.0 || cells.may_hold(mz); }
+
+using ClassBounds = std::array<ClassBound, 3>;  ///< major, middling and noise
+
+/// Adds the unreached peaks' least memberships, and those times their strengths, to the classes,
+/// and their greatest weights to `weight`, for a strongest peak anywhere from `least_strongest` to
+/// `most_strongest`.
+void add_unreached(std::span<const double> unreached, double least_strongest, double most_strongest,
+                   ClassBounds& classes, double& weight) {
+  // As the classes take a peak, with a share of the strongest.
+  struct Place {
+    std::array<double, 3> memberships;
+    double strength;
+  };
+  const auto place = [](double relative) {
+    const double major = major_membership(relative);
+    const double noise = noise_membership(relative);
+    return Place{{major, 1.0 - major - noise, noise}, fourth_root(relative)};
+  };
+  const bool is_known = most_strongest <= least_strongest;
+  // Most peaks are middling at either end, and the least strength is at the most strongest.
+  const double least_middling = kMostNoise * most_strongest;
+  const double most_middling = kLeastMajor * least_strongest;
+  for (const double intensity : unreached) {
+    if (intensity >= least_middling && intensity <= most_middling) {
+      classes[1].peaks += 1.0;
+      classes[1].strength += fourth_root(intensity / most_strongest);
+      weight += kMiddleWeight;
+      continue;
+    }
+    // Each membership and each membership times the strength rises and then falls, if at all,
+    // as the share grows, so that its least lies at one end of the shares.
+    const Place low = place(intensity / most_strongest);
+    const Place high = is_known ? low : place(intensity / least_strongest);
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+      classes[i].peaks += std::min(low.memberships[i], high.memberships[i]);
+      classes[i].strength +=
+          std::min(low.memberships[i] * low.strength, high.memberships[i] * high.strength);
+      weight += classes[i].weight * high.memberships[i];
+    }
+  }
+}
+
+/// Each class loses the unreached share of its strength, which the other peaks, all matched at
+/// the class's greatest strength, shrink the least when as many join it as can. (No unreached
+/// peak is stronger in a class than that, so the share falls as more join.)
+double least_loss(const ClassBounds& classes) {
+  double lost = 0.0;
+  for (const ClassBound& each : classes) {
+    if (each.strength <= 0.0) continue;
+    lost += each.weight * each.strength * (each.peaks + each.others) /
+            (each.strength + each.greatest_strength * each.others);
+  }
+  return lost;
+}
 
 }  // namespace
 
@@ -281,54 +336,14 @@ double ScoreBound::library_matched_fraction(const LibrarySums& library) {
   };
   const double major_others = at_most_above(kLeastMajor);
 
-  std::array<ClassBound, 3> classes{
-      {{kMajorWeight, kGreatestMajorStrength, major_others},
-       {kMiddleWeight, kGreatestMiddleStrength, at_most_above(kLeastMiddle)},
-       {1.0, kGreatestNoiseStrength, others}}};
+  ClassBounds classes{{{kMajorWeight, kGreatestMajorStrength, major_others},
+                       {kMiddleWeight, kGreatestMiddleStrength, at_most_above(kLeastMiddle)},
+                       {1.0, kGreatestNoiseStrength, others}}};
   // The weights of the mean: the unreached peaks weigh the most for the least strongest, and the
   // others the most as major and else as middling.
   double weight = kMajorWeight * major_others + kMiddleWeight * (others - major_others);
-  // As the classes take a peak, with a share of the strongest.
-  struct Place {
-    std::array<double, 3> memberships;
-    double strength;
-  };
-  const auto place = [](double relative) {
-    const double major = major_membership(relative);
-    const double noise = noise_membership(relative);
-    return Place{{major, 1.0 - major - noise, noise}, fourth_root(relative)};
-  };
-  const bool is_known = most_strongest <= least_strongest;
-  // Most peaks are middling at either end, and the least strength is at the most strongest.
-  const double least_middling = kMostNoise * most_strongest;
-  const double most_middling = kLeastMajor * least_strongest;
-  for (const double intensity : unreached_) {
-    if (intensity >= least_middling && intensity <= most_middling) {
-      classes[1].peaks += 1.0;
-      classes[1].strength += fourth_root(intensity / most_strongest);
-      weight += kMiddleWeight;
-      continue;
-    }
-    // Each membership and each membership times the strength rises and then falls, if at all,
-    // as the share grows, so that its least lies at one end of the shares.
-    const Place low = place(intensity / most_strongest);
-    const Place high = is_known ? low : place(intensity / least_strongest);
-    for (std::size_t i = 0; i < classes.size(); ++i) {
-      classes[i].peaks += std::min(low.memberships[i], high.memberships[i]);
-      classes[i].strength +=
-          std::min(low.memberships[i] * low.strength, high.memberships[i] * high.strength);
-      weight += classes[i].weight * high.memberships[i];
-    }
-  }
-  // Each class loses the unreached share of its strength, which the other peaks, all matched at
-  // the class's greatest strength, shrink the least when as many join it as can. (No unreached
-  // peak is stronger in a class than that, so the share falls as more join.)
-  double lost = 0.0;
-  for (const ClassBound& each : classes) {
-    if (each.strength <= 0.0) continue;
-    lost += each.weight * each.strength * (each.peaks + each.others) /
-            (each.strength + each.greatest_strength * each.others);
-  }
+  add_unreached(unreached_, least_strongest, most_strongest, classes, weight);
+  const double lost = least_loss(classes);
   return weight > 0.0 ? 1.0 - lost / weight * (1.0 - kRelativeSlack) + kRelativeSlack : 1.0;
 }
 
