@@ -132,7 +132,11 @@ Status RecordFile::read(std::uint32_t position, Bytes& record, std::size_t max_l
   record.clear();
   std::array<std::byte, kLongFirstReadSize> buffer;
   const bool bounded = max_length <= buffer.size() - kHeaderSize;
-  const auto first = std::span(buffer).first(bounded ? buffer.size() : kFirstReadSize);
+  // A read that comes back short is tried again, to tell the end of the file from a pause; a writer
+  // knows where the file ends, and asks for no more than is there.
+  const std::uint64_t there = size_ && position < *size_ ? *size_ - position : SIZE_MAX;
+  const auto first = std::span(buffer).first(
+      std::min<std::uint64_t>(bounded ? buffer.size() : kFirstReadSize, there));
   const std::optional<std::size_t> count = file_.read_at(position, first);
   const Result<Header> header = Header::of_record(first, count);
   if (!header) return header.error();
@@ -148,7 +152,8 @@ Status RecordFile::read(std::uint32_t position, Bytes& record, std::size_t max_l
   }
   // The length is checked before it sizes anything.
   const std::uint64_t start = std::uint64_t{position} + kHeaderSize;
-  if (start + header->length > file_.size().value_or(0)) return Status::ShortRecord;
+  const std::uint64_t size = size_ ? *size_ : file_.size().value_or(0);
+  if (start + header->length > size) return Status::ShortRecord;
   record.resize(header->length);
   if (file_.read_exactly(start, record)) return Status::Ok;
   record.clear();
