@@ -134,9 +134,11 @@ Status RecordFile::read(std::uint32_t position, Bytes& record, std::size_t max_l
   const bool bounded = max_length <= buffer.size() - kHeaderSize;
   // A read that comes back short is tried again, to tell the end of the file from a pause; a writer
   // knows where the file ends, and asks for no more than is there.
-  const std::uint64_t there = size_ && position < *size_ ? *size_ - position : SIZE_MAX;
-  const auto first = std::span(buffer).first(
-      std::min<std::uint64_t>(bounded ? buffer.size() : kFirstReadSize, there));
+  std::size_t wanted = bounded ? buffer.size() : kFirstReadSize;
+  if (size_ && position < *size_) {
+    wanted = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, *size_ - position));
+  }
+  const auto first = std::span(buffer).first(wanted);
   const std::optional<std::size_t> count = file_.read_at(position, first);
   const Result<Header> header = Header::of_record(first, count);
   if (!header) return header.error();
@@ -178,7 +180,7 @@ std::optional<std::uint32_t> RecordFile::add(ByteView record) {
   stored.zeros(capacity - length);
 
   if (const std::optional<std::uint32_t> position = take_free_space(capacity)) {
-    return file_.write_at(*position, stored.view()) ? position : std::nullopt;
+    return write_within(*position, stored.view()) ? position : std::nullopt;
   }
   return append(stored.view());
 }
@@ -187,7 +189,14 @@ bool RecordFile::write(std::uint32_t position, ByteView record) {
   Result<Header> header = header_at(position);
   if (!header || record.size() > header->capacity) return false;
   header->length = static_cast<std::uint32_t>(record.size());
-  return file_.write_at(position, header->followed_by(record).view());
+  return write_within(position, header->followed_by(record).view());
+}
+
+/// A record's space lies within the file, unless the file is damaged: then the write makes it
+/// longer, and only the file knows by how much.
+bool RecordFile::write_within(std::uint64_t position, ByteView stored) {
+  if (size_ && position + stored.size() > *size_) size_.reset();
+  return file_.write_at(position, stored);
 }
 
 bool RecordFile::overwrite(std::uint32_t position, ByteView record) {

@@ -89,6 +89,8 @@ class RecordFile {
   bool set_first_free(std::uint32_t capacity, std::uint32_t position);
   std::optional<std::uint32_t> take_free_space(std::uint32_t capacity);
   std::optional<std::uint32_t> append(ByteView stored);
+  /// Writes a record with its header into the space that it was given.
+  bool write_within(std::uint64_t position, ByteView stored);
   bool free_space(std::uint32_t position, std::uint32_t capacity);
   bool free_spaces(std::span<const Released> released);
   bool write_first_free(std::size_t first_list, std::size_t end_list);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <vector>
@@ -114,6 +115,29 @@ TEST(RecordFile, ReportsEachKindOfDamage) {
   record.resize(2);
   EXPECT_EQ(*file->read_start(1, record), 2U);
   EXPECT_EQ(RecordFile::open(folder / "none").error(), Error::Absent);
+}
+
+// A damaged file may end inside a record's space. Writing the record makes the file longer than
+// its writer knew, and the writer must then neither read the record as cut off nor append over it.
+TEST(RecordFile, AWriterFollowsAFileThatARecordsSpaceMadeLonger) {
+  const test::TempFolder folder;
+  const std::string path = folder / "data.dbu";
+  std::uint32_t cut = 0;
+  {
+    RecordFile file = *RecordFile::create(path, Space::Abandoned);
+    cut = file.add(bytes_of("0123456789")).value();
+  }
+  std::filesystem::resize_file(path, std::filesystem::file_size(path) - 5);
+
+  RecordFile writer = *RecordFile::open(path, Access::Write);
+  ASSERT_TRUE(writer.write(cut, bytes_of("abcdefghij")));
+  const std::uint32_t next = writer.add(bytes_of("after")).value();
+  Bytes record;
+  for (const auto& [position, content] : {std::pair{cut, "abcdefghij"}, std::pair{next, "after"}}) {
+    SCOPED_TRACE(content);
+    ASSERT_EQ(writer.read(position, record), Status::Ok);
+    EXPECT_EQ(text_of(record), content);
+  }
 }
 
 }  // namespace

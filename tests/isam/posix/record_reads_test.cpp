@@ -79,6 +79,14 @@ TEST(RecordReads, AWriterReadsTheLastRecordOfItsFileInOneCall) {
   const Read read = read_counted(reader, appended, kIdList);
   EXPECT_EQ(read.record, std::string(30, 'c'));
   EXPECT_EQ(read.calls, 2);
+
+  // A long record comes in two reads, the second of its rest.
+  const std::string long_record(4096, 'd');  // fills its space, up to the end of the file
+  const std::uint32_t last = writer.add(bytes_of(long_record)).value();
+  const Read whole = read_counted(writer, last, kAnyLength);
+  EXPECT_EQ(whole.status, Status::Ok);
+  EXPECT_EQ(whole.record, long_record);
+  EXPECT_EQ(whole.calls, 2);
   watched = 0;
 }
 
