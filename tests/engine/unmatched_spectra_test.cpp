@@ -279,7 +279,12 @@ TEST(UnmatchedSpectra, SpectraScoredAheadCountOnceAndAreKeptInTheirTurn) {
   std::vector<test::StoredSpectrum> library;
   for (const RandomSpectrum& spectrum : spectra) {
     library.push_back(spectrum.stored(static_cast<std::uint32_t>(library.size() + 1)));
+    library.back().cas = 1000 + static_cast<std::int32_t>(library.size());
   }
+  // The probabilities tell compounds apart by their CAS numbers. The first spectrum, which the walk
+  // reads before it comes to the query's copy, is of the compound of the two later copies, so that
+  // the copy takes its own number from its own record, or the probabilities change.
+  library[0].cas = library[9].cas = library[10].cas = 50;
   const test::TempFolder folder;
   const test::Host host(
       std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -202,7 +203,8 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
     screened.comparable = true;
     screened.bound = scorer_.fragment_bound({kept->mzs, kept->precursor_mz, kept->settled_charge},
                                             binning_of(candidate.library));
-    if (screened.bound) picks.push_back({*screened.bound, place});
+    // A bound that is not a number orders nothing; its spectrum is walked as it comes.
+    if (screened.bound && !std::isnan(*screened.bound)) picks.push_back({*screened.bound, place});
   }
   const auto higher = [](const Pick& a, const Pick& b) {
     return a.bound > b.bound || (a.bound == b.bound && a.place < b.place);
