@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 
@@ -123,6 +124,16 @@ class Matcher::Search {
     const double shifts[] = {0.0, mass, mass / 2};
     return reach->any_reaches(library.mzs, std::span(shifts, halves ? 3 : 2)) &&
            !falls_short(library, mixed, bar);
+  }
+
+  std::optional<double> fragment_bound(const LibraryFragments& library, Binning binning) {
+    if (!may_match(library, binning, 0.0)) return std::nullopt;
+    const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
+    // Where falls_short() never holds.
+    if (settings_.hybrid || settings_.scheme != Scheme::None || !bounds_score_ || mixed) {
+      return std::numeric_limits<double>::infinity();
+    }
+    return bound_for(mixed).of_fragments(settings_, query_, library);
   }
 
  private:
@@ -291,6 +302,10 @@ bool Matcher::may_match(const LibraryFragments& library, Binning binning, double
 MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Binning binning,
                            MatchedPeakList* shifted_peaks, double bar) {
   return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks, bar);
+}
+
+std::optional<double> Matcher::fragment_bound(const LibraryFragments& library, Binning binning) {
+  return search_->fragment_bound(library, binning);
 }
 
 bool Matcher::reads_only_peaks() const { return search_->reads_only_peaks(); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "msms/match_result.h"
 #include "msms/matching/fragment_reach.h"
@@ -63,6 +64,13 @@ class Matcher {
   /// screened: for them it is always true.
   bool may_match(const LibraryFragments& library, Binning binning = Binning::Exact,
                  double bar = 0.0);
+
+  /// Nothing where may_match() with no bar is false; else a value in percent such that may_match()
+  /// with a bar above 0 is false exactly where the value is below the bar: infinity where the
+  /// spectrum is not bounded so. A caller may so screen a spectrum once and judge it against any
+  /// bar later.
+  std::optional<double> fragment_bound(const LibraryFragments& library,
+                                       Binning binning = Binning::Exact);
 
  private:
   class Search;

@@ -250,6 +250,66 @@ TEST(UnmatchedSpectra, PassingOverThemChangesNothingThatAHostSees) {
   EXPECT_GT(passed_over, 0) << "some lists must fill, or nothing is passed over";
 }
 
+/// A search whose walk and spectra are all kept scores first the spectra that rate highest before
+/// they are read, so that the bar stands high from the start. Here those are the query's copy and
+/// spectra that hold every query peak weakly, beside a strong peak of their own; two copies of a
+/// spectrum that holds half of them at full strength come later, and tie. Had the copy of the
+/// query counted twice toward the bar, they would fall below it. (ACancelTakesEffectWhereItWould
+/// shows that each is counted as compared in its turn.)
+TEST(UnmatchedSpectra, SpectraScoredAheadCountOnceAndAreKeptInTheirTurn) {
+  const RandomSpectrum query{.precursor = 400.0,
+                             .peaks = {{100.05, 1000.0},
+                                       {150.1, 800.0},
+                                       {200.15, 600.0},
+                                       {250.2, 500.0},
+                                       {300.25, 400.0},
+                                       {350.3, 300.0}}};
+  std::vector<RandomSpectrum> spectra;
+  for (int i = 0; i < 8; ++i) {
+    RandomSpectrum weak{.precursor = 400.0};
+    for (const auto& [mz, intensity] : query.peaks) weak.peaks.emplace_back(mz, 5.0);
+    weak.peaks.emplace_back(380.0 + i, 1000.0);
+    spectra.push_back(weak);
+  }
+  // Second, as the cache keeps only the fragments of the first spectrum that it takes.
+  spectra.insert(spectra.begin() + 1, query);
+  const RandomSpectrum half{.precursor = 400.0,
+                            .peaks = {query.peaks[0], query.peaks[1], query.peaks[2]}};
+  spectra.insert(spectra.end(), {half, half});
+  std::vector<test::StoredSpectrum> library;
+  for (const RandomSpectrum& spectrum : spectra) {
+    library.push_back(spectrum.stored(static_cast<std::uint32_t>(library.size() + 1)));
+    library.back().cas = 1000 + static_cast<std::int32_t>(library.size());
+  }
+  // The probabilities tell compounds apart by their CAS numbers. The first spectrum, which the walk
+  // reads before it comes to the query's copy, is of the compound of the two later copies, so that
+  // the copy takes its own number from its own record, or the probabilities change.
+  library[0].cas = library[9].cas = library[10].cas = 50;
+  const test::TempFolder folder;
+  const test::Host host(
+      std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});
+
+  for (const Mode& mode : kModes) {
+    for (const std::uint32_t max_hits : {2U, 3U}) {
+      SearchCall call(host, 'E', test::make_spectrum(query.query()));
+      call.request.max_hits = max_hits;
+      search_in(mode, call);
+      call.request.options.min_mz = mode.min_mz;
+      SCOPED_TRACE(fmt::format("{}, {} hits", mode.name, max_hits));
+
+      ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+      host.libraries().settings().bounds_msms_scores = false;
+      const Outcome every_spectrum_scored = search(call);
+      host.libraries().settings().bounds_msms_scores = true;
+      ASSERT_EQ(every_spectrum_scored.ids.size(), max_hits);
+      EXPECT_EQ(every_spectrum_scored.ids[0], 2U);
+      EXPECT_EQ(every_spectrum_scored.ids[1], 10U) << "the first copy of half the query";
+      search(call);
+      EXPECT_EQ(search(call), every_spectrum_scored);
+    }
+  }
+}
+
 /// Once kept, a spectrum is compared without reading its record, so even peak texts that are lost
 /// change nothing. The first search after the files are closed reads them again.
 TEST(UnmatchedSpectra, KeptSpectraAreComparedWithoutTheirPeakTexts) {
@@ -447,6 +507,8 @@ TEST(UnmatchedSpectra, EachEditShowsInTheNextSearch) {
   }
 }
 
+/// Also where the warm searches score spectra ahead of their walk: those are counted as compared
+/// only in their turn.
 TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {
   Spectra spectra(17);
   const RandomSpectrum query = spectra.query();

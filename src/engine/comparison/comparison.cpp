@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -104,6 +105,12 @@ std::size_t hit_limit(const Search& search) {
   return annotated && search.list.candidate_order ? kLongHitList : kShortHitList;
 }
 
+/// For each place in the list, how many spectra a search scores ahead of its walk. Of the spectra
+/// that the cheap bound rates highest, fewer leave the bar lower for longer, and more are matched
+/// in full where the walk would have passed over them; on a library of 20,000 spectra and a list
+/// of 100, from 200 to 500 did about as well.
+constexpr std::size_t kScoredAheadPerPlace = 3;
+
 }  // namespace
 
 SearchOutcome compare_candidate_list(const Search& search, std::span<Locator> candidates) {
@@ -179,10 +186,64 @@ void Comparison::expect(std::span<const Locator> candidates) {
   if (uses_cache_) search_.cache.prefetch(candidates);
 }
 
+void Comparison::score_ahead(std::span<const Locator> candidates) {
+  if (fragments_ == nullptr || !scorer_.reads_only_peaks() || room_ == 0) return;
+  // Those that the cheap bound rates highest: the walk would match most of them in full anyway.
+  struct Pick {
+    double bound;
+    std::size_t place;
+  };
+  std::vector<Pick> picks;
+  screened_.reserve(candidates.size());
+  for (std::size_t place = 0; place < candidates.size(); ++place) {
+    const Locator candidate = candidates[place];
+    const std::optional<KeptFragments> kept = recall_kept(candidate);
+    Screened& screened = screened_.emplace_back(Screened{kept.has_value(), false, std::nullopt});
+    if (!kept || !is_comparable(*kept)) continue;
+    screened.comparable = true;
+    screened.bound = scorer_.fragment_bound({kept->mzs, kept->precursor_mz, kept->settled_charge},
+                                            binning_of(candidate.library));
+    // A bound that is not a number orders nothing; its spectrum is walked as it comes.
+    if (screened.bound && !std::isnan(*screened.bound)) picks.push_back({*screened.bound, place});
+  }
+  const auto higher = [](const Pick& a, const Pick& b) {
+    return a.bound > b.bound || (a.bound == b.bound && a.place < b.place);
+  };
+  const std::size_t count = std::min(picks.size(), kScoredAheadPerPlace * room_);
+  std::ranges::partial_sort(picks, picks.begin() + static_cast<std::ptrdiff_t>(count), higher);
+  picks.resize(count);
+
+  // The best first, so that the bar rises soonest and spares the matching of the rest.
+  for (const Pick& pick : picks) {
+    const Locator candidate = candidates[pick.place];
+    const KeptSpectrum kept{*fragments_->recall_fragments(candidate),
+                            fragments_->recall_record(candidate)};
+    if (!kept.record) continue;
+    restore_kept_record(kept, candidate, reader_.spectrum());
+    ahead_.push_back({pick.place, rate(candidate, &kept)});
+  }
+  std::ranges::sort(ahead_, {}, &ScoredAhead::place);
+}
+
 bool Comparison::compare(Locator candidate) {
+  const std::size_t place = place_++;
+  if (next_ahead_ < ahead_.size() && ahead_[next_ahead_].place == place) {
+    // Scored and offered to the bar already: only kept here.
+    const KeptSpectrum kept{*fragments_->recall_fragments(candidate),
+                            fragments_->recall_record(candidate)};
+    restore_kept_record(kept, candidate, reader_.spectrum());
+    keep(candidate, ahead_[next_ahead_++].rated, kept.fragments.stored_charge, &kept);
+    return !tracker_.step();
+  }
   const bool in_candidate_order = search_.list.candidate_order;
-  const std::optional<KeptFragments> fragments = recall_kept(candidate);
-  if (fragments && passes_over(candidate, *fragments)) return !tracker_.step();
+  std::optional<KeptFragments> fragments;
+  if (place < screened_.size() && screened_[place].kept) {
+    if (passes_over(screened_[place])) return !tracker_.step();
+    fragments = fragments_->recall_fragments(candidate);
+  } else {
+    fragments = recall_kept(candidate);
+    if (fragments && passes_over(candidate, *fragments)) return !tracker_.step();
+  }
   // Only searches that may pass over spectra keep them, and none of those lists candidates in
   // their order. Passing over has found that the spectrum is comparable.
   if (fragments && scorer_.reads_only_peaks()) {
@@ -243,6 +304,12 @@ bool Comparison::is_comparable(const SpectrumRecord& spectrum) const {
          (!window_ || window_->contains(spectrum.precursor_mz));
 }
 
+bool Comparison::is_comparable(const KeptFragments& kept) const {
+  return charges_agree(search_.options.charge_match, search_.query, kept.stored_charge,
+                       kept.polarity) &&
+         (!window_ || window_->contains(kept.precursor_mz));
+}
+
 /// Nothing unless the search may pass over spectra and has kept this one.
 std::optional<KeptFragments> Comparison::recall_kept(Locator candidate) {
   if (fragments_ == nullptr || names_mzbin_record(candidate)) return std::nullopt;
@@ -253,17 +320,23 @@ std::optional<KeptFragments> Comparison::recall_kept(Locator candidate) {
 /// have scored more to fill the list, or less than the list's last place. The latter two are
 /// counted as compared, as they would have been.
 bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
-  // As is_comparable() would find from the record.
-  const bool comparable = charges_agree(search_.options.charge_match, search_.query,
-                                        kept.stored_charge, kept.polarity) &&
-                          (!window_ || window_->contains(kept.precursor_mz));
-  if (!comparable) return true;
+  if (!is_comparable(kept)) return true;
   if (scored_above_zero_ < room_) return false;
   const msms::Binning binning = binning_of(candidate.library);
   const double bar = bar_ ? bar_->in_percent() : 0.0;
   if (scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning, bar)) {
     return false;
   }
+  ++outcome_.compared;
+  return true;
+}
+
+bool Comparison::passes_over(const Screened& screened) {
+  if (!screened.comparable) return true;
+  if (scored_above_zero_ < room_) return false;
+  const double bar = bar_ ? bar_->in_percent() : 0.0;
+  // As Scorer::may_match() would find with that bar.
+  if (screened.bound && !(bar > 0.0 && *screened.bound < bar)) return false;
   ++outcome_.compared;
   return true;
 }
@@ -277,21 +350,36 @@ void Comparison::remember_compared(std::int8_t stored_charge) {
 }
 
 void Comparison::score_and_keep(Locator locator, const KeptSpectrum* kept) {
+  // Before the MS/MS engine settles it.
+  const std::int8_t stored_charge =
+      kept ? kept->fragments.stored_charge : reader_.spectrum().charge;
+  keep(locator, rate(locator, kept), stored_charge, kept);
+}
+
+Comparison::Rated Comparison::rate(Locator locator, const KeptSpectrum* kept) {
+  SpectrumRecord& spectrum = reader_.spectrum();
+  Rated rated{score(spectrum, locator.library, kept), false};
+  Scores& scores = rated.values.scores;
+  rated.scored = scores.match > 0 || scores.ranking_reverse > 0 || scores.partial > 0;
+  if (search_.options.subset_penalty &&
+      !is_user_library(search_.libraries.kind_of(locator.library)))
+    apply_subset_penalty(scores, spectrum.subset_mask);
+  if (scores.match > 0 || scores.ranking_reverse > 0) ++scored_above_zero_;
+  // What fell short of the bar was not scored, and could not have been listed.
+  if (bar_ && (rated.scored || !(bar_->in_percent() > 0.0))) bar_->offer(scores.match);
+  return rated;
+}
+
+void Comparison::keep(Locator locator, const Rated& rated, std::int8_t stored_charge,
+                      const KeptSpectrum* kept) {
   SpectrumRecord& spectrum = reader_.spectrum();
   const bool from_main = !is_user_library(search_.libraries.kind_of(locator.library));
-  const std::int8_t stored_charge = kept ? kept->fragments.stored_charge : spectrum.charge;
-  HitValues values = score(spectrum, locator.library, kept);
+  const HitValues& values = rated.values;
+  const bool scored = rated.scored;
   ++outcome_.compared;
-  const Scores& scores = values.scores;
-  const bool scored = scores.match > 0 || scores.ranking_reverse > 0 || scores.partial > 0;
-  if (search_.options.subset_penalty && from_main)
-    apply_subset_penalty(values.scores, spectrum.subset_mask);
-  if (scores.match > 0 || scores.ranking_reverse > 0) ++scored_above_zero_;
-  if (bar_) {
-    // What fell short of the bar was not scored, and could not have been listed.
-    if (!scored && bar_->in_percent() > 0.0) return;
-    bar_->offer(scores.match);
-  }
+  // A spectrum scored ahead may meet a higher bar here than when it was scored; that it scored
+  // nothing under either shows that enough others scored to fill the list.
+  if (bar_ && !scored && bar_->in_percent() > 0.0) return;
 
   Hit* hit = store_.admit(locator, values);
   if (hit == nullptr) return;

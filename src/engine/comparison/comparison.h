@@ -40,6 +40,13 @@ class Comparison {
   /// A hint that these candidates are to come.
   void expect(std::span<const Locator> candidates);
 
+  /// Where `candidates` are all that compare() will be given, in that order, and none can fail to
+  /// come, scores first the few that the FragmentCache holds and that look likeliest to be listed,
+  /// so that the bar stands high from the first candidate on. Each is kept at its own place in the
+  /// walk, so nothing that a host sees changes (see docs/msms-matching.md). To be called before the
+  /// first compare(), and only then.
+  void score_ahead(std::span<const Locator> candidates);
+
   /// False when no further candidate is wanted.
   bool compare(Locator candidate);
 
@@ -49,13 +56,41 @@ class Comparison {
   ProgressTracker& tracker() { return tracker_; }
 
  private:
+  /// A spectrum's values, and whether it scored anything before a subset penalty.
+  struct Rated {
+    HitValues values;
+    bool scored;
+  };
+  /// What score_ahead() found of a candidate, so that the walk need not find it again.
+  struct Screened {
+    bool kept;  ///< by the FragmentCache; else the rest is unknown
+    bool comparable;
+    /// As Scorer::fragment_bound() gives it.
+    std::optional<double> bound;
+  };
+  /// A spectrum scored ahead of the walk, to be kept when the walk comes to it.
+  struct ScoredAhead {
+    std::size_t place;  ///< among the candidates
+    Rated rated;
+  };
+
   Status read(Locator& candidate);
   bool is_comparable(const SpectrumRecord& spectrum) const;
+  /// As is_comparable() would find from the record.
+  bool is_comparable(const KeptFragments& kept) const;
   std::optional<KeptFragments> recall_kept(Locator candidate);
   bool passes_over(Locator candidate, const KeptFragments& kept);
+  /// The same, of a kept spectrum that score_ahead() has screened.
+  bool passes_over(const Screened& screened);
   void remember_compared(std::int8_t stored_charge);
   /// A kept spectrum is scored from what the cache holds, and not read.
   void score_and_keep(Locator locator, const KeptSpectrum* kept = nullptr);
+  /// Scores the spectrum that the reader holds and tells the bar and the count of spectra that
+  /// scored: once for each spectrum, whenever it is scored.
+  Rated rate(Locator locator, const KeptSpectrum* kept);
+  /// Counts the spectrum as compared and admits it to the store: at its place in the walk.
+  void keep(Locator locator, const Rated& rated, std::int8_t stored_charge,
+            const KeptSpectrum* kept);
   HitValues score(SpectrumRecord& spectrum, int library, const KeptSpectrum* kept);
   /// As binning_for() gives it, which depends on nothing that changes during the search.
   msms::Binning binning_of(int library) const;
@@ -82,6 +117,12 @@ class Comparison {
   std::size_t scored_above_zero_ = 0;
   /// Unset unless spectra that cannot be listed may be passed over.
   std::optional<EntryBar> bar_;
+  /// By place, where score_ahead() has looked at the candidates.
+  std::vector<Screened> screened_;
+  /// By place; those before `next_ahead_` have been kept.
+  std::vector<ScoredAhead> ahead_;
+  std::size_t next_ahead_ = 0;
+  std::size_t place_ = 0;  ///< of the candidate that compare() is given next
   ProgressTracker tracker_;
   SearchOutcome outcome_;
 };

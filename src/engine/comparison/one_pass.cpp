@@ -33,6 +33,23 @@ class Candidates {
 
   std::uint64_t count() const { return count_; }
 
+  /// All that next() will hand out, in its order, where the cache holds every walk; else nothing.
+  std::optional<std::vector<Locator>> all_kept() const {
+    if (!std::ranges::all_of(parts_, [](const Part& part) { return part.kept.has_value(); })) {
+      return std::nullopt;
+    }
+    std::vector<Locator> all;
+    all.reserve(count_);
+    for (const Part& part : parts_) {
+      Locator found = part.kept->place;
+      for (const std::uint32_t position : *part.kept->positions) {
+        found.position = position;
+        all.push_back(found);
+      }
+    }
+    return all;
+  }
+
   std::optional<Locator> next() {
     for (; current_ < parts_.size(); ++current_, taken_ = 0, search_.reset(), found_.clear()) {
       const Part& part = parts_[current_];
@@ -115,6 +132,11 @@ SearchOutcome one_pass_search(const Search& search, chem::StructureStores& store
   if (!candidate) return {candidates.status()};
 
   Comparison comparison(search, *std::move(constraints), kLongHitList, candidates.count());
+  // A walk that no part of can fail hands out every candidate, so that scoring some ahead of it
+  // changes nothing that the search returns.
+  if (const std::optional<std::vector<Locator>> all = candidates.all_kept()) {
+    comparison.score_ahead(*all);
+  }
   while (candidate && comparison.compare(*candidate)) candidate = candidates.next();
   SearchOutcome outcome = comparison.finish();
 

@@ -54,6 +54,14 @@ class Scorer {
     return matcher_ && matcher_->may_match(library, binning, bar);
   }
 
+  /// As Matcher::fragment_bound(): nothing where may_match() is false with no bar, else the value
+  /// that a bar above 0 must exceed to make it false.
+  std::optional<double> fragment_bound(const msms::LibraryFragments& library,
+                                       msms::Binning binning) {
+    if (!matcher_) return std::nullopt;
+    return matcher_->fragment_bound(library, binning);
+  }
+
  private:
   HitValues compare_peaks(const SpectrumRecord& library, int used_peaks);
   HitValues compare_hybrid(SpectrumRecord& library, const MsmsExtras& extras);
