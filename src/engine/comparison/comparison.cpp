@@ -188,6 +188,9 @@ void Comparison::expect(std::span<const Locator> candidates) {
 
 void Comparison::score_ahead(std::span<const Locator> candidates) {
   if (fragments_ == nullptr || !scorer_.reads_only_peaks() || room_ == 0) return;
+  // Without a second pass far fewer spectra are matched in full, and the sweep costs more than the
+  // early bar spares them.
+  if (!search_.options.msms.second_pass()) return;
   // Those that the cheap bound rates highest: the walk would match most of them in full anyway.
   struct Pick {
     double bound;
