@@ -154,6 +154,8 @@ struct Outcome {
   std::vector<std::int32_t> scores;
   std::vector<std::int32_t> reverse_scores;
   std::vector<std::int32_t> probabilities;
+  std::vector<std::uint16_t> marks;
+  std::vector<std::uint32_t> structures;  ///< their numbers
   std::vector<std::vector<float>> columns;
 
   bool operator==(const Outcome&) const = default;
@@ -171,6 +173,10 @@ Outcome search(SearchCall& call, int cancel_percent = INT_MAX) {
   outcome.scores = call.filled(call.scores);
   outcome.reverse_scores = call.filled(call.reverse_scores);
   outcome.probabilities = call.filled(call.probabilities);
+  outcome.marks = call.filled(call.marks);
+  for (const auto& structure : call.filled(call.structures)) {
+    outcome.structures.push_back(structure.number);
+  }
   for (const std::string& name : call.column_names()) outcome.columns.push_back(call.column(name));
   return outcome;
 }
@@ -280,10 +286,13 @@ TEST(UnmatchedSpectra, SpectraScoredAheadCountOnceAndAreKeptInTheirTurn) {
   for (const RandomSpectrum& spectrum : spectra) {
     library.push_back(spectrum.stored(static_cast<std::uint32_t>(library.size() + 1)));
     library.back().cas = 1000 + static_cast<std::int32_t>(library.size());
+    library.back().structure_number = 10 * static_cast<std::int32_t>(library.size());
   }
-  // The probabilities tell compounds apart by their CAS numbers. The first spectrum, which the walk
-  // reads before it comes to the query's copy, is of the compound of the two later copies, so that
-  // the copy takes its own number from its own record, or the probabilities change.
+  // A hit takes its structure's number and its CAS number from its own record, which the walk must
+  // restore when it comes to a spectrum scored ahead: each structure has a number of its own, and
+  // the probabilities, where a search gives them, tell compounds apart by their CAS numbers. The
+  // first spectrum, which the walk reads before it comes to the query's copy, is of the compound of
+  // the two later copies.
   library[0].cas = library[9].cas = library[10].cas = 50;
   const test::TempFolder folder;
   const test::Host host(
