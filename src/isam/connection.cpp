@@ -334,12 +334,19 @@ int Connection::run(Query query, std::initializer_list<Parameter> parameters) {
   running_ = statement.get();
 
   int slot = 0;
+  auto bound_key = bound_keys_.begin();
   for (const Parameter& parameter : parameters) {
     const auto* key = std::get_if<ByteView>(&parameter);
-    const int code = key == nullptr
-                         ? sqlite3_bind_int64(running_, ++slot, std::get<std::int64_t>(parameter))
-                         : sqlite3_bind_blob(running_, ++slot, key->data(),
-                                             static_cast<int>(key->size()), SQLITE_TRANSIENT);
+    if (key == nullptr) {
+      const int code = sqlite3_bind_int64(running_, ++slot, std::get<std::int64_t>(parameter));
+      if (code != SQLITE_OK) return code;
+      continue;
+    }
+    if (bound_key == bound_keys_.end()) return SQLITE_RANGE;
+    *bound_key = Key(*key, key->size());
+    const int code = sqlite3_bind_blob(running_, ++slot, bound_key->data(),
+                                       static_cast<int>(bound_key->size()), SQLITE_STATIC);
+    ++bound_key;
     if (code != SQLITE_OK) return code;
   }
   return sqlite3_step(running_);

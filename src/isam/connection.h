@@ -115,6 +115,9 @@ class Connection {
   Entry current_entry(int step_code);
 
   Database database_;
+  /// The keys that the running statement was given, which SQLite reads from here instead of
+  /// copying them at each run. Only one statement runs at a time, and it is given them anew.
+  std::array<Key, 2> bound_keys_;
   std::array<std::unique_ptr<sqlite3_stmt, Release>, kQueryCount> statements_;
   sqlite3_stmt* running_ = nullptr;
   std::optional<Scan> scan_;

@@ -2,6 +2,7 @@
 #include "isam/index.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -117,9 +118,16 @@ Entry Index::moved_to(const Entry& entry) {
 }
 
 Key Index::stored_key(ByteView key, std::uint32_t position) const {
-  // In a unique index the suffix falls beyond the key length and is cut off.
-  const Key value(key, format().value_length());
-  return {ByteWriter().append(value).big_u32(position).view(), key_length()};
+  // Built in place, for every change of a key makes one. In a unique index the suffix falls beyond
+  // the key length and is cut off.
+  const std::size_t value_length = format().value_length();
+  std::array<std::byte, kMaxKeyLength + kSuffixLength> bytes{};
+  std::ranges::copy(key.first(std::min(key.size(), value_length)), bytes.begin());
+  for (std::size_t index = 0; index < kSuffixLength; ++index) {
+    bytes[value_length + index] =
+        static_cast<std::byte>(position >> (8 * (kSuffixLength - 1 - index)));
+  }
+  return {ByteView(bytes).first(value_length + kSuffixLength), key_length()};
 }
 
 }  // namespace radida::isam
