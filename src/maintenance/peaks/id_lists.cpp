@@ -12,12 +12,14 @@ NominalKey list_key(PeakFeature list, std::uint32_t id) {
   return {.value = list.value, .bucket = list.bucket, .segment = id_segment_of(id)};
 }
 
-/// The number of IDs in the slots, and in an index that keeps precursors, their range.
-NominalKey summarised(NominalKey key, const NominalLayout& layout, ByteView slots) {
+/// The number of IDs in the slots, and in an index that keeps precursors, their range. The first
+/// `leading_ids` slots are known to hold IDs, which spares counting them again.
+NominalKey summarised(NominalKey key, const NominalLayout& layout, ByteView slots,
+                      std::size_t leading_ids = 0) {
   const std::size_t slot_count = layout.slot_count(slots);
   if (!layout.precursors) {
-    std::size_t used = 0;
-    for (std::size_t index = 0; index < slot_count; ++index) {
+    std::size_t used = std::min(leading_ids, slot_count);
+    for (std::size_t index = used; index < slot_count; ++index) {
       used += layout.slot_at(slots, index).id_offset != 0 ? 1 : 0;
     }
     key.count = static_cast<std::uint16_t>(used);
@@ -138,7 +140,8 @@ Status IdLists::store_in_place(NominalKey list, Chunk chunk) {
   if (!chunk.stored || transaction_.remove_key(*chunk.stored) != isam::Error::None) {
     return Status::PeakKeyNotRemoved;
   }
-  const NominalKey key = summarised(list, layout_, chunk.slots);
+  // The search for a free slot passed over IDs alone.
+  const NominalKey key = summarised(list, layout_, chunk.slots, chunk.free_slot);
   transaction_.rewrite_record(data_, chunk.stored->position, std::move(chunk.stored_bytes),
                               std::move(chunk.slots));
   return add_key(key, chunk.stored->position);
@@ -151,7 +154,7 @@ Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
     }
     transaction_.release_record(data_, chunk.stored->position);
   }
-  list = summarised(list, layout_, chunk.slots);
+  list = summarised(list, layout_, chunk.slots, chunk.free_slot);
   if (list.count == 0) return Status::Ok;
 
   const auto position = transaction_.add_record(data_, chunk.slots);

@@ -32,8 +32,8 @@ class IdLists {
   struct Chunk {
     std::optional<IndexEntry> stored;  ///< nothing for a new chunk
     Bytes stored_bytes;
-    Bytes slots;  ///< whole slots, as they are to be written
-    std::size_t free_slot = 0;
+    Bytes slots;                ///< whole slots, as they are to be written
+    std::size_t free_slot = 0;  ///< and all slots before it hold IDs
   };
 
   Result<std::vector<IndexEntry>> chunks_of(const NominalKey& list);

@@ -1,9 +1,30 @@
 // The keys and ID lists of the nominal peak indexes. See docs/formats/peak-indexes.md.
 #include "storage/library/nominal_id_list.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace radida {
+namespace {
+
+// An add looks for a free slot through the last chunk of each of its lists, of up to a thousand
+// slots, so slots of an ID offset alone are looked at four to a word.
+constexpr std::size_t kSlotsPerWord = 4;
+constexpr std::uint64_t kLowBits = 0x7FFF'7FFF'7FFF'7FFF;
+constexpr std::uint64_t kEachLane = 0x0001'0001'0001'0001;
+
+/// The top bit of each 16-bit lane of the word that is 0. No lane carries into another.
+constexpr std::uint64_t zero_lanes(std::uint64_t word) {
+  return ~(((word & kLowBits) + kLowBits) | word | kLowBits);
+}
+
+std::uint64_t word_at(ByteView chunk, std::size_t slot) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, chunk.data() + slot * sizeof(std::uint16_t), sizeof word);
+  return word;
+}
+
+}  // namespace
 
 Bytes NominalLayout::encode_key(const NominalKey& key) const {
   ByteWriter writer;
@@ -30,7 +51,15 @@ std::optional<NominalKey> NominalLayout::decode_key(ByteView key) const {
 std::size_t NominalLayout::find_slot(ByteView chunk, std::uint16_t id_offset,
                                      std::size_t from) const {
   const std::size_t count = slot_count(chunk);
-  for (std::size_t index = from; index < count; ++index) {
+  std::size_t index = from;
+  if (!precursors) {
+    // Passes over the words without it; the lanes of one that has it are looked at one by one.
+    const std::uint64_t wanted = std::uint64_t{id_offset} * kEachLane;
+    while (index + kSlotsPerWord <= count && zero_lanes(word_at(chunk, index) ^ wanted) == 0) {
+      index += kSlotsPerWord;
+    }
+  }
+  for (; index < count; ++index) {
     if (slot_at(chunk, index).id_offset == id_offset) return index;
   }
   return count;

@@ -1,6 +1,8 @@
 // The layouts of the peak indexes, against bytes made by hand.
 #include <gmock/gmock.h>
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "storage/library/accurate_id_list.h"
@@ -46,6 +48,36 @@ TEST(NominalIdList, SlotsAreFoundAndFilledInTheStoredBytes) {
   EXPECT_EQ(text_of(ids), "\x04\x03\xEE\xEE"sv);
   EXPECT_EQ(peaks.find_slot(ids, 0), 2U);
   EXPECT_EQ(text_of(peaks.encode_chunk(std::vector<IdSlot>{{5, 9}, {0, 9}})), "\x05\0\0\0"sv);
+}
+
+TEST(NominalIdList, AnIdIsFoundWhereverItStandsAmongNearMisses) {
+  // Neighbours that differ from the ID by a bit at the edge of either byte, and IDs whose bytes
+  // are all 0 or all 1 but for one bit, are where a look at several slots at once could go wrong.
+  const NominalLayout peaks;
+  for (const std::uint16_t id :
+       std::array<std::uint16_t, 6>{0x0000, 0x0001, 0x0100, 0x7FFF, 0x8000, 0xFFFF}) {
+    const std::array<std::uint16_t, 3> misses = {static_cast<std::uint16_t>(id ^ 0x8000),
+                                                 static_cast<std::uint16_t>(id ^ 0x0001),
+                                                 static_cast<std::uint16_t>(id ^ 0x0100)};
+    for (std::size_t count = 1; count <= 11; ++count) {
+      for (std::size_t at = 0; at < count; ++at) {
+        Bytes chunk(count * 2 + 1);  // and the start of another slot, which does not count
+        for (std::size_t slot = 0; slot < count; ++slot) {
+          const std::uint16_t stored = slot == at ? id : misses[slot % misses.size()];
+          peaks.set_slot(chunk, slot, {stored});
+        }
+        for (const std::size_t from : {0U, 1U, 3U, 5U}) {
+          EXPECT_EQ(peaks.find_slot(chunk, id, from), from <= at ? at : count)
+              << "ID " << id << " in slot " << at << " of " << count << ", from " << from;
+        }
+        // Only the first of two is found.
+        if (at + 1 < count) {
+          peaks.set_slot(chunk, count - 1, {id});
+          EXPECT_EQ(peaks.find_slot(chunk, id), at);
+        }
+      }
+    }
+  }
 }
 
 TEST(AccurateIdList, LossesShareValuesAndPrecisionWords) {
