@@ -46,9 +46,9 @@ constexpr std::size_t kMostCells = std::size_t{1} << 16;
 /// the rounding of each is a known fraction of the largest.
 constexpr double kLargestFiled = 0x1p60;
 
-/// The rounding of a key, of a query's part of the shift and of the sums that compare them, all
-/// of values no larger than `magnitude`, is far less than this: some twelve roundings, each of at
-/// most 2^-53 of a value no more than four times as large.
+/// The rounding of a key, of a query's part of the shift and of the sums that compare them, from
+/// values whose terms add up to no more than `magnitude`, is far less than this: some fifteen
+/// roundings, each of at most 2^-53 of a value no more than twice as large.
 double rounding_margin(double magnitude) { return std::ldexp(magnitude, -40); }
 
 /// The largest that any term of a precursor's part of the shift, or a sum of them, can be.
