@@ -665,6 +665,8 @@ TEST(UnmatchedSpectra, SpectraThatTheIndexRulesOutCouldNotBeListed) {
   for (std::uint32_t id = 1; id <= kLibrarySize; ++id) {
     RandomSpectrum spectrum = spectra.library_spectrum(elsewhere);
     spectrum.doubly_charged = false;
+    // A line that no comparison uses leaves the cache room for the index within twice the peaks.
+    spectrum.unused_lines = {std::string(200, 'x')};
     if (id == 1) spectrum.precursor = 400.0;
     std::erase_if(spectrum.peaks,
                   [&](const auto& peak) { return peak.first > spectrum.precursor; });

@@ -227,19 +227,18 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
     drop_record(entry);
   }
 
-  const std::size_t twice_texts = 2 * (stored_bytes_ + compared.stored_bytes);
-  const auto fits = [&](std::size_t counting) {
-    const std::size_t spectra = spectra_bytes() + added * sizeof(std::uint32_t) + sizeof(Entry) +
-                                (counting - counting_.size()) * sizeof counting_.front();
-    return spectra <= twice_texts && spectra + index_bytes() <= settings_bound();
+  const std::size_t bound = bound_for(stored_bytes_ + compared.stored_bytes);
+  const auto held_with = [&](std::size_t counting) {
+    return held_bytes() + added * sizeof(std::uint32_t) + sizeof(Entry) +
+           (counting - counting_.size()) * sizeof counting_.front();
   };
   // Small spectra take more than twice their peaks whole; their fragments let searches pass
   // over them still.
-  if (!fits(counted) && entry.has_record) {
+  if (held_with(counted) > bound && entry.has_record) {
     drop_record(entry);
     counted = counting_.size();
   }
-  if (!fits(counted)) {
+  if (held_with(counted) > bound) {
     drop_from(entry);
     return;
   }
@@ -312,14 +311,14 @@ const msms::FragmentIndex* FragmentCache::fragment_index() {
                        entry.settled_charge});
   }
   msms::FragmentIndex index(spectra);
-  if (spectra_bytes() + index.held_bytes() <= settings_bound()) index_ = std::move(index);
+  if (spectra_bytes() + index.held_bytes() <= bound_for(stored_bytes_)) index_ = std::move(index);
   return index_ ? &*index_ : nullptr;
 }
 
 std::size_t FragmentCache::held_bytes() const { return spectra_bytes() + index_bytes(); }
 
-std::size_t FragmentCache::settings_bound() const {
-  return libraries_->settings().fragment_cache_bytes;
+std::size_t FragmentCache::bound_for(std::size_t stored_bytes) const {
+  return std::min(libraries_->settings().fragment_cache_bytes, 2 * stored_bytes);
 }
 
 std::size_t FragmentCache::index_bytes() const { return index_ ? index_->held_bytes() : 0; }

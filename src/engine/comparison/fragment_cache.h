@@ -65,10 +65,9 @@ struct ComparedSpectrum {
 void restore_kept_record(const KeptSpectrum& kept, Locator locator, SpectrumRecord& spectrum);
 
 /// Every search checks the revision of the ID indexes, so edits show at once, whoever made them.
-/// It holds no more than the libraries' setting allows, its fragment index included, and its
-/// spectra never take more than twice their peak texts; when it is full, it takes no more. The
-/// index takes some 8 bytes for each m/z, however long its text, and counts only toward the
-/// setting.
+/// It holds no more than the libraries' setting allows, and never more than twice the peak texts of
+/// the spectra that it holds, its fragment index included; when it is full, it takes no more. The
+/// index takes some 8 bytes for each m/z, however long its text.
 class FragmentCache {
  public:
   /// `libraries` must outlive the cache.
@@ -156,7 +155,8 @@ class FragmentCache {
   Shelf* current_shelf(int library);
   void check(int library, Shelf& shelf);
   void clear();
-  std::size_t settings_bound() const;
+  /// What it may hold, fragment index included, for spectra of so many bytes of peak text.
+  std::size_t bound_for(std::size_t stored_bytes) const;
   std::size_t index_bytes() const;
   /// Of what it holds but the index.
   std::size_t spectra_bytes() const;
