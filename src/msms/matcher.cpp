@@ -106,10 +106,8 @@ class Matcher::Search {
   bool may_match(const LibraryFragments& library, Binning binning, double bar) {
     if (settings_.hybrid || settings_.scheme != Scheme::None) return true;
     const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
-    const BinnedSpectrum& bins = mixed ? *query_.mixed_bins : query_.exact_bins;
-    if (bins.bins().empty()) return false;
-    std::optional<FragmentReach>& reach = mixed ? mixed_reach_ : exact_reach_;
-    if (!reach) reach.emplace(bins);
+    const FragmentReach* reach = reach_for(mixed);
+    if (reach == nullptr) return false;
     const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);
     const bool can_shift = query_.precursor.is_known() && precursor.is_known();
     if (!settings_.second_pass) {
@@ -124,6 +122,18 @@ class Matcher::Search {
     const double shifts[] = {0.0, mass, mass / 2};
     return reach->any_reaches(library.mzs, std::span(shifts, halves ? 3 : 2)) &&
            !falls_short(library, mixed, bar);
+  }
+
+  bool mark_reaching(const FragmentIndex& index, Binning binning,
+                     std::vector<std::uint8_t>& marks) {
+    if (settings_.hybrid || settings_.scheme != Scheme::None) return false;
+    const FragmentReach* reach = reach_for(binning == Binning::Mixed && query_.mixed_bins);
+    // As may_match(), which then finds nothing that can be paired.
+    if (reach == nullptr || (settings_.second_pass && !query_.precursor.is_known())) {
+      marks.assign(index.size(), 0);
+      return true;
+    }
+    return reach->mark_reaching(index, settings_.second_pass ? &query_.precursor : nullptr, marks);
   }
 
   std::optional<double> fragment_bound(const LibraryFragments& library, Binning binning) {
@@ -147,6 +157,14 @@ class Matcher::Search {
   bool falls_short(const LibraryFragments& library, bool mixed, double bar) {
     if (!bounds_score_ || !(bar > 0.0) || mixed) return false;
     return bound_for(mixed).of_fragments(settings_, query_, library) < bar;
+  }
+  /// Null for a query without bins, which no fragment reaches.
+  const FragmentReach* reach_for(bool mixed) {
+    const BinnedSpectrum& bins = mixed ? *query_.mixed_bins : query_.exact_bins;
+    if (bins.bins().empty()) return nullptr;
+    std::optional<FragmentReach>& reach = mixed ? mixed_reach_ : exact_reach_;
+    if (!reach) reach.emplace(bins);
+    return &*reach;
   }
   ScoreBound& bound_for(bool mixed) {
     std::optional<ScoreBound>& bound = mixed ? mixed_bound_ : exact_bound_;
@@ -302,6 +320,11 @@ bool Matcher::may_match(const LibraryFragments& library, Binning binning, double
 MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Binning binning,
                            MatchedPeakList* shifted_peaks, double bar) {
   return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks, bar);
+}
+
+bool Matcher::mark_reaching(const FragmentIndex& index, Binning binning,
+                            std::vector<std::uint8_t>& marks) {
+  return search_->mark_reaching(index, binning, marks);
 }
 
 std::optional<double> Matcher::fragment_bound(const LibraryFragments& library, Binning binning) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "msms/match_result.h"
 #include "msms/matching/fragment_reach.h"
@@ -64,6 +65,11 @@ class Matcher {
   /// screened: for them it is always true.
   bool may_match(const LibraryFragments& library, Binning binning = Binning::Exact,
                  double bar = 0.0);
+
+  /// Sets, by its number in `index`, the mark of every spectrum for which may_match() can be
+  /// true; it may mark others too, which are still to be screened. False, with no marks, where it
+  /// cannot tell, and every spectrum is to be screened.
+  bool mark_reaching(const FragmentIndex& index, Binning binning, std::vector<std::uint8_t>& marks);
 
   /// Nothing where may_match() with no bar is false; else a value in percent such that may_match()
   /// with a bar above 0 is false exactly where the value is below the bar: infinity where the

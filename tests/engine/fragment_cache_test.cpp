@@ -171,6 +171,55 @@ TEST_F(FragmentCacheTest, HoldsNoMoreThanTheSettingOrTwiceThePeaksThatItStandsFo
   EXPECT_EQ(cache.held_bytes(), 0U);
 }
 
+/// The index of the fragments numbers the spectra as the cache gives them, counts toward the
+/// setting and toward twice the peaks, is not made where it would not fit, and goes with the
+/// spectra when the library changes.
+TEST_F(FragmentCacheTest, ItsFragmentIndexCountsTowardTheBoundAndGoesWithTheSpectra) {
+  std::vector<Locator> spectra;
+  for (int i = 0; i < 6; ++i) spectra.push_back(add({fmt::format("{}.5\t1", 100 + i)}));
+  const auto fill = [&](std::size_t stored_bytes = 1000) {
+    cache = FragmentCache(host.libraries());
+    cache.begin_search();
+    EXPECT_EQ(cache.fragment_index(), nullptr) << "of nothing";
+    for (const Locator locator : spectra) cache.remember(spectrum(locator), compared(stored_bytes));
+    return cache.held_bytes();
+  };
+  host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
+  const std::size_t spectra_bytes = fill();
+  const msms::FragmentIndex* index = cache.fragment_index();
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->size(), spectra.size());
+  const std::size_t index_bytes = index->held_bytes();
+  EXPECT_EQ(cache.held_bytes(), spectra_bytes + index_bytes);
+  for (std::uint32_t i = 0; i < spectra.size(); ++i) {
+    EXPECT_EQ(cache.recall_fragments(spectra[i])->number, i);
+  }
+
+  host.libraries().settings().fragment_cache_bytes = spectra_bytes + index_bytes - 1;
+  EXPECT_EQ(fill(), spectra_bytes) << "the spectra fit";
+  EXPECT_EQ(cache.fragment_index(), nullptr);
+  EXPECT_EQ(cache.held_bytes(), spectra_bytes);
+
+  // The peaks of each spectrum for which twice those of all six hold the spectra and the index.
+  host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
+  const std::size_t room = (spectra_bytes + index_bytes + 11) / 12;
+  EXPECT_EQ(fill(room - 1), spectra_bytes) << "the spectra fit";
+  EXPECT_EQ(cache.fragment_index(), nullptr);
+  EXPECT_EQ(fill(room), spectra_bytes);
+  EXPECT_NE(cache.fragment_index(), nullptr);
+
+  host.libraries().settings().fragment_cache_bytes = spectra_bytes + index_bytes;
+  fill();
+  ASSERT_NE(cache.fragment_index(), nullptr);
+  const std::uint64_t generation = cache.generation();
+  add();
+  cache.begin_search();
+  EXPECT_FALSE(cache.recall_fragments(spectra[0]));
+  EXPECT_NE(cache.generation(), generation);
+  EXPECT_EQ(cache.held_bytes(), 0U);
+  EXPECT_EQ(cache.fragment_index(), nullptr);
+}
+
 TEST_F(FragmentCacheTest, KeepsAsManyWhereverTheyLieInTheDataFile) {
   // Long records before them, so that the spectra kept lie far into the data file.
   test::NewSpectrum filler{.name = std::string(200, 'f'), .peaks = {}};

@@ -648,5 +648,73 @@ TEST(UnmatchedSpectra, EachLibraryIsComparedInItsOwnBinning) {
   EXPECT_GT(differing, 0) << "the two binnings must give some spectrum different scores";
 }
 
+/// Kept spectra are screened through an index of their fragments; whether none, one or all of
+/// them reach the query, the hits are those of a search that reads and scores every spectrum.
+/// Every library spectrum has a peak at 888 but the first, which has two at 700 and 777 and its
+/// precursor at 400. No other peak reaches these, as it is or shifted up by the difference to the
+/// query's higher precursor, nor 900 and 977, where the second pass moves the first spectrum's:
+/// once the others fill the list, only the index's shifted m/z keep that spectrum, which scores
+/// highest, from being passed over.
+TEST(UnmatchedSpectra, SpectraThatTheIndexRulesOutCouldNotBeListed) {
+  constexpr int kLibrarySize = 60;
+  Spectra spectra(47);
+  const RandomSpectrum far{.precursor = 600.0, .peaks = {{31.0, 500.0}, {33.0, 700.0}}};
+  // Whose peaks the library's lie near only above their own precursors, and are cut there.
+  const RandomSpectrum elsewhere{.precursor = 2000.0, .peaks = {{2000.0, 1.0}}};
+  std::vector<test::StoredSpectrum> library;
+  for (std::uint32_t id = 1; id <= kLibrarySize; ++id) {
+    RandomSpectrum spectrum = spectra.library_spectrum(elsewhere);
+    spectrum.doubly_charged = false;
+    // A line that no comparison uses leaves the cache room for the index within twice the peaks.
+    spectrum.unused_lines = {std::string(200, 'x')};
+    if (id == 1) spectrum.precursor = 400.0;
+    std::erase_if(spectrum.peaks,
+                  [&](const auto& peak) { return peak.first > spectrum.precursor; });
+    if (id == 1) {
+      spectrum.peaks.insert(spectrum.peaks.end(), {{700.0, 1000.0}, {777.0, 1000.0}});
+    } else {
+      spectrum.peaks.emplace_back(888.0, 300.0);
+    }
+    library.push_back(spectrum.stored(id));
+  }
+  const test::TempFolder folder;
+  const test::Host host(
+      std::vector{test::write_library(folder / "msms", LibraryKind::User, library)});
+
+  RandomSpectrum one = far;
+  one.peaks.emplace_back(777.0, 900.0);
+  RandomSpectrum all = one;
+  all.peaks.emplace_back(888.0, 900.0);
+  RandomSpectrum shifted = far;
+  shifted.peaks.insert(shifted.peaks.end(), {{888.0, 20.0}, {900.0, 900.0}, {977.0, 900.0}});
+  const struct {
+    const RandomSpectrum& query;
+    std::size_t listed;  ///< with room for all, in a second pass
+  } cases[] = {{far, 0}, {one, 1}, {all, kLibrarySize}, {shifted, kLibrarySize}};
+  for (const Mode& mode : kModes) {
+    for (const auto& [query, listed] : cases) {
+      for (const std::uint32_t max_hits : {1U, 5U, 100U}) {
+        SearchCall call(host, 'E', test::make_spectrum(query.query()));
+        call.request.max_hits = max_hits;
+        search_in(mode, call);
+        call.request.options.min_mz = mode.min_mz;
+        SCOPED_TRACE(fmt::format("{}, {} reached, {} hits", mode.name, listed, max_hits));
+
+        ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+        host.libraries().settings().bounds_msms_scores = false;
+        const Outcome every_spectrum_scored = search(call);
+        host.libraries().settings().bounds_msms_scores = true;
+        EXPECT_EQ(search(call), every_spectrum_scored);
+        EXPECT_EQ(search(call), every_spectrum_scored);
+        EXPECT_EQ(every_spectrum_scored.compared, std::uint32_t{kLibrarySize});
+        // Other searches may leave out the peaks above the precursors.
+        if (mode.pass_options == RADIDA_SECOND_PASS && mode.min_mz == 0 && max_hits == 100U) {
+          EXPECT_EQ(every_spectrum_scored.ids.size(), listed);
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace radida

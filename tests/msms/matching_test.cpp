@@ -19,6 +19,8 @@
 #include "msms/matching/shifted_peaks.h"
 #include "msms/spectra/bin_axis.h"
 #include "msms/spectra/library_peaks.h"
+#include "msms/spectra/precursor.h"
+#include "storage/spectrum/stored_number.h"
 
 namespace radida::test {
 namespace {
@@ -485,6 +487,132 @@ TEST(Matching, ScreensAllShiftsOfASpectrumAtOnceAsOneByOne) {
     EXPECT_GT(reached, 150);
     EXPECT_LT(reached, 1050);
   }
+}
+
+/// A library of spectra, each of m/z, a precursor and a charge.
+struct FragmentLibrary {
+  std::vector<std::vector<double>> mzs;
+  std::vector<msms::LibraryFragments> spectra;
+
+  void add(std::vector<double> peaks, double precursor, int charge) {
+    mzs.push_back(std::move(peaks));
+    spectra.push_back({{}, dbl_to_packed_f32(precursor), charge});
+    for (std::size_t i = 0; i < spectra.size(); ++i) spectra[i].mzs = mzs[i];
+  }
+};
+
+/// Checks that the index of the library finds every spectrum of which any_reaches() finds an m/z,
+/// with the shifts as the matcher takes them. Gives how many reach and how many it ruled out.
+std::pair<std::size_t, std::size_t> check_index(const msms::FragmentReach& reach,
+                                                const FragmentLibrary& library,
+                                                const msms::Precursor* shifted_from) {
+  const msms::FragmentIndex index(library.spectra);
+  std::vector<std::uint8_t> marks;
+  if (!reach.mark_reaching(index, shifted_from, marks)) return {0, 0};
+  EXPECT_EQ(marks.size(), library.spectra.size());
+  std::size_t reaching = 0;
+  std::size_t ruled_out = 0;
+  for (std::size_t i = 0; i < library.spectra.size(); ++i) {
+    const msms::LibraryFragments& spectrum = library.spectra[i];
+    const msms::Precursor own =
+        msms::Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
+    std::vector<double> shifts = {0.0};
+    if (shifted_from != nullptr && own.is_known()) {
+      const double mass = msms::mass_difference(*shifted_from, own);
+      shifts.push_back(mass);
+      if (own.absolute_charge() >= 2 && shifted_from->absolute_charge() >= 2) {
+        shifts.push_back(mass / 2);
+      }
+    }
+    const bool reaches = reach.any_reaches(spectrum.mzs, shifts);
+    EXPECT_TRUE(!reaches || marks[i] != 0)
+        << i << std::setprecision(17) << " " << spectrum.mzs.front();
+    reaching += reaches ? 1 : 0;
+    ruled_out += marks[i] == 0 ? 1 : 0;
+  }
+  return {reaching, ruled_out};
+}
+
+/// The spectra that the fragment index finds hold every one that any_reaches() finds, and it
+/// leaves out most of the others. Beside random spectra are single m/z that land, once shifted,
+/// on the edges of the stretches and an ulp or two either side, where the rounding of the shift
+/// decides: among the others and, where cells are finer than an ulp, in a library of their own.
+TEST(Matching, FragmentIndexFindsEverySpectrumThatReaches) {
+  std::mt19937 random(41);
+  const auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution(low, high)(random);
+  };
+  int edges_reached = 0;
+  for (const Tolerance tolerance : {Tolerance{1}, Tolerance{30}, Tolerance{2000, true}}) {
+    for (const int query_charge : {1, 2, -1}) {
+      msms::BinnedSpectrum query{msms::BinAxis(tolerance)};
+      std::vector<double> query_mzs;
+      for (int i = 0; i < 15; ++i) query_mzs.push_back(uniform(100.0, 700.0));
+      std::ranges::sort(query_mzs);
+      // And pairs whose stretches lie a bin apart, where they may share a cell of the index.
+      const msms::BinAxis& axis = query.axis();
+      const auto widest =
+          static_cast<msms::BinNumber>(std::ceil(axis.widest_window_in_bins()) + 2.0);
+      for (const double mz : {720.0, 740.1, 760.2, 780.3, 800.4}) {
+        query_mzs.insert(query_mzs.end(),
+                         {mz, msms::least_mz_in_bin(axis, axis.bin(mz) + 2 * widest + 2)});
+      }
+      for (const double mz : query_mzs) query.add(mz, 1.0);
+      const msms::FragmentReach reach(query);
+      const msms::Precursor query_precursor =
+          msms::Precursor::of_stored_value(dbl_to_packed_f32(uniform(400.0, 800.0)), query_charge);
+      SCOPED_TRACE(::testing::Message() << tolerance.hundredths << " charge " << query_charge);
+      if (!msms::bins_rise_with_mz(query.axis())) {
+        std::vector<std::uint8_t> marks;
+        EXPECT_FALSE(reach.mark_reaching(msms::FragmentIndex(), &query_precursor, marks));
+        continue;
+      }
+
+      FragmentLibrary library;
+      for (int i = 0; i < 3000; ++i) {
+        std::vector<double> peaks;
+        for (int peak = static_cast<int>(random() % 6); peak > 0; --peak) {
+          peaks.push_back(uniform(20.0, 900.0));
+        }
+        // Unknown, singly and multiply charged precursors of either sign.
+        const int charge = std::array{1, 1, 2, -1, -2, 3}[random() % 6];
+        library.add(std::move(peaks), random() % 10 == 0 ? 0.0 : uniform(150.0, 900.0), charge);
+      }
+      for (int i = 0; i < 60; ++i) {
+        const double precursor = uniform(150.0, 900.0);
+        const int charge = i % 2 == 0 ? 2 : -1;
+        const msms::Precursor own =
+            msms::Precursor::of_stored_value(dbl_to_packed_f32(precursor), charge);
+        const double mass = msms::mass_difference(query_precursor, own);
+        const msms::Bin& bin = query.bins()[random() % query.bins().size()];
+        for (const msms::BinNumber edge : {bin.number - widest, bin.number + widest + 1}) {
+          const double at = msms::least_mz_in_bin(query.axis(), edge);
+          for (const double shift : {0.0, mass, mass / 2}) {
+            FragmentLibrary near_edge;
+            double mz = at - shift;
+            for (int ulp = 0; ulp < 3; ++ulp) mz = std::nextafter(mz, 0.0);
+            for (int step = 0; step < 7; ++step, mz = std::nextafter(mz, 1e300)) {
+              library.add({mz}, precursor, charge);
+              near_edge.add({mz}, precursor, charge);
+            }
+            edges_reached += check_index(reach, near_edge, &query_precursor).first > 0 ? 1 : 0;
+          }
+        }
+      }
+      // Not finite, which is always found, and none at all, which never is.
+      library.add({300.0, std::numeric_limits<double>::infinity()}, 500.0, 1);
+      library.add({}, 500.0, 1);
+
+      for (const msms::Precursor* shifted_from :
+           {static_cast<const msms::Precursor*>(nullptr), &query_precursor}) {
+        const auto [reaching, ruled_out] = check_index(reach, library, shifted_from);
+        // Both must be common for the comparison to tell anything.
+        EXPECT_GT(reaching, library.spectra.size() / 20);
+        EXPECT_GT(ruled_out, (library.spectra.size() - reaching) / 2);
+      }
+    }
+  }
+  EXPECT_GT(edges_reached, 200);
 }
 
 }  // namespace

@@ -204,8 +204,10 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
     Screened& screened = screened_.emplace_back(Screened{kept.has_value(), false, std::nullopt});
     if (!kept || !is_comparable(*kept)) continue;
     screened.comparable = true;
-    screened.bound = scorer_.fragment_bound({kept->mzs, kept->precursor_mz, kept->settled_charge},
-                                            binning_of(candidate.library));
+    const msms::Binning binning = binning_of(candidate.library);
+    if (!may_reach(*kept, binning)) continue;
+    screened.bound =
+        scorer_.fragment_bound({kept->mzs, kept->precursor_mz, kept->settled_charge}, binning);
     // A bound that is not a number orders nothing; its spectrum is walked as it comes.
     if (screened.bound && !std::isnan(*screened.bound)) picks.push_back({*screened.bound, place});
   }
@@ -327,11 +329,23 @@ bool Comparison::passes_over(Locator candidate, const KeptFragments& kept) {
   if (scored_above_zero_ < room_) return false;
   const msms::Binning binning = binning_of(candidate.library);
   const double bar = bar_ ? bar_->in_percent() : 0.0;
-  if (scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning, bar)) {
+  if (may_reach(kept, binning) &&
+      scorer_.may_match({kept.mzs, kept.precursor_mz, kept.settled_charge}, binning, bar)) {
     return false;
   }
   ++outcome_.compared;
   return true;
+}
+
+bool Comparison::may_reach(const KeptFragments& kept, msms::Binning binning) {
+  std::optional<ReachMarks>& reach = reach_marks_.at(static_cast<std::size_t>(binning));
+  if (!reach || reach->generation != fragments_->generation()) {
+    reach = ReachMarks{fragments_->generation(), false, {}};
+    const msms::FragmentIndex* index = fragments_->fragment_index();
+    reach->known = index != nullptr && scorer_.mark_reaching(*index, binning, reach->marks);
+  }
+  // Spectra kept after the index was made are not in it.
+  return !reach->known || kept.number >= reach->marks.size() || reach->marks[kept.number] != 0;
 }
 
 bool Comparison::passes_over(const Screened& screened) {

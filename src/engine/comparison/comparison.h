@@ -1,6 +1,7 @@
 // The comparison loop: each candidate is read, filtered, scored and, if it is good enough, kept.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -79,6 +80,9 @@ class Comparison {
   /// As is_comparable() would find from the record.
   bool is_comparable(const KeptFragments& kept) const;
   std::optional<KeptFragments> recall_kept(Locator candidate);
+  /// False only for a kept spectrum of which no fragment reaches the query, as the cache's
+  /// fragment index tells; may_match() and fragment_bound() would then find nothing.
+  bool may_reach(const KeptFragments& kept, msms::Binning binning);
   bool passes_over(Locator candidate, const KeptFragments& kept);
   /// The same, of a kept spectrum that score_ahead() has screened.
   bool passes_over(const Screened& screened);
@@ -117,6 +121,14 @@ class Comparison {
   std::size_t scored_above_zero_ = 0;
   /// Unset unless spectra that cannot be listed may be passed over.
   std::optional<EntryBar> bar_;
+  /// Of the spectra in the fragment index, by their numbers there, those that the query may
+  /// reach in one binning; made when a search first asks.
+  struct ReachMarks {
+    std::uint64_t generation;  ///< of the cache whose numbers they are
+    bool known;                ///< else every spectrum may reach
+    std::vector<std::uint8_t> marks;
+  };
+  std::array<std::optional<ReachMarks>, 2> reach_marks_;  ///< by binning
   /// By place, where score_ahead() has looked at the candidates.
   std::vector<Screened> screened_;
   /// By place; those before `next_ahead_` have been kept.

@@ -154,8 +154,12 @@ void FragmentCache::spread(Shelf& shelf, std::size_t places) {
 }
 
 KeptFragments FragmentCache::fragments_of(const Entry& entry) const {
-  return {part(lines_.mzs, entry.first_mz, entry.mz_count), entry.precursor_mz, entry.stored_charge,
-          entry.settled_charge, entry.polarity};
+  return {part(lines_.mzs, entry.first_mz, entry.mz_count),
+          entry.precursor_mz,
+          entry.stored_charge,
+          entry.settled_charge,
+          entry.polarity,
+          static_cast<std::uint32_t>(&entry - entries_.data())};
 }
 
 /// Every field is given, so that the record need not be cleared before it is written: a search
@@ -223,8 +227,7 @@ void FragmentCache::remember(const SpectrumRecord& spectrum, const ComparedSpect
     drop_record(entry);
   }
 
-  const std::size_t bound = std::min(libraries_->settings().fragment_cache_bytes,
-                                     2 * (stored_bytes_ + compared.stored_bytes));
+  const std::size_t bound = bound_for(stored_bytes_ + compared.stored_bytes);
   const auto held_with = [&](std::size_t counting) {
     return held_bytes() + added * sizeof(std::uint32_t) + sizeof(Entry) +
            (counting - counting_.size()) * sizeof counting_.front();
@@ -291,7 +294,36 @@ void FragmentCache::append_record(const SpectrumRecord& spectrum, const HitName&
   entry.has_record = true;
 }
 
-std::size_t FragmentCache::held_bytes() const {
+const msms::FragmentIndex* FragmentCache::fragment_index() {
+  // Spectra kept after the index are screened one by one; once they are many, it is made anew.
+  constexpr std::size_t kNewPerIndexed = 8;
+  if (entries_.empty()) return nullptr;
+  if (indexed_entries_ != 0 &&
+      entries_.size() - indexed_entries_ <= indexed_entries_ / kNewPerIndexed) {
+    return index_ ? &*index_ : nullptr;
+  }
+  index_.reset();
+  indexed_entries_ = entries_.size();
+  std::vector<msms::LibraryFragments> spectra;
+  spectra.reserve(entries_.size());
+  for (const Entry& entry : entries_) {
+    spectra.push_back({part(lines_.mzs, entry.first_mz, entry.mz_count), entry.precursor_mz,
+                       entry.settled_charge});
+  }
+  msms::FragmentIndex index(spectra);
+  if (spectra_bytes() + index.held_bytes() <= bound_for(stored_bytes_)) index_ = std::move(index);
+  return index_ ? &*index_ : nullptr;
+}
+
+std::size_t FragmentCache::held_bytes() const { return spectra_bytes() + index_bytes(); }
+
+std::size_t FragmentCache::bound_for(std::size_t stored_bytes) const {
+  return std::min(libraries_->settings().fragment_cache_bytes, 2 * stored_bytes);
+}
+
+std::size_t FragmentCache::index_bytes() const { return index_ ? index_->held_bytes() : 0; }
+
+std::size_t FragmentCache::spectra_bytes() const {
   return place_count_ * sizeof(std::uint32_t) + entries_.size() * sizeof(Entry) +
          (lines_.mzs.size() + lines_.intensities.size()) * sizeof(double) +
          (lines_.numbers.size() + counting_.size()) * sizeof(std::uint32_t) +
@@ -332,6 +364,9 @@ void FragmentCache::clear() {
   place_count_ = 0;
   stored_bytes_ = 0;
   last_found_ = 0;
+  index_.reset();
+  indexed_entries_ = 0;
+  ++generation_;
 }
 
 void FragmentCache::drop_record(Entry& entry) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/hits/hit.h"
+#include "msms/matching/fragment_reach.h"
 #include "msms/spectra/library_peaks.h"
 #include "storage/library/set/library_set.h"
 
@@ -23,6 +24,8 @@ struct KeptFragments {
   std::int8_t stored_charge;
   std::int8_t settled_charge;
   char polarity;
+  /// Its number in the fragment index, while the cache's generation is the same.
+  std::uint32_t number;
 };
 
 /// The rest of what a comparison reads of a spectrum, and what its hit is known by: with it, the
@@ -63,7 +66,8 @@ void restore_kept_record(const KeptSpectrum& kept, Locator locator, SpectrumReco
 
 /// Every search checks the revision of the ID indexes, so edits show at once, whoever made them.
 /// It holds no more than the libraries' setting allows, and never more than twice the peak texts of
-/// the spectra that it holds; when it is full, it takes no more.
+/// the spectra that it holds, its fragment index included; when it is full, it takes no more. The
+/// index takes some 8 bytes for each m/z, however long its text.
 class FragmentCache {
  public:
   /// `libraries` must outlive the cache.
@@ -83,6 +87,15 @@ class FragmentCache {
   /// One whose peak lines may not all have been read is not kept.
   void remember(const SpectrumRecord& spectrum, const ComparedSpectrum& compared);
 
+  /// The fragments of the spectra that it holds, numbered as KeptFragments::number gives them,
+  /// to find those that a query reaches. It is made anew once a good part of the spectra held came
+  /// after it; spectra kept since are not in it. Null where it would not fit the cache's bound.
+  /// It lasts until the next call, or until the cache lets go of its spectra.
+  const msms::FragmentIndex* fragment_index();
+  /// Changes whenever the cache lets go of its spectra, and their numbers with them.
+  std::uint64_t generation() const { return generation_; }
+
+  /// Of the spectra and the fragment index.
   std::size_t held_bytes() const;
 
  private:
@@ -142,6 +155,11 @@ class FragmentCache {
   Shelf* current_shelf(int library);
   void check(int library, Shelf& shelf);
   void clear();
+  /// What it may hold, fragment index included, for spectra of so many bytes of peak text.
+  std::size_t bound_for(std::size_t stored_bytes) const;
+  std::size_t index_bytes() const;
+  /// Of what it holds but the index.
+  std::size_t spectra_bytes() const;
   /// Appends the m/z and, from peak lines, their intensities and numbers. Gives how far counting_
   /// must then reach.
   std::size_t append_peaks(const SpectrumRecord& spectrum, Entry& entry);
@@ -166,6 +184,10 @@ class FragmentCache {
   std::size_t place_count_ = 0;
   std::size_t stored_bytes_ = 0;  ///< of the spectra that it holds
   std::size_t last_found_ = 0;    ///< the index of the entry that find() gave last
+  std::optional<msms::FragmentIndex> index_;
+  /// How many entries there were when the index was last made or found not to fit.
+  std::size_t indexed_entries_ = 0;
+  std::uint64_t generation_ = 0;
 };
 
 }  // namespace radida::engine

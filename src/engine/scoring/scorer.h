@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "engine/scoring/hit_values.h"
 #include "engine/scoring/match_factors.h"
@@ -52,6 +53,12 @@ class Scorer {
   /// give all zero, or a match factor below `bar` (percent).
   bool may_match(const msms::LibraryFragments& library, msms::Binning binning, double bar = 0.0) {
     return matcher_ && matcher_->may_match(library, binning, bar);
+  }
+
+  /// As Matcher::mark_reaching(); false without a matcher.
+  bool mark_reaching(const msms::FragmentIndex& index, msms::Binning binning,
+                     std::vector<std::uint8_t>& marks) {
+    return matcher_ && matcher_->mark_reaching(index, binning, marks);
   }
 
   /// As Matcher::fragment_bound(): nothing where may_match() is false with no bar, else the value

@@ -39,7 +39,123 @@ std::size_t last_beginning_by(std::span<const Stretch> stretches, Key Stretch::*
   return static_cast<std::size_t>(found - stretches.data());
 }
 
+/// How many cells a filing has at most: of some 0.03 m/z on an axis of 2,000.
+constexpr std::size_t kMostCells = std::size_t{1} << 16;
+
+/// Beyond this an m/z or a precursor is not filed: below it no sum of a few of them overflows, and
+/// the rounding of each is a known fraction of the largest.
+constexpr double kLargestFiled = 0x1p60;
+
+/// The rounding of a key, of a query's part of the shift and of the sums that compare them, from
+/// values whose terms add up to no more than `magnitude`, is far less than this: some fifteen
+/// roundings, each of at most 2^-53 of a value no more than twice as large.
+double rounding_margin(double magnitude) { return std::ldexp(magnitude, -40); }
+
+/// The largest that any term of a precursor's part of the shift, or a sum of them, can be.
+double terms_of_shift(const Precursor& precursor) {
+  return std::abs(precursor.absolute_charge() * precursor.mz) +
+         std::abs(precursor.charge) * kProtonMass;
+}
+
+/// Calls `take` with the number and each key of every spectrum that has an offset, in order.
+template <typename Take>
+void each_key(std::span<const LibraryFragments> spectra, std::span<const double> offsets,
+              Take&& take) {
+  for (std::size_t i = 0; i < spectra.size(); ++i) {
+    if (std::isnan(offsets[i])) continue;
+    for (const double mz : spectra[i].mzs) take(static_cast<std::uint32_t>(i), mz - offsets[i]);
+  }
+}
+
 }  // namespace
+
+double own_part_of_shift(const Precursor& precursor) {
+  return precursor.absolute_charge() * precursor.mz - precursor.charge * kProtonMass;
+}
+
+FragmentIndex::Filing::Filing(std::span<const LibraryFragments> spectra,
+                              std::span<const double> offsets) {
+  std::size_t keys = 0;
+  each_key(spectra, offsets, [&](std::uint32_t, double key) {
+    origin = keys == 0 ? key : std::min(origin, key);
+    highest = keys == 0 ? key : std::max(highest, key);
+    ++keys;
+  });
+  if (keys == 0) return;
+  const std::size_t cells = std::min(keys, kMostCells);
+  cells_per_mz = highest > origin ? static_cast<double>(cells) / (highest - origin) : 0.0;
+  // Twice over the keys: to count each cell's spectra, then to file them. A spectrum is filed in
+  // a cell once, however many of its m/z lie there.
+  std::vector<std::uint32_t> last_in(cells, UINT32_MAX);
+  starts.assign(cells + 1, 0);
+  const auto each_new = [&](auto&& take) {
+    each_key(spectra, offsets, [&](std::uint32_t number, double key) {
+      const std::size_t cell = cell_of(key);
+      if (last_in[cell] != number) take(cell, number);
+      last_in[cell] = number;
+    });
+  };
+  each_new([&](std::size_t cell, std::uint32_t) { ++starts[cell + 1]; });
+  for (std::size_t cell = 0; cell < cells; ++cell) starts[cell + 1] += starts[cell];
+  filed.resize(starts.back());
+  std::vector<std::uint32_t> filled(starts.begin(), starts.end() - 1);
+  std::ranges::fill(last_in, UINT32_MAX);
+  each_new([&](std::size_t cell, std::uint32_t number) { filed[filled[cell]++] = number; });
+}
+
+std::size_t FragmentIndex::Filing::cell_of(double key) const {
+  const std::size_t last = starts.size() - 2;
+  if (!(key > origin)) return 0;
+  if (key >= highest) return last;
+  const double place = (key - origin) * cells_per_mz;
+  return place >= static_cast<double>(last) ? last : static_cast<std::size_t>(place);
+}
+
+void FragmentIndex::Filing::mark(double low, double high, std::size_t& next,
+                                 std::span<std::uint8_t> marks) const {
+  if (starts.empty() || !(low <= highest) || !(high >= origin)) return;
+  const std::size_t first = std::max(cell_of(low), next);
+  const std::size_t last = cell_of(high);
+  if (first > last) return;
+  for (std::uint32_t at = starts[first]; at < starts[last + 1]; ++at) marks[filed[at]] = 1;
+  next = last + 1;
+}
+
+std::size_t FragmentIndex::Filing::held_bytes() const {
+  return (starts.size() + filed.size()) * sizeof(std::uint32_t);
+}
+
+FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(spectra.size()) {
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  std::vector<double> unshifted(spectra.size(), kNone);
+  std::vector<double> shifted(spectra.size(), kNone);
+  std::vector<double> halved(spectra.size(), kNone);
+  for (std::size_t i = 0; i < spectra.size(); ++i) {
+    const LibraryFragments& spectrum = spectra[i];
+    const Precursor precursor = Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
+    const double own = precursor.is_known() ? own_part_of_shift(precursor) : 0.0;
+    const double own_terms = precursor.is_known() ? terms_of_shift(precursor) : 0.0;
+    const auto filed = [](double value) { return std::abs(value) <= kLargestFiled; };
+    if (!filed(own_terms) || !std::ranges::all_of(spectrum.mzs, filed)) {
+      unfiled_.push_back(static_cast<std::uint32_t>(i));
+      continue;
+    }
+    for (const double mz : spectrum.mzs) magnitude_ = std::max(magnitude_, std::abs(mz));
+    magnitude_ = std::max(magnitude_, own_terms);
+    unshifted[i] = 0.0;
+    if (!precursor.is_known()) continue;
+    shifted[i] = own;
+    if (precursor.absolute_charge() >= 2) halved[i] = own / 2;
+  }
+  as_they_are_ = Filing(spectra, unshifted);
+  shifted_ = Filing(spectra, shifted);
+  halved_ = Filing(spectra, halved);
+}
+
+std::size_t FragmentIndex::held_bytes() const {
+  return as_they_are_.held_bytes() + shifted_.held_bytes() + halved_.held_bytes() +
+         unfiled_.size() * sizeof(std::uint32_t);
+}
 
 void list_fragment_mzs(const SpectrumRecord& record, std::vector<double>& mzs) {
   const AccuratePeaks lines(record);
@@ -108,6 +224,42 @@ bool FragmentReach::any_reaches(std::span<const double> mzs, std::span<const dou
     }
   }
   return false;
+}
+
+bool FragmentReach::mark_reaching(const FragmentIndex& index, const Precursor* shifted_from,
+                                  std::vector<std::uint8_t>& marks) const {
+  marks.assign(index.size(), 0);
+  if (stretches_.empty()) return true;
+  if (mz_stretches_.empty()) return false;
+  for (const std::uint32_t spectrum : index.unfiled_) marks[spectrum] = 1;
+  // An m/z reaches exactly where it lies within one of the stretches, and the index holds
+  // unshifted m/z as they are.
+  std::size_t next = 0;
+  for (const MzInterval& stretch : mz_stretches_) {
+    index.as_they_are_.mark(stretch.from, stretch.until, next, marks);
+  }
+  if (shifted_from == nullptr) return true;
+
+  // A shifted m/z is the m/z plus the query's part of the difference less the spectrum's, each
+  // rounded on its own: the bounds are widened by more than all of that rounding can move them.
+  const double query_part = own_part_of_shift(*shifted_from);
+  const double query_terms = terms_of_shift(*shifted_from);
+  if (!(query_terms <= kLargestFiled)) {
+    std::ranges::fill(marks, 1);
+    return true;
+  }
+  const MzInterval& last = mz_stretches_.back();
+  const double reach_magnitude = std::isfinite(last.until) ? last.until : last.from;
+  const double margin = rounding_margin(index.magnitude_ + query_terms + reach_magnitude);
+  const auto mark_shifted = [&](const FragmentIndex::Filing& filing, double part) {
+    std::size_t next_cell = 0;
+    for (const MzInterval& stretch : mz_stretches_) {
+      filing.mark(stretch.from - part - margin, stretch.until - part + margin, next_cell, marks);
+    }
+  };
+  mark_shifted(index.shifted_, query_part);
+  if (shifted_from->absolute_charge() >= 2) mark_shifted(index.halved_, query_part / 2);
+  return true;
 }
 
 bool FragmentReach::reaches_in_full(double mz, Cursor& cursor) const {

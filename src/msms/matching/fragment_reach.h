@@ -10,6 +10,7 @@
 
 #include "msms/matching/mz_cells.h"
 #include "msms/spectra/binned_spectrum.h"
+#include "msms/spectra/precursor.h"
 #include "storage/spectrum/record.h"
 
 namespace radida::msms {
@@ -33,6 +34,61 @@ bool bins_rise_with_mz(const BinAxis& axis);
 /// On such an axis, the least m/z not below 0 whose bin is not below `bin`, so that a finite m/z
 /// from 0 up lies in that bin or above when it is not below this; infinity when no finite one does.
 double least_mz_in_bin(const BinAxis& axis, BinNumber bin);
+
+/// The fragment m/z of many library spectra, numbered from 0 in the order given, filed by cells of
+/// m/z: as they are, less the spectrum's own part of the precursors' difference that the second
+/// pass adds, and less half of it for multiply charged precursors. The stretches of a query then
+/// find, from their cells alone, every spectrum that may reach them, in time that grows with the
+/// fragments near the query rather than with all of them. A cell tells only which spectra have an
+/// m/z in it, so it finds some whose m/z lie just outside a stretch: a spectrum that it finds is
+/// still to be screened, and one that it does not find reaches nothing.
+class FragmentIndex {
+ public:
+  FragmentIndex() = default;
+  explicit FragmentIndex(std::span<const LibraryFragments> spectra);
+
+  std::size_t size() const { return size_; }
+  std::size_t held_bytes() const;
+
+ private:
+  friend class FragmentReach;
+
+  /// The spectra with a key in each cell, each once, in their order. A key is put into its cell
+  /// by arithmetic that never falls as the key rises, so the cells of two bounds hold every key
+  /// between them.
+  struct Filing {
+    /// Where a spectrum's key is `mz - offset` for each of its m/z; not a number where it has none.
+    Filing(std::span<const LibraryFragments> spectra, std::span<const double> offsets);
+    Filing() = default;
+
+    /// Marks the spectra of the cells from that of `low` to that of `high`, both kept, and of no
+    /// cell before `next`, which it moves past the last. A later call must not have a lower `low`.
+    void mark(double low, double high, std::size_t& next, std::span<std::uint8_t> marks) const;
+    std::size_t cell_of(double key) const;
+    std::size_t held_bytes() const;
+
+    double origin = 0.0;  ///< the least key
+    double highest = 0.0;
+    double cells_per_mz = 0.0;
+    /// Where each cell's spectra begin, and their end after the last; none when no key is filed.
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint32_t> filed;  ///< the spectra of each cell in turn
+  };
+
+  std::size_t size_ = 0;
+  Filing as_they_are_;
+  Filing shifted_;  ///< of spectra with a known precursor
+  Filing halved_;   ///< of those whose precursor is multiply charged
+  /// Spectra with an m/z or a precursor that is not finite, or too large for the keys' rounding to
+  /// be bounded: always found.
+  std::vector<std::uint32_t> unfiled_;
+  /// No m/z of a filed spectrum and no term of its part of the difference is larger.
+  double magnitude_ = 0.0;
+};
+
+/// What a library spectrum's precursor takes from the mass difference of the second pass, which
+/// is the query's part of it less this one.
+double own_part_of_shift(const Precursor& precursor);
 
 /// The stretches of the m/z axis, in bin numbers, within which a library peak may be paired with
 /// some bin of the query. Each reaches two bins further than any window of the axis does.
@@ -61,6 +117,14 @@ class FragmentReach {
   /// Whether any of the m/z reaches when each of the shifts is added to it: in one pass over the
   /// m/z, which a spectrum that reaches nothing costs a look at its cell for each shift of each.
   bool any_reaches(std::span<const double> mzs, std::span<const double> shifts) const;
+
+  /// Sets, by its number in `index`, the mark of every spectrum of which any_reaches() may find
+  /// an m/z that reaches: unshifted or, where `shifted_from` is the query's known precursor, with
+  /// the shifts of the second pass between that and the spectrum's, and half of it where both are
+  /// multiply charged. Others may be marked too, and none outside the index is. False, with no
+  /// marks, on an axis whose bins do not rise with the m/z, where every spectrum is to be screened.
+  bool mark_reaching(const FragmentIndex& index, const Precursor* shifted_from,
+                     std::vector<std::uint8_t>& marks) const;
 
  private:
   /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
