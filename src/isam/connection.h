@@ -116,7 +116,8 @@ class Connection {
 
   Database database_;
   /// The keys that the running statement was given, which SQLite reads from here instead of
-  /// copying them at each run. Only one statement runs at a time, and it is given them anew.
+  /// copying them at each run. Only one statement runs at a time, and it is given them anew. No
+  /// statement takes more than two: a count takes both ends of its range.
   std::array<Key, 2> bound_keys_;
   std::array<std::unique_ptr<sqlite3_stmt, Release>, kQueryCount> statements_;
   sqlite3_stmt* running_ = nullptr;

@@ -32,8 +32,9 @@ class IdLists {
   struct Chunk {
     std::optional<IndexEntry> stored;  ///< nothing for a new chunk
     Bytes stored_bytes;
-    Bytes slots;                ///< whole slots, as they are to be written
-    std::size_t free_slot = 0;  ///< and all slots before it hold IDs
+    Bytes slots;  ///< whole slots, as they are to be written
+    /// The first free slot; every slot before it holds an ID.
+    std::size_t free_slot = 0;
   };
 
   Result<std::vector<IndexEntry>> chunks_of(const NominalKey& list);

@@ -7,8 +7,8 @@
 namespace radida {
 namespace {
 
-// An add looks for a free slot through the last chunk of each of its lists, of up to a thousand
-// slots, so slots of an ID offset alone are looked at four to a word.
+// An add looks for a free slot through a chunk of each of its lists, of up to a thousand slots, so
+// slots of an ID offset alone are looked at four to a word.
 constexpr std::size_t kSlotsPerWord = 4;
 constexpr std::uint64_t kLowBits = 0x7FFF'7FFF'7FFF'7FFF;
 constexpr std::uint64_t kEachLane = 0x0001'0001'0001'0001;
