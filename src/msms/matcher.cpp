@@ -124,6 +124,12 @@ class Matcher::Search {
            !falls_short(library, mixed, bar);
   }
 
+  bool can_mark(Binning binning) {
+    if (settings_.hybrid || settings_.scheme != Scheme::None) return false;
+    const FragmentReach* reach = reach_for(binning == Binning::Mixed && query_.mixed_bins);
+    return reach == nullptr || reach->marks_by_mz();
+  }
+
   bool mark_reaching(const FragmentIndex& index, Binning binning,
                      std::vector<std::uint8_t>& marks) {
     if (settings_.hybrid || settings_.scheme != Scheme::None) return false;
@@ -321,6 +327,8 @@ MatchResult Matcher::match(SpectrumRecord& library, const MzbinRecord* mzbin, Bi
                            MatchedPeakList* shifted_peaks, double bar) {
   return search_->compare_msms_spectra(library, mzbin, binning, shifted_peaks, bar);
 }
+
+bool Matcher::can_mark(Binning binning) { return search_->can_mark(binning); }
 
 bool Matcher::mark_reaching(const FragmentIndex& index, Binning binning,
                             std::vector<std::uint8_t>& marks) {

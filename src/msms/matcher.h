@@ -70,6 +70,8 @@ class Matcher {
   /// true; it may mark others too, which are still to be screened. False, with no marks, where it
   /// cannot tell, and every spectrum is to be screened.
   bool mark_reaching(const FragmentIndex& index, Binning binning, std::vector<std::uint8_t>& marks);
+  /// Whether mark_reaching() can tell, so that an index is worth making for this query.
+  bool can_mark(Binning binning);
 
   /// Nothing where may_match() with no bar is false; else a value in percent such that may_match()
   /// with a bar above 0 is false exactly where the value is below the bar: infinity where the

@@ -220,6 +220,26 @@ TEST_F(FragmentCacheTest, ItsFragmentIndexCountsTowardTheBoundAndGoesWithTheSpec
   EXPECT_EQ(cache.fragment_index(), nullptr);
 }
 
+/// The index is made anew once many spectra came after it; where the new one would not fit, the
+/// one before stays, and finds the spectra that it holds by the same numbers.
+TEST_F(FragmentCacheTest, AnIndexMadeAnewThatWouldNotFitLeavesTheOneBefore) {
+  std::vector<Locator> spectra;
+  for (int i = 0; i < 16; ++i) spectra.push_back(add({fmt::format("{}.5\t1", 100 + 7 * i)}));
+  host.libraries().settings().fragment_cache_bytes = std::size_t{1} << 20;
+  cache.begin_search();
+  for (int i = 0; i < 8; ++i) cache.remember(spectrum(spectra[i]), compared());
+  ASSERT_NE(cache.fragment_index(), nullptr);
+  for (int i = 8; i < 16; ++i) cache.remember(spectrum(spectra[i]), compared());
+
+  // The new index holds more, and so does not fit beside the spectra.
+  host.libraries().settings().fragment_cache_bytes = cache.held_bytes();
+  const msms::FragmentIndex* index = cache.fragment_index();
+  ASSERT_NE(index, nullptr);
+  EXPECT_EQ(index->size(), 8U);
+  EXPECT_EQ(cache.recall_fragments(spectra[15])->number, 15U);
+  EXPECT_LE(cache.held_bytes(), host.libraries().settings().fragment_cache_bytes);
+}
+
 TEST_F(FragmentCacheTest, KeepsAsManyWhereverTheyLieInTheDataFile) {
   // Long records before them, so that the spectra kept lie far into the data file.
   test::NewSpectrum filler{.name = std::string(200, 'f'), .peaks = {}};

@@ -602,6 +602,10 @@ TEST(Matching, FragmentIndexFindsEverySpectrumThatReaches) {
       // Not finite, which is always found, and none at all, which never is.
       library.add({300.0, std::numeric_limits<double>::infinity()}, 500.0, 1);
       library.add({}, 500.0, 1);
+      // Stray m/z, of which the cells must not take their width: sixteen in a row, so that one is
+      // among the keys that the span is judged from, and one far beyond any spectrum.
+      for (int i = 0; i < 16; ++i) library.add({1e5 + i}, 500.0, 1);
+      library.add({3e9}, 500.0, 1);
 
       for (const msms::Precursor* shifted_from :
            {static_cast<const msms::Precursor*>(nullptr), &query_precursor}) {

@@ -341,7 +341,9 @@ bool Comparison::may_reach(const KeptFragments& kept, msms::Binning binning) {
   std::optional<ReachMarks>& reach = reach_marks_.at(static_cast<std::size_t>(binning));
   if (!reach || reach->generation != fragments_->generation()) {
     reach = ReachMarks{fragments_->generation(), false, {}};
-    const msms::FragmentIndex* index = fragments_->fragment_index();
+    // A search whose screen the index cannot answer does not make one.
+    const msms::FragmentIndex* index =
+        scorer_.can_mark(binning) ? fragments_->fragment_index() : nullptr;
     reach->known = index != nullptr && scorer_.mark_reaching(*index, binning, reach->marks);
   }
   // Spectra kept after the index was made are not in it.

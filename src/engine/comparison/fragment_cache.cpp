@@ -302,7 +302,6 @@ const msms::FragmentIndex* FragmentCache::fragment_index() {
       entries_.size() - indexed_entries_ <= indexed_entries_ / kNewPerIndexed) {
     return index_ ? &*index_ : nullptr;
   }
-  index_.reset();
   indexed_entries_ = entries_.size();
   std::vector<msms::LibraryFragments> spectra;
   spectra.reserve(entries_.size());
@@ -311,6 +310,8 @@ const msms::FragmentIndex* FragmentCache::fragment_index() {
                        entry.settled_charge});
   }
   msms::FragmentIndex index(spectra);
+  // One that does not fit leaves the index before it, whose numbers still hold, for the spectra
+  // are only ever added to.
   if (spectra_bytes() + index.held_bytes() <= bound_for(stored_bytes_)) index_ = std::move(index);
   return index_ ? &*index_ : nullptr;
 }

@@ -89,8 +89,9 @@ class FragmentCache {
 
   /// The fragments of the spectra that it holds, numbered as KeptFragments::number gives them,
   /// to find those that a query reaches. It is made anew once a good part of the spectra held came
-  /// after it; spectra kept since are not in it. Null where it would not fit the cache's bound.
-  /// It lasts until the next call, or until the cache lets go of its spectra.
+  /// after it; spectra kept since are not in it. One made anew that would not fit the cache's bound
+  /// leaves the one before; null where none has fit. It lasts until the next call, or until the
+  /// cache lets go of its spectra.
   const msms::FragmentIndex* fragment_index();
   /// Changes whenever the cache lets go of its spectra, and their numbers with them.
   std::uint64_t generation() const { return generation_; }

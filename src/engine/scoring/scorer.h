@@ -55,6 +55,8 @@ class Scorer {
     return matcher_ && matcher_->may_match(library, binning, bar);
   }
 
+  /// As Matcher::can_mark(); false without a matcher.
+  bool can_mark(msms::Binning binning) { return matcher_ && matcher_->can_mark(binning); }
   /// As Matcher::mark_reaching(); false without a matcher.
   bool mark_reaching(const msms::FragmentIndex& index, msms::Binning binning,
                      std::vector<std::uint8_t>& marks) {

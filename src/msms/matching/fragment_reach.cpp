@@ -42,9 +42,17 @@ std::size_t last_beginning_by(std::span<const Stretch> stretches, Key Stretch::*
 /// How many cells a filing has at most: of some 0.03 m/z on an axis of 2,000.
 constexpr std::size_t kMostCells = std::size_t{1} << 16;
 
-/// Beyond this an m/z or a precursor is not filed: below it no sum of a few of them overflows, and
-/// the rounding of each is a known fraction of the largest.
-constexpr double kLargestFiled = 0x1p60;
+/// Beyond this an m/z or a term of a precursor's part of the shift is not filed, and its spectrum
+/// is always found: no real spectrum comes near it, and below it the margin for rounding stays far
+/// below any tolerance.
+constexpr double kLargestFiled = 0x1p20;
+
+/// The cells of a filing divide evenly the span of its keys but some of the least and the greatest:
+/// of every kSampled keys one is looked at, and the kStrays-th part of those at each end, or at
+/// least one, lies beyond the span, in the end cells, so that a few stray m/z cannot make every
+/// cell wide.
+constexpr std::size_t kSampled = 16;
+constexpr std::size_t kStrays = 1024;
 
 /// The rounding of a key, of a query's part of the shift and of the sums that compare them, from
 /// values whose terms add up to no more than `magnitude`, is far less than this: some fifteen
@@ -76,14 +84,24 @@ double own_part_of_shift(const Precursor& precursor) {
 FragmentIndex::Filing::Filing(std::span<const LibraryFragments> spectra,
                               std::span<const double> offsets) {
   std::size_t keys = 0;
+  std::vector<double> sample;
   each_key(spectra, offsets, [&](std::uint32_t, double key) {
-    origin = keys == 0 ? key : std::min(origin, key);
-    highest = keys == 0 ? key : std::max(highest, key);
+    least = keys == 0 ? key : std::min(least, key);
+    greatest = keys == 0 ? key : std::max(greatest, key);
+    if (keys % kSampled == 0) sample.push_back(key);
     ++keys;
   });
   if (keys == 0) return;
+  // Every key is finite, for the spectra with m/z beyond kLargestFiled are not filed.
+  const std::size_t strays =
+      sample.size() > 2 ? std::max<std::size_t>(1, sample.size() / kStrays) : 0;
+  std::ranges::nth_element(sample, sample.begin() + static_cast<std::ptrdiff_t>(strays));
+  origin = sample[strays];
+  const std::size_t last_in_span = sample.size() - 1 - strays;
+  std::ranges::nth_element(sample, sample.begin() + static_cast<std::ptrdiff_t>(last_in_span));
+  top = sample[last_in_span];
   const std::size_t cells = std::min(keys, kMostCells);
-  cells_per_mz = highest > origin ? static_cast<double>(cells) / (highest - origin) : 0.0;
+  cells_per_mz = top > origin ? static_cast<double>(cells) / (top - origin) : 0.0;
   // Twice over the keys: to count each cell's spectra, then to file them. A spectrum is filed in
   // a cell once, however many of its m/z lie there.
   std::vector<std::uint32_t> last_in(cells, UINT32_MAX);
@@ -106,14 +124,14 @@ FragmentIndex::Filing::Filing(std::span<const LibraryFragments> spectra,
 std::size_t FragmentIndex::Filing::cell_of(double key) const {
   const std::size_t last = starts.size() - 2;
   if (!(key > origin)) return 0;
-  if (key >= highest) return last;
+  if (key >= top) return last;
   const double place = (key - origin) * cells_per_mz;
   return place >= static_cast<double>(last) ? last : static_cast<std::size_t>(place);
 }
 
 void FragmentIndex::Filing::mark(double low, double high, std::size_t& next,
                                  std::span<std::uint8_t> marks) const {
-  if (starts.empty() || !(low <= highest) || !(high >= origin)) return;
+  if (starts.empty() || !(low <= greatest) || !(high >= least)) return;
   const std::size_t first = std::max(cell_of(low), next);
   const std::size_t last = cell_of(high);
   if (first > last) return;
@@ -228,9 +246,9 @@ bool FragmentReach::any_reaches(std::span<const double> mzs, std::span<const dou
 
 bool FragmentReach::mark_reaching(const FragmentIndex& index, const Precursor* shifted_from,
                                   std::vector<std::uint8_t>& marks) const {
+  if (!marks_by_mz()) return false;
   marks.assign(index.size(), 0);
   if (stretches_.empty()) return true;
-  if (mz_stretches_.empty()) return false;
   for (const std::uint32_t spectrum : index.unfiled_) marks[spectrum] = 1;
   // An m/z reaches exactly where it lies within one of the stretches, and the index holds
   // unshifted m/z as they are.

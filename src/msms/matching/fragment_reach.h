@@ -67,8 +67,11 @@ class FragmentIndex {
     std::size_t cell_of(double key) const;
     std::size_t held_bytes() const;
 
-    double origin = 0.0;  ///< the least key
-    double highest = 0.0;
+    double least = 0.0;  ///< of the keys
+    double greatest = 0.0;
+    /// The span that the cells divide evenly; keys below it lie in the first, above it in the last.
+    double origin = 0.0;
+    double top = 0.0;
     double cells_per_mz = 0.0;
     /// Where each cell's spectra begin, and their end after the last; none when no key is filed.
     std::vector<std::uint32_t> starts;
@@ -125,6 +128,8 @@ class FragmentReach {
   /// marks, on an axis whose bins do not rise with the m/z, where every spectrum is to be screened.
   bool mark_reaching(const FragmentIndex& index, const Precursor* shifted_from,
                      std::vector<std::uint8_t>& marks) const;
+  /// Whether mark_reaching() can tell: its stretches are intervals of m/z, or there are none.
+  bool marks_by_mz() const { return stretches_.empty() || !mz_stretches_.empty(); }
 
  private:
   /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
