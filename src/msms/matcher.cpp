@@ -127,7 +127,9 @@ class Matcher::Search {
   bool can_mark(Binning binning) {
     if (settings_.hybrid || settings_.scheme != Scheme::None) return false;
     const FragmentReach* reach = reach_for(binning == Binning::Mixed && query_.mixed_bins);
-    return reach == nullptr || reach->marks_by_mz();
+    // Where mark_reaching() finds that nothing can be paired.
+    if (reach == nullptr || (settings_.second_pass && !query_.precursor.is_known())) return true;
+    return reach->marks_by_mz();
   }
 
   bool mark_reaching(const FragmentIndex& index, Binning binning,

@@ -495,8 +495,10 @@ struct FragmentLibrary {
   std::vector<msms::LibraryFragments> spectra;
 
   void add(std::vector<double> peaks, double precursor, int charge) {
+    const bool moves = mzs.size() == mzs.capacity();
     mzs.push_back(std::move(peaks));
-    spectra.push_back({{}, dbl_to_packed_f32(precursor), charge});
+    spectra.push_back({mzs.back(), dbl_to_packed_f32(precursor), charge});
+    if (!moves) return;
     for (std::size_t i = 0; i < spectra.size(); ++i) spectra[i].mzs = mzs[i];
   }
 };
@@ -564,6 +566,7 @@ TEST(Matching, FragmentIndexFindsEverySpectrumThatReaches) {
       SCOPED_TRACE(::testing::Message() << tolerance.hundredths << " charge " << query_charge);
       if (!msms::bins_rise_with_mz(query.axis())) {
         std::vector<std::uint8_t> marks;
+        EXPECT_FALSE(reach.marks_by_mz());
         EXPECT_FALSE(reach.mark_reaching(msms::FragmentIndex(), &query_precursor, marks));
         continue;
       }
@@ -602,10 +605,6 @@ TEST(Matching, FragmentIndexFindsEverySpectrumThatReaches) {
       // Not finite, which is always found, and none at all, which never is.
       library.add({300.0, std::numeric_limits<double>::infinity()}, 500.0, 1);
       library.add({}, 500.0, 1);
-      // Stray m/z, of which the cells must not take their width: sixteen in a row, so that one is
-      // among the keys that the span is judged from, and one far beyond any spectrum.
-      for (int i = 0; i < 16; ++i) library.add({1e5 + i}, 500.0, 1);
-      library.add({3e9}, 500.0, 1);
 
       for (const msms::Precursor* shifted_from :
            {static_cast<const msms::Precursor*>(nullptr), &query_precursor}) {
@@ -617,6 +616,37 @@ TEST(Matching, FragmentIndexFindsEverySpectrumThatReaches) {
     }
   }
   EXPECT_GT(edges_reached, 200);
+}
+
+/// A few stray m/z, among enough others for the span of the cells to be judged without them, do
+/// not make the cells wide; a query whose precursor lies beyond any real one finds every spectrum.
+TEST(Matching, FragmentIndexStaysFineBesideStrayMz) {
+  std::mt19937 random(43);
+  msms::BinnedSpectrum query{msms::BinAxis(Tolerance{1})};
+  for (const double mz : {150.0, 333.3, 512.5, 777.7}) query.add(mz, 1.0);
+  const msms::FragmentReach reach(query);
+  ASSERT_TRUE(reach.marks_by_mz());
+
+  FragmentLibrary library;
+  for (int i = 0; i < 20000; ++i) {
+    library.add({std::uniform_real_distribution(100.0, 900.0)(random)}, 500.0, 1);
+  }
+  // Sixteen in a row, so that one is among the keys that the span is judged from, and one far
+  // beyond any spectrum, which is not filed.
+  for (int i = 0; i < 16; ++i) library.add({1e5 + i}, 500.0, 1);
+  library.add({3e9}, 500.0, 1);
+  const msms::Precursor precursor = msms::Precursor::of_stored_value(dbl_to_packed_f32(600.0), 1);
+  for (const msms::Precursor* shifted_from :
+       {static_cast<const msms::Precursor*>(nullptr), &precursor}) {
+    const auto [reaching, ruled_out] = check_index(reach, library, shifted_from);
+    EXPECT_GT(ruled_out, 99 * (library.spectra.size() - reaching) / 100);
+  }
+
+  const msms::Precursor beyond = msms::Precursor::of_stored_value(dbl_to_packed_f32(400000.0), 3);
+  const msms::FragmentIndex index(library.spectra);
+  std::vector<std::uint8_t> marks;
+  ASSERT_TRUE(reach.mark_reaching(index, &beyond, marks));
+  EXPECT_EQ(std::ranges::count(marks, 0), 0);
 }
 
 }  // namespace

@@ -48,9 +48,8 @@ constexpr std::size_t kMostCells = std::size_t{1} << 16;
 constexpr double kLargestFiled = 0x1p20;
 
 /// The cells of a filing divide evenly the span of its keys but some of the least and the greatest:
-/// of every kSampled keys one is looked at, and the kStrays-th part of those at each end, or at
-/// least one, lies beyond the span, in the end cells, so that a few stray m/z cannot make every
-/// cell wide.
+/// of every kSampled keys one is looked at, and the kStrays-th part of those at each end lies
+/// beyond the span, in the end cells, so that a few stray m/z cannot make every cell wide.
 constexpr std::size_t kSampled = 16;
 constexpr std::size_t kStrays = 1024;
 
@@ -92,14 +91,18 @@ FragmentIndex::Filing::Filing(std::span<const LibraryFragments> spectra,
     ++keys;
   });
   if (keys == 0) return;
-  // Every key is finite, for the spectra with m/z beyond kLargestFiled are not filed.
-  const std::size_t strays =
-      sample.size() > 2 ? std::max<std::size_t>(1, sample.size() / kStrays) : 0;
-  std::ranges::nth_element(sample, sample.begin() + static_cast<std::ptrdiff_t>(strays));
-  origin = sample[strays];
-  const std::size_t last_in_span = sample.size() - 1 - strays;
-  std::ranges::nth_element(sample, sample.begin() + static_cast<std::ptrdiff_t>(last_in_span));
-  top = sample[last_in_span];
+  // Every key is finite, for the spectra with m/z beyond kLargestFiled are not filed. Too few keys
+  // to tell strays from the rest are all spanned.
+  const std::size_t strays = sample.size() / kStrays;
+  origin = least;
+  top = greatest;
+  if (strays > 0) {
+    std::ranges::nth_element(sample, sample.begin() + static_cast<std::ptrdiff_t>(strays));
+    origin = sample[strays];
+    const std::size_t last_in_span = sample.size() - 1 - strays;
+    std::ranges::nth_element(sample, sample.begin() + static_cast<std::ptrdiff_t>(last_in_span));
+    top = sample[last_in_span];
+  }
   const std::size_t cells = std::min(keys, kMostCells);
   cells_per_mz = top > origin ? static_cast<double>(cells) / (top - origin) : 0.0;
   // Twice over the keys: to count each cell's spectra, then to file them. A spectrum is filed in

@@ -82,8 +82,8 @@ class FragmentIndex {
   Filing as_they_are_;
   Filing shifted_;  ///< of spectra with a known precursor
   Filing halved_;   ///< of those whose precursor is multiply charged
-  /// Spectra with an m/z or a precursor that is not finite, or too large for the keys' rounding to
-  /// be bounded: always found.
+  /// Spectra with an m/z or a term of a precursor's part that is not finite or beyond any real
+  /// spectrum's, which would widen the margin for rounding: always found.
   std::vector<std::uint32_t> unfiled_;
   /// No m/z of a filed spectrum and no term of its part of the difference is larger.
   double magnitude_ = 0.0;
