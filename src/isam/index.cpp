@@ -121,12 +121,11 @@ Key Index::stored_key(ByteView key, std::uint32_t position) const {
   // Built in place, for every change of a key makes one. In a unique index the suffix falls beyond
   // the key length and is cut off.
   const std::size_t value_length = format().value_length();
+  static_assert(kSuffixLength == sizeof position);
   std::array<std::byte, kMaxKeyLength + kSuffixLength> bytes{};
   std::ranges::copy(key.first(std::min(key.size(), value_length)), bytes.begin());
-  for (std::size_t index = 0; index < kSuffixLength; ++index) {
-    bytes[value_length + index] =
-        static_cast<std::byte>(position >> (8 * (kSuffixLength - 1 - index)));
-  }
+  const std::uint32_t suffix = reverse_bytes(position);  // big-endian, as ByteWriter::big_u32()
+  std::memcpy(bytes.data() + value_length, &suffix, kSuffixLength);
   return {ByteView(bytes).first(value_length + kSuffixLength), key_length()};
 }
 
