@@ -309,5 +309,45 @@ TEST(Matcher, BoundsTheCoverageWithEachClasssGreatestStrength) {
   }
 }
 
+/// n pairs of query peaks and weak library peaks, and beyond the query's reach one library peak of
+/// the query's height, the strongest of the pass. However far damping lifts the weak ones, they
+/// stay middling or noise, so the bound must not let them join the major class: it then finds the
+/// library's matched fraction exactly, the weight of their class over that and the strong peak's
+/// 16. With fewer than five pairs the confidence is below 1.
+TEST(Matcher, BoundsTheCoverageByEachReachedPeaksOwnShare) {
+  struct Case {
+    int n;
+    double relative;  ///< of the weak peaks
+    double weight;    ///< of their class
+  };
+  for (const Case& c : {Case{10, 0.05, 8.0}, Case{3, 0.05, 8.0}, Case{12, 0.001, 1.0}}) {
+    SCOPED_TRACE(testing::Message() << c.n << ' ' << c.relative);
+    Msms query{.precursor = 900.0};
+    Msms library{.precursor = 900.0};
+    for (int i = 0; i < c.n; ++i) {
+      query.peaks.push_back({100.0 + 10.0 * i, 500.0});
+      library.peaks.push_back({100.0 + 10.0 * i, 500.0 * c.relative});
+    }
+    library.peaks.push_back({705.0, 500.0});
+    OwnedSpectrum query_record = query.record();
+    OwnedSpectrum library_record = library.record();
+    msms::Matcher matcher(*query_record, plain_options());
+    const double bound = bound_by_bars(matcher, *library_record);
+
+    const double pairs = c.n;
+    const double reached = pairs * c.relative / 0.75;
+    const double cosine = std::sqrt(reached / (reached + 1.0));
+    // The pairs and the precursors, which agree.
+    const double peaks = pairs + 1.0;
+    const double confidence = peaks < 6.0 ? std::log(peaks) * 0.355 + 0.364 : 1.0;
+    const double fraction = c.weight * pairs / (16.0 + c.weight * pairs);
+    const double expected =
+        100.0 * confidence * msms::discounted(cosine, std::pow(fraction, 0.875), peaks);
+    EXPECT_NEAR(bound, expected, expected * 1e-6);
+    EXPECT_LE(msms::Matcher(*query_record, plain_options()).match(*library_record).primary.score,
+              bound);
+  }
+}
+
 }  // namespace
 }  // namespace radida::test

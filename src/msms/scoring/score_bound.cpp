@@ -129,15 +129,39 @@ void add_unreached(std::span<const double> unreached, double least_strongest, do
   }
 }
 
-/// Each class loses the unreached share of its strength, which the other peaks, all matched at
-/// the class's greatest strength, shrink the least when as many join it as can. (No unreached
-/// peak is stronger in a class than that, so the share falls as more join.)
-double least_loss(const ClassBounds& classes) {
+/// The most membership of each class for a peak whose damped weighted intensity is at most
+/// `relative` of the strongest: the major one grows with the share; the middling one is whole from
+/// kMostNoise up to kLeastMajor, and less only where the noise one must be more; and nothing bounds
+/// the share from below, so a peak may be noise at any.
+std::array<double, 3> most_memberships(double relative) {
+  return {major_membership(relative),
+          relative > kLeastMajor ? 1.0 : 1.0 - noise_membership(relative), 1.0};
+}
+
+/// Each class loses the unreached share of its strength, which the reached peaks shrink the least
+/// when they are all matched, each in the class as far and as strong as its own bound and the
+/// class allow (unmatched, they only add to what is unmatched). For the most they can shrink it,
+/// the strongest join first, each as long as it is stronger than the class's mean so far (a weaker
+/// one would raise the share, and so would each after it), and no more of them than the class can
+/// take. `reached` is by falling relative.
+double least_loss(const ClassBounds& classes, std::span<const ReachedPeak> reached) {
   double lost = 0.0;
-  for (const ClassBound& each : classes) {
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    const ClassBound& each = classes[i];
     if (each.strength <= 0.0) continue;
-    lost += each.weight * each.strength * (each.peaks + each.others) /
-            (each.strength + each.greatest_strength * each.others);
+    double peaks = each.peaks;
+    double strength = each.strength;
+    double room = each.others;
+    for (const ReachedPeak& peak : reached) {
+      const double greatest = std::min(each.greatest_strength, peak.greatest_strength);
+      if (room <= 0.0 || greatest * peaks <= strength) break;
+      const double joining =
+          std::min(room, static_cast<double>(peak.entries) * most_memberships(peak.relative)[i]);
+      peaks += joining;
+      strength += joining * greatest;
+      room -= joining;
+    }
+    lost += each.weight * each.strength * peaks / strength;
   }
   return lost;
 }
@@ -162,6 +186,7 @@ ScoreBound::ScoreBound(const BinnedSpectrum& query)
   double strongest = 0.0;
   for (const Bin& bin : bins) strongest = std::max(strongest, bin.intensity);
   intensity_below_.assign(bins.size() + 1, 0.0);
+  load_.assign(bins.size(), 0.0);
   above_noise_below_.assign(bins.size() + 1, 0.0);
   for (std::size_t i = 0; i < bins.size(); ++i) {
     const double intensity = bins[i].intensity;
@@ -193,6 +218,7 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
   unreached_.clear();
+  reached_.clear();
   std::array<Cursor, 3> cursors{};
   const MzCells::View cells = cells_for(comparison.binned, reach).view();
   const bool by_mz = looks_up_by_mz(comparison.binned, reach);
@@ -203,6 +229,7 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
         return 0;
       }
       stretches_.back().intensity = peak.intensity;
+      stretches_.back().peak = reached_.size();
       return 1;
     };
     const int unshifted = reaches(peak.mz, cursors[0]);
@@ -216,8 +243,10 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
     // The primary pass holds each peak in range, and in the merged pass a copy at most for each
     // shift at which it pairs.
     if (shifts > 0) {
+      const std::size_t entries = (peak.in_range ? 1 : 0) + (shifts - unshifted);
       library.reached += shifts * peak.intensity;
-      library.others += (peak.in_range ? 1 : 0) + (shifts - unshifted);
+      library.others += entries;
+      reached_.push_back({.entries = entries});
     } else if (counts_when_unmatched(peak, comparison)) {
       library.unreached += peak.intensity;
       unreached_.push_back(peak.intensity);
@@ -339,30 +368,50 @@ double ScoreBound::library_matched_fraction(const LibrarySums& library) {
   ClassBounds classes{{{kMajorWeight, kGreatestMajorStrength, major_others},
                        {kMiddleWeight, kGreatestMiddleStrength, at_most_above(kLeastMiddle)},
                        {1.0, kGreatestNoiseStrength, others}}};
+  // Each reached peak's peaks and copies weigh no more than one bin within its reach can take, nor
+  // than the strongest, which is no less than the least strongest; damping lifts them by
+  // 1 / kLeastRebalance at most.
+  std::erase_if(reached_, [](const ReachedPeak& peak) { return peak.entries == 0; });
+  std::ranges::sort(reached_, std::ranges::greater{}, &ReachedPeak::most_in_a_bin);
+  double reached_weight = 0.0;
+  for (ReachedPeak& peak : reached_) {
+    peak.relative = std::min(peak.most_in_a_bin / least_strongest, 1.0) * (1.0 + kRelativeSlack) /
+                    kLeastRebalance;
+    peak.greatest_strength = fourth_root(peak.relative);
+    // The weight grows with the share, as the major membership takes from the middling one, and
+    // that from the noise one.
+    const double major = major_membership(peak.relative);
+    const double noise = noise_membership(peak.relative);
+    reached_weight += static_cast<double>(peak.entries) *
+                      (kMajorWeight * major + kMiddleWeight * (1.0 - major - noise) + noise);
+  }
   // The weights of the mean: the unreached peaks weigh the most for the least strongest, and the
-  // others the most as major and else as middling.
-  double weight = kMajorWeight * major_others + kMiddleWeight * (others - major_others);
+  // others the most as major and else as middling, and no more than their own shares allow.
+  double weight = std::min(kMajorWeight * major_others + kMiddleWeight * (others - major_others),
+                           reached_weight);
   add_unreached(unreached_, least_strongest, most_strongest, classes, weight);
-  const double lost = least_loss(classes);
+  const double lost = least_loss(classes, reached_);
   return weight > 0.0 ? 1.0 - lost / weight * (1.0 - kRelativeSlack) + kRelativeSlack : 1.0;
 }
 
 double ScoreBound::most_in_one_bin() {
-  edges_.clear();
   for (const Stretch& stretch : stretches_) {
-    edges_.emplace_back(stretch.low, stretch.intensity);
-    edges_.emplace_back(stretch.high, -stretch.intensity);
+    for (std::size_t bin = stretch.low; bin < stretch.high; ++bin) load_[bin] += stretch.intensity;
   }
-  // At one place the peaks that leave go before those that join, as the stretches end before
-  // their high bin.
-  std::ranges::sort(edges_);
   double most = 0.0;
-  double sum = 0.0;
-  for (const auto& [bin, change] : edges_) {
-    sum += change;
-    most = std::max(most, sum);
+  for (const Stretch& stretch : stretches_) {
+    const auto begin = load_.begin() + static_cast<std::ptrdiff_t>(stretch.low);
+    const auto end = load_.begin() + static_cast<std::ptrdiff_t>(stretch.high);
+    const double in_reach = *std::max_element(begin, end);
+    double& peak_most = reached_[stretch.peak].most_in_a_bin;
+    peak_most = std::max(peak_most, in_reach);
+    most = std::max(most, in_reach);
   }
-  return most + kRelativeSlack * std::max(most, 0.0);
+  for (const Stretch& stretch : stretches_) {
+    std::fill(load_.begin() + static_cast<std::ptrdiff_t>(stretch.low),
+              load_.begin() + static_cast<std::ptrdiff_t>(stretch.high), 0.0);
+  }
+  return most + kRelativeSlack * most;
 }
 
 const MzCells& ScoreBound::cells_for(const BinnedSpectrum& bins, BinNumber reach) const {

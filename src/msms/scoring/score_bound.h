@@ -7,7 +7,6 @@
 #include <limits>
 #include <optional>
 #include <span>
-#include <utility>
 #include <vector>
 
 #include "msms/comparison.h"
@@ -21,6 +20,18 @@ namespace radida::msms {
 /// spectra without annotation, in the MS/MS search, with the unmatched query peaks counted as they
 /// are.
 bool can_bound_score(const Settings& settings, const Query& query);
+
+/// A library peak that can pair at one shift or more, as the bound of the coverage sees it.
+struct ReachedPeak {
+  /// The peaks and copies of it that the primary pass may hold.
+  std::size_t entries = 0;
+  /// The most intensity that one of the query bins within its reach can take: none of those
+  /// weighs more before damping.
+  double most_in_a_bin = 0.0;
+  /// The most that their damped weighted intensities can be of the strongest, and its fourth root.
+  double relative = 0.0;
+  double greatest_strength = 0.0;
+};
 
 /// Made once for each binning of the query; it keeps its working memory between comparisons.
 class ScoreBound {
@@ -49,7 +60,9 @@ class ScoreBound {
     std::size_t low;
     std::size_t high;
     double intensity = 0.0;  ///< of the peak that reaches them
+    std::size_t peak = 0;    ///< which of reached_ that is
   };
+
   struct QuerySide {
     std::size_t bins = 0;  ///< that some peak can pair with
     double reached = 0.0;  ///< their intensity
@@ -103,7 +116,8 @@ class ScoreBound {
   static double score(Last& last, double covered);
   /// No less than the library's matched fraction, from its unreached peaks.
   double library_matched_fraction(const LibrarySums& library);
-  /// The most intensity that the peaks of the stretches can bring to one bin.
+  /// The most intensity that the peaks of the stretches can bring to one bin, which it also finds
+  /// for each reached peak's bins.
   double most_in_one_bin();
 
   /// Before each bin: the sum of the intensities of those below it, and of the part of each that
@@ -121,9 +135,10 @@ class ScoreBound {
   std::vector<double> above_noise_below_;
   std::vector<Stretch> stretches_;
   std::vector<double> unreached_;
+  std::vector<ReachedPeak> reached_;
   Last last_;
-  /// Where the peaks' intensities join the bins and where they leave them.
-  std::vector<std::pair<std::size_t, double>> edges_;
+  /// Of each query bin: the intensity of the peaks of the stretches that hold it; 0 between uses.
+  std::vector<double> load_;
 };
 
 }  // namespace radida::msms
