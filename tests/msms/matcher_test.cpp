@@ -349,5 +349,40 @@ TEST(Matcher, BoundsTheCoverageByEachReachedPeaksOwnShare) {
   }
 }
 
+/// n pairs of equal peaks, the strongest of the library spectrum, and k weak library peaks beyond
+/// the query's reach. The pairs can pair only where they stand and so measure the weak peaks as
+/// middling, which the pairs join at the class's greatest strength. Were the weak ones the least
+/// that the strongest can be, they could be major, and the bound would have no loss to take.
+TEST(Matcher, BoundsTheCoverageByThePeaksThatPairOnlyWhereTheyStand) {
+  for (const auto& [n, k] : {std::pair{6, 12}, {10, 30}, {3, 8}}) {
+    SCOPED_TRACE(testing::Message() << n << ' ' << k);
+    constexpr double kRelative = 0.05;
+    Msms query{.precursor = 900.0};
+    Msms library{.precursor = 900.0};
+    for (int i = 0; i < n; ++i) {
+      query.peaks.push_back({100.0 + 10.0 * i, 500.0});
+      library.peaks.push_back({100.0 + 10.0 * i, 500.0});
+    }
+    for (int i = 0; i < k; ++i) library.peaks.push_back({705.0 + 2.0 * i, 500.0 * kRelative});
+    OwnedSpectrum query_record = query.record();
+    OwnedSpectrum library_record = library.record();
+    msms::Matcher matcher(*query_record, plain_options());
+    const double bound = bound_by_bars(matcher, *library_record);
+
+    const double pairs = n;
+    const double cosine = std::sqrt((pairs / 0.75) / (pairs / 0.75 + k * kRelative));
+    const double peaks = pairs + 1.0;
+    const double confidence = peaks < 6.0 ? std::log(peaks) * 0.355 + 0.364 : 1.0;
+    const double strength = k * std::pow(kRelative, 0.25);
+    const double lost = 8.0 * strength * (k + pairs) / (strength + 0.6688 * pairs);
+    const double fraction = 1.0 - lost / (16.0 * pairs + 8.0 * k);
+    const double expected =
+        100.0 * confidence * msms::discounted(cosine, std::pow(fraction, 0.875), peaks);
+    EXPECT_NEAR(bound, expected, expected * 1e-6);
+    EXPECT_LE(msms::Matcher(*query_record, plain_options()).match(*library_record).primary.score,
+              bound);
+  }
+}
+
 }  // namespace
 }  // namespace radida::test

@@ -247,6 +247,9 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
       library.reached += shifts * peak.intensity;
       library.others += entries;
       reached_.push_back({.entries = entries});
+      if (shifts == unshifted && counts_when_unmatched(peak, comparison)) {
+        library.staying = std::max(library.staying, peak.intensity);
+      }
     } else if (counts_when_unmatched(peak, comparison)) {
       library.unreached += peak.intensity;
       unreached_.push_back(peak.intensity);
@@ -352,8 +355,9 @@ double ScoreBound::score(Last& last, double covered) {
 double ScoreBound::library_matched_fraction(const LibrarySums& library) {
   if (unreached_.empty()) return 1.0;
   // The strongest weighted peak of the pass, which the classes measure the others by, is at least
-  // each unreached one and at most what one bin can take of the reached ones.
-  const double least_strongest = *std::ranges::max_element(unreached_);
+  // each unreached one and each that stays where it stands, and at most what one bin can take of
+  // the reached ones.
+  const double least_strongest = std::max(*std::ranges::max_element(unreached_), library.staying);
   const double most_strongest = std::max(least_strongest, most_in_one_bin());
   const double others = static_cast<double>(library.others);
   // Together the other peaks weigh no more than the reached intensity, and one whose damped

@@ -76,6 +76,9 @@ class ScoreBound {
     /// The peaks that the primary pass may hold besides the unreached ones that its unmatched
     /// sum takes, whose intensities are in unreached_.
     std::size_t others = 0;
+    /// The greatest intensity of a peak that can pair only where it stands and that the unmatched
+    /// sum would take: the pass's strongest is no weaker, matched or not.
+    double staying = 0.0;
   };
 
   /// Where the search for the last m/z of one shift ended. The peaks of a spectrum mostly ascend,
