@@ -349,6 +349,99 @@ TEST(Matcher, BoundsTheCoverageByEachReachedPeaksOwnShare) {
   }
 }
 
+/// Library spectra whose reached peaks differ in height, share a bin or reach with a shift, and the
+/// bound that they must give, worked out by hand: every query bin is reached, so the cosine's bound
+/// is the library's matched share alone, and the library's matched fraction is bounded from the
+/// strongest peak's least and greatest, each reached peak's most in a bin over the least, the
+/// classes' memberships and strengths at those shares, and the reached peaks joining each class
+/// strongest first while they are stronger than its mean.
+TEST(Matcher, BoundsTheCoverageByTheReachedPeaksStrongestFirst) {
+  const auto root = [](double value) { return std::pow(value, 0.25); };
+  const auto pairs_of = [](std::initializer_list<double> intensities) {
+    std::vector<Peak> peaks;
+    for (double mz = 100.0; const double intensity : intensities) {
+      peaks.push_back({mz, intensity});
+      mz += 10.0;
+    }
+    return peaks;
+  };
+  // Three pairs at half the strongest and six at a twentieth; the strongest lies beyond reach.
+  const std::vector<Peak> mixed = pairs_of({250, 250, 250, 25, 25, 25, 25, 25, 25});
+  // Besides it, four unreached peaks at a quarter of it are major too, and weaker than the three:
+  // those join the major class, which the six cannot.
+  const double quarters = 1.0 + 4.0 * root(0.25);
+  const double half = root(0.5 / 0.75);
+  const double lost_with_quarters = 16.0 * quarters * 8.0 / (quarters + 3.0 * half);
+  // Alone, the strongest is stronger than any reached peak can be, and nothing joins it.
+  const double lost_alone = 16.0;
+  // Two peaks reach the first bin, 250 and 10, and 200 the second; 110 is unreached. The strongest
+  // is at least 250, the peak that stays where it stands, and at most 260; the three join in
+  // turn, at their most: 260 and 200 over 250, lifted by damping.
+  const double least_unreached = root(110.0 / 260.0);
+  const double most_lifted = root(1.0 / 0.75);
+  const double lost_shared = 16.0 * least_unreached * 4.0 /
+                             (least_unreached + 2.0 * most_lifted + root(200.0 / 250.0 / 0.75));
+  struct Case {
+    const char* what;
+    std::vector<Peak> query;
+    std::vector<Peak> library;
+    double library_precursor;
+    double reached;  ///< each reached peak's intensity times its shifts
+    double unreached;
+    double matched_bins;
+    double lost;
+    double weight;
+  };
+  std::vector<Peak> with_quarters = mixed;
+  with_quarters.push_back({705.0, 500.0});
+  for (int i = 0; i < 4; ++i) with_quarters.push_back({715.0 + 10.0 * i, 125.0});
+  std::vector<Peak> alone = mixed;
+  alone.push_back({705.0, 500.0});
+  // Six pairs whose shifted copies, 10 higher, reach the next query bin: none stays where it
+  // stands, so the strongest may be as weak as the weak unreached peaks, which then may be major
+  // or middling, and no class is sure to lose anything.
+  std::vector<Peak> shifting = pairs_of({500, 500, 500, 500, 500, 500});
+  for (int i = 0; i < 10; ++i) shifting.push_back({705.0 + 2.0 * i, 25.0});
+  const std::vector<Case> cases = {
+      {"strongest first", pairs_of({500, 500, 500, 500, 500, 500, 500, 500, 500}), with_quarters,
+       900.0, 900.0, 1000.0, 9.0, lost_with_quarters, 16.0 * 5.0 + 16.0 * 3.0 + 8.0 * 6.0},
+      {"while stronger than the mean", pairs_of({500, 500, 500, 500, 500, 500, 500, 500, 500}),
+       alone, 900.0, 900.0, 500.0, 9.0, lost_alone, 16.0 + 16.0 * 3.0 + 8.0 * 6.0},
+      {"sharing a bin",
+       pairs_of({500, 500}),
+       {{100.0, 250.0}, {100.004, 10.0}, {110.0, 200.0}, {705.0, 110.0}},
+       900.0,
+       460.0,
+       110.0,
+       2.0,
+       lost_shared,
+       16.0 + 16.0 * 3.0},
+      {"with a shift", pairs_of({500, 500, 500, 500, 500, 500, 500}), shifting, 890.0, 6000.0,
+       250.0, 7.0, 0.0, 1.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool shifts = c.library_precursor != 900.0;
+    const SearchOptions options = shifts ? with_second_pass(plain_options()) : plain_options();
+    Msms query{.peaks = c.query, .precursor = 900.0};
+    Msms library{.peaks = c.library, .precursor = c.library_precursor};
+    OwnedSpectrum query_record = query.record();
+    OwnedSpectrum library_record = library.record();
+    msms::Matcher matcher(*query_record, options);
+    const double bound = bound_by_bars(matcher, *library_record);
+
+    const double matched = c.reached / 0.75;
+    const double cosine = std::sqrt(matched / (matched + c.unreached));
+    // Precursors that agree count as a peak, but not in a search of any precursor.
+    const double peaks = c.matched_bins + (shifts ? 0.0 : 1.0);
+    const double confidence = peaks < 6.0 ? std::log(peaks) * 0.355 + 0.364 : 1.0;
+    const double fraction = 1.0 - c.lost / c.weight;
+    const double expected =
+        100.0 * confidence * msms::discounted(cosine, std::pow(fraction, 0.875), peaks);
+    EXPECT_NEAR(bound, expected, expected * 1e-6);
+    EXPECT_LE(msms::Matcher(*query_record, options).match(*library_record).primary.score, bound);
+  }
+}
+
 /// n pairs of equal peaks, the strongest of the library spectrum, and k weak library peaks beyond
 /// the query's reach. The pairs can pair only where they stand and so measure the weak peaks as
 /// middling, which the pairs join at the class's greatest strength. Were the weak ones the least

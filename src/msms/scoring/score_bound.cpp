@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <span>
@@ -379,11 +380,14 @@ double ScoreBound::library_matched_fraction(const LibrarySums& library) {
                        {1.0, kGreatestNoiseStrength, others}}};
   // Each reached peak's peaks and copies weigh no more than one bin within its reach can take, nor
   // than the strongest, which is no less than the least strongest; damping lifts them by
-  // 1 / kLeastRebalance at most.
-  std::erase_if(reached_, [](const ReachedPeak& peak) { return peak.entries == 0; });
-  std::ranges::sort(reached_, std::ranges::greater{}, &ReachedPeak::most_in_a_bin);
+  // 1 / kLeastRebalance at most. They are ordered in a copy, as the stretches name the reached
+  // peaks by their places.
+  joining_.clear();
+  std::ranges::copy_if(reached_, std::back_inserter(joining_),
+                       [](const ReachedPeak& peak) { return peak.entries > 0; });
+  std::ranges::sort(joining_, std::ranges::greater{}, &ReachedPeak::most_in_a_bin);
   double reached_weight = 0.0;
-  for (ReachedPeak& peak : reached_) {
+  for (ReachedPeak& peak : joining_) {
     peak.relative = std::min(peak.most_in_a_bin / least_strongest, 1.0) * (1.0 + kRelativeSlack) /
                     kLeastRebalance;
     peak.greatest_strength = fourth_root(peak.relative);
@@ -399,7 +403,7 @@ double ScoreBound::library_matched_fraction(const LibrarySums& library) {
   double weight = std::min(kMajorWeight * major_others + kMiddleWeight * (others - major_others),
                            reached_weight);
   add_unreached(unreached_, least_strongest, most_strongest, classes, weight);
-  const double lost = least_loss(classes, reached_);
+  const double lost = least_loss(classes, joining_);
   return weight > 0.0 ? 1.0 - lost / weight * (1.0 - kRelativeSlack) + kRelativeSlack : 1.0;
 }
 

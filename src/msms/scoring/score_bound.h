@@ -143,6 +143,7 @@ class ScoreBound {
   std::vector<Stretch> stretches_;
   std::vector<double> unreached_;
   std::vector<ReachedPeak> reached_;
+  std::vector<ReachedPeak> joining_;  ///< those that add peaks, the strongest first
   Last last_;
   /// Of each query bin: the intensity of the peaks of the stretches that hold it; 0 between uses.
   std::vector<double> load_;
