@@ -241,27 +241,27 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
       shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]);
       if (halves) shifts += reaches(peak.mz + mass / 2, cursors[2]);
     }
-    add_to_sums(peak, comparison, shifts, unshifted, library);
+    if (shifts > 0) {
+      add_reached(peak, comparison, shifts, unshifted, library);
+    } else if (counts_when_unmatched(peak, comparison)) {
+      library.unreached += peak.intensity;
+      unreached_.push_back(peak.intensity);
+    }
   }
   return finish(settings, comparison.first_bin, library);
 }
 
-void ScoreBound::add_to_sums(const LibraryPeak& peak, const Comparison& comparison, int shifts,
+void ScoreBound::add_reached(const LibraryPeak& peak, const Comparison& comparison, int shifts,
                              int unshifted, LibrarySums& library) {
-  const bool counts = counts_when_unmatched(peak, comparison);
-  if (shifts == 0) {
-    if (!counts) return;
-    library.unreached += peak.intensity;
-    unreached_.push_back(peak.intensity);
-    return;
-  }
   // The primary pass holds each peak in range, and in the merged pass a copy at most for each
   // shift at which it pairs.
   const std::size_t entries = (peak.in_range ? 1 : 0) + (shifts - unshifted);
   library.reached += shifts * peak.intensity;
   library.others += entries;
   reached_.push_back({.entries = entries});
-  if (shifts == unshifted && counts) library.staying = std::max(library.staying, peak.intensity);
+  if (shifts == unshifted && counts_when_unmatched(peak, comparison)) {
+    library.staying = std::max(library.staying, peak.intensity);
+  }
 }
 
 double ScoreBound::of_fragments(const Settings& settings, const Query& query,

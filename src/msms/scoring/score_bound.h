@@ -82,7 +82,7 @@ class ScoreBound {
   };
 
   /// Adds a library peak that can pair at `shifts` shifts, `unshifted` of them where it stands.
-  void add_to_sums(const LibraryPeak& peak, const Comparison& comparison, int shifts, int unshifted,
+  void add_reached(const LibraryPeak& peak, const Comparison& comparison, int shifts, int unshifted,
                    LibrarySums& library);
 
   /// Where the search for the last m/z of one shift ended. The peaks of a spectrum mostly ascend,
