@@ -84,6 +84,12 @@ bool counts_when_unmatched(const LibraryPeak& peak, const Comparison& comparison
          peak.series == kNoSeries && peak.intensity > comparison.settings.intensity_floor;
 }
 
+/// The intensity of a peak that can pair only where it stands, if the unmatched sum takes it once
+/// it stays unmatched: the pass's strongest is no weaker, matched or not. 0 for any other.
+double staying_intensity(const LibraryPeak& peak, const Comparison& comparison, bool stays) {
+  return stays && counts_when_unmatched(peak, comparison) ? peak.intensity : 0.0;
+}
+
 /// The cells tell the m/z that no query bin reaches, but one below 0 is searched by its bin: the
 /// first bin also holds the m/z below 0 where its reach takes in 0. (No pass pairs such an m/z, for
 /// the query's windows begin above 0, but the bound is the same as where it searched every m/z.)
@@ -241,27 +247,21 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
       shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]);
       if (halves) shifts += reaches(peak.mz + mass / 2, cursors[2]);
     }
+    // The primary pass holds each peak in range, and in the merged pass a copy at most for each
+    // shift at which it pairs.
     if (shifts > 0) {
-      add_reached(peak, comparison, shifts, unshifted, library);
+      const std::size_t entries = (peak.in_range ? 1 : 0) + (shifts - unshifted);
+      library.reached += shifts * peak.intensity;
+      library.others += entries;
+      reached_.push_back({.entries = entries});
+      library.staying =
+          std::max(library.staying, staying_intensity(peak, comparison, shifts == unshifted));
     } else if (counts_when_unmatched(peak, comparison)) {
       library.unreached += peak.intensity;
       unreached_.push_back(peak.intensity);
     }
   }
   return finish(settings, comparison.first_bin, library);
-}
-
-void ScoreBound::add_reached(const LibraryPeak& peak, const Comparison& comparison, int shifts,
-                             int unshifted, LibrarySums& library) {
-  // The primary pass holds each peak in range, and in the merged pass a copy at most for each
-  // shift at which it pairs.
-  const std::size_t entries = (peak.in_range ? 1 : 0) + (shifts - unshifted);
-  library.reached += shifts * peak.intensity;
-  library.others += entries;
-  reached_.push_back({.entries = entries});
-  if (shifts == unshifted && counts_when_unmatched(peak, comparison)) {
-    library.staying = std::max(library.staying, peak.intensity);
-  }
 }
 
 double ScoreBound::of_fragments(const Settings& settings, const Query& query,

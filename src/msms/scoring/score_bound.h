@@ -81,10 +81,6 @@ class ScoreBound {
     double staying = 0.0;
   };
 
-  /// Adds a library peak that can pair at `shifts` shifts, `unshifted` of them where it stands.
-  void add_reached(const LibraryPeak& peak, const Comparison& comparison, int shifts, int unshifted,
-                   LibrarySums& library);
-
   /// Where the search for the last m/z of one shift ended. The peaks of a spectrum mostly ascend,
   /// so the next search of that shift may begin there.
   struct Cursor {
