@@ -154,6 +154,39 @@ class Matcher::Search {
     return bound_for(mixed).of_fragments(settings_, query_, library);
   }
 
+  void fragment_bounds(const FragmentIndex& index, Binning binning,
+                       std::span<const IndexedFragments> spectra,
+                       std::span<std::optional<double>> bounds) {
+    const bool sweeps = can_sweep(binning);
+    const Precursor* shifted_from = settings_.second_pass ? &query_.precursor : nullptr;
+    sought_.assign(index.size(), {});
+    for (const IndexedFragments& spectrum : spectra) {
+      if (!sweeps || !index.sweeps(spectrum.number)) continue;
+      const Precursor own =
+          Precursor::of_stored_value(spectrum.fragments.precursor_mz, spectrum.fragments.charge);
+      // One that may_match() refuses for its precursor is left to fragment_bound() too.
+      if (shifted_from != nullptr && !own.is_known()) continue;
+      sought_[spectrum.number] = FragmentReach::Sought::of(spectrum.fragments, own, shifted_from);
+    }
+    near_.clear();
+    const bool swept = sweeps && exact_reach_->near_mzs(index, shifted_from, sought_, near_);
+    if (swept) gather_reached(index.size());
+    ScoreBound& bound = bound_for(false);
+    for (std::size_t i = 0; i < spectra.size(); ++i) {
+      const std::uint32_t number = spectra[i].number;
+      if (!swept || sought_[number].fragments == nullptr) {
+        bounds[i] = fragment_bound(spectra[i].fragments, binning);
+      } else if (screened_in_[number] != 0) {
+        const std::span<const ScoreBound::Reach> reached(
+            grouped_.data() + reach_starts_[number],
+            reach_starts_[number + 1] - reach_starts_[number]);
+        bounds[i] = bound.of_reached(settings_, query_, reached);
+      } else {
+        bounds[i] = std::nullopt;
+      }
+    }
+  }
+
  private:
   bool falls_short(const Comparison& comparison, bool mixed, double bar) {
     if (!bounds_score_ || !(bar > 0.0)) return false;
@@ -166,6 +199,54 @@ class Matcher::Search {
     if (!bounds_score_ || !(bar > 0.0) || mixed) return false;
     return bound_for(mixed).of_fragments(settings_, query_, library) < bar;
   }
+  /// Whether fragment_bounds() can find what fragment_bound() does by sweeping an index: on the
+  /// exact axis of a bounded search, with stretches of m/z to sweep for, where every m/z that
+  /// reaches a bin of the bound lies within a stretch, so that the sweep finds it.
+  bool can_sweep(Binning binning) {
+    const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
+    if (settings_.hybrid || settings_.scheme != Scheme::None || !bounds_score_ || mixed)
+      return false;
+    if (settings_.second_pass && !query_.precursor.is_known()) return false;
+    const FragmentReach* reach = reach_for(false);
+    if (reach == nullptr || reach->mz_stretches().empty()) return false;
+    const ScoreBound& bound = bound_for(false);
+    if (!bound.finds_bins_by_mz()) return false;
+    const std::span<const MzInterval> stretches = reach->mz_stretches();
+    std::size_t in = 0;
+    for (const MzInterval& reached : bound.reach_intervals()) {
+      while (in < stretches.size() && stretches[in].until < reached.until) ++in;
+      if (in == stretches.size() || !(stretches[in].from <= reached.from)) return false;
+    }
+    return true;
+  }
+
+  /// Of the m/z that the sweep found: which spectra any_reaches() would find to reach, and the
+  /// bins of the bound that each m/z reaches, together for each spectrum.
+  void gather_reached(std::size_t spectra) {
+    const FragmentReach& reach = *exact_reach_;
+    const ScoreBound& bound = *exact_bound_;
+    screened_in_.assign(spectra, 0);
+    reach_starts_.assign(spectra + 1, 0);
+    reached_.clear();
+    // The m/z of each stretch come together, so the looks begin where the last ones ended.
+    FragmentReach::Cursor cursor;
+    ScoreBound::Reach last_reached;
+    for (const FragmentReach::NearMz& near : near_) {
+      if (!reach.reaches(near.mz, cursor)) continue;
+      screened_in_[near.spectrum] = 1;
+      const ScoreBound::Reach bins = bound.reached_bins(near.mz, last_reached);
+      if (bins.low == bins.high) continue;
+      last_reached = bins;
+      reached_.push_back({near.spectrum, bins});
+      ++reach_starts_[near.spectrum];
+    }
+    // Each spectrum's count becomes where the next one's begin, and then, as they are filled in
+    // from the back, where its own begin.
+    for (std::size_t i = 1; i <= spectra; ++i) reach_starts_[i] += reach_starts_[i - 1];
+    grouped_.resize(reached_.size());
+    for (const auto& [number, bins] : reached_) grouped_[--reach_starts_[number]] = bins;
+  }
+
   /// Null for a query without bins, which no fragment reaches.
   const FragmentReach* reach_for(bool mixed) {
     const BinnedSpectrum& bins = mixed ? *query_.mixed_bins : query_.exact_bins;
@@ -314,6 +395,18 @@ class Matcher::Search {
   const bool bounds_score_;
   std::optional<ScoreBound> exact_bound_;
   std::optional<ScoreBound> mixed_bound_;
+  // For fragment_bounds(): the spectra swept, by number; the m/z found near; which spectra reach;
+  // and the bins that their m/z reach, with where each spectrum's begin.
+  std::vector<FragmentReach::Sought> sought_;
+  std::vector<FragmentReach::NearMz> near_;
+  std::vector<std::uint8_t> screened_in_;
+  struct Reached {
+    std::uint32_t spectrum;
+    ScoreBound::Reach bins;
+  };
+  std::vector<Reached> reached_;
+  std::vector<std::uint32_t> reach_starts_;
+  std::vector<ScoreBound::Reach> grouped_;
 };
 
 Matcher::Matcher(SpectrumRecord& query, const SearchOptions& options)
@@ -339,6 +432,12 @@ bool Matcher::mark_reaching(const FragmentIndex& index, Binning binning,
 
 std::optional<double> Matcher::fragment_bound(const LibraryFragments& library, Binning binning) {
   return search_->fragment_bound(library, binning);
+}
+
+void Matcher::fragment_bounds(const FragmentIndex& index, Binning binning,
+                              std::span<const IndexedFragments> spectra,
+                              std::span<std::optional<double>> bounds) {
+  search_->fragment_bounds(index, binning, spectra, bounds);
 }
 
 bool Matcher::reads_only_peaks() const { return search_->reads_only_peaks(); }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "msms/match_result.h"
@@ -79,6 +80,18 @@ class Matcher {
   /// bar later.
   std::optional<double> fragment_bound(const LibraryFragments& library,
                                        Binning binning = Binning::Exact);
+
+  /// A spectrum of a fragment index, by its number there.
+  struct IndexedFragments {
+    std::uint32_t number;
+    LibraryFragments fragments;
+  };
+  /// What fragment_bound() gives of each of `spectra`, in `bounds` in their order. They must be
+  /// spectra that `index` was made of, each once. It sweeps the index for the m/z that reach the
+  /// query, where it can, which costs far less than bounding each spectrum by all its m/z.
+  void fragment_bounds(const FragmentIndex& index, Binning binning,
+                       std::span<const IndexedFragments> spectra,
+                       std::span<std::optional<double>> bounds);
 
  private:
   class Search;

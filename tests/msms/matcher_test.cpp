@@ -3,12 +3,21 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
+#include <optional>
 #include <random>
+#include <vector>
 
 #include "msms/fixtures.h"
+#include "msms/matcher.h"
+#include "msms/matching/fragment_reach.h"
 #include "msms/scoring/combined_score.h"
+#include "msms/spectra/bin_axis.h"
+#include "msms/spectra/precursor.h"
+#include "storage/spectrum/stored_number.h"
 
 namespace radida::test {
 namespace {
@@ -213,6 +222,94 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
   }
   EXPECT_GT(scored, 600);
   EXPECT_GT(passed_over, 10) << scored;
+}
+
+/// Bounding the spectra of a fragment index together gives what bounding each on its own does, to
+/// the bit: none for those that reach nothing. Some library m/z lie, unshifted or once shifted by
+/// the precursors' difference or half of it, within the tolerance of a query peak.
+TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
+  std::mt19937 random(17);
+  const auto uniform = [&](double low, double high) {
+    return std::uniform_real_distribution(low, high)(random);
+  };
+  int none = 0;
+  int zero = 0;  ///< that reach the screen's stretches but no bin of the bound
+  int between = 0;
+  for (int search = 0; search < 48; ++search) {
+    SearchOptions options = plain_options();
+    if (search % 3 == 1) options.msms.any_precursor = true;
+    if (search % 3 == 2) options = with_second_pass(options);
+    Msms query{.precursor = uniform(300.0, 700.0),
+               .charge = static_cast<std::int8_t>(search % 4 == 3 ? 2 : 1)};
+    for (auto peaks = 2 + random() % 20; peaks > 0; --peaks) {
+      query.peaks.push_back(
+          {uniform(60.0, 650.0), std::array{999.0, 300.0, 40.0, 2.0}[random() % 4]});
+    }
+    std::ranges::sort(query.peaks, {}, &Peak::mz);
+    OwnedSpectrum query_record = query.record();
+    msms::Matcher matcher(*query_record, options);
+    const msms::Precursor query_precursor =
+        msms::Precursor::of_stored_value(dbl_to_packed_f32(query.precursor), query.charge);
+
+    std::vector<std::vector<double>> mzs(300);
+    std::vector<msms::Matcher::IndexedFragments> spectra;
+    for (std::size_t i = 0; i < mzs.size(); ++i) {
+      // A stored 0 is an unknown precursor.
+      const std::uint32_t precursor =
+          random() % 8 == 0 ? 0 : dbl_to_packed_f32(uniform(200.0, 800.0));
+      const int charge = std::array{1, 1, 2, -1, 3}[random() % 5];
+      const msms::Precursor own = msms::Precursor::of_stored_value(precursor, charge);
+      const double mass = own.is_known() ? msms::mass_difference(query_precursor, own) : 0.0;
+      const double shift = std::array{0.0, mass, mass / 2}[random() % 3];
+      if (i % 10 == 9) {
+        // One m/z an ulp or so from where the screen's reach of a query peak ends, once shifted.
+        const msms::BinAxis axis(options.msms.product_tolerance);
+        const auto widest =
+            static_cast<msms::BinNumber>(std::ceil(axis.widest_window_in_bins())) + 2;
+        const msms::BinNumber bin = axis.bin(query.peaks[random() % query.peaks.size()].mz);
+        double mz =
+            msms::least_mz_in_bin(axis, random() % 2 == 0 ? bin - widest : bin + widest + 1) -
+            shift;
+        for (auto ulps = random() % 5; ulps > 0; --ulps) mz = std::nextafter(mz, 0.0);
+        for (auto ulps = random() % 5; ulps > 0; --ulps) mz = std::nextafter(mz, 1e300);
+        mzs[i].push_back(mz);
+      }
+      for (auto peaks = i % 10 == 9 ? 0 : random() % 14; peaks > 0; --peaks) {
+        const double near =
+            query.peaks[random() % query.peaks.size()].mz - shift + uniform(-0.02, 0.02);
+        mzs[i].push_back(random() % 3 == 0 ? near : uniform(40.0, 900.0));
+      }
+      // Most ascend, which the sweep needs; the others are bounded one by one.
+      if (i % 5 != 0) std::ranges::sort(mzs[i]);
+      spectra.push_back({static_cast<std::uint32_t>(i), {mzs[i], precursor, charge}});
+    }
+    std::vector<msms::LibraryFragments> all;
+    for (const auto& spectrum : spectra) all.push_back(spectrum.fragments);
+    const msms::FragmentIndex index(all);
+    // Some of them, in another order.
+    std::ranges::shuffle(spectra, random);
+    spectra.resize(spectra.size() * 2 / 3);
+
+    std::vector<std::optional<double>> bounds(spectra.size());
+    matcher.fragment_bounds(index, msms::Binning::Exact, spectra, bounds);
+    for (std::size_t i = 0; i < spectra.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << search << ' ' << spectra[i].number);
+      const std::optional<double> alone = matcher.fragment_bound(spectra[i].fragments);
+      ASSERT_EQ(bounds[i].has_value(), alone.has_value());
+      if (!alone) {
+        ++none;
+        continue;
+      }
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(*bounds[i]), std::bit_cast<std::uint64_t>(*alone))
+          << *bounds[i] << ' ' << *alone;
+      zero += *alone == 0.0 ? 1 : 0;
+      between += *alone > 0.0 && *alone < 100.0 ? 1 : 0;
+    }
+  }
+  // Each kind must be common for the comparison to tell anything.
+  EXPECT_GT(none, 1000);
+  EXPECT_GT(zero, 100);
+  EXPECT_GT(between, 1000);
 }
 
 /// The highest bar at which the matcher still matches the library spectrum in full: the least of

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iomanip>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <random>
@@ -494,17 +495,39 @@ struct FragmentLibrary {
   std::vector<std::vector<double>> mzs;
   std::vector<msms::LibraryFragments> spectra;
 
+  /// A precursor of 0 is stored as 0, which is unknown.
   void add(std::vector<double> peaks, double precursor, int charge) {
     const bool moves = mzs.size() == mzs.capacity();
     mzs.push_back(std::move(peaks));
-    spectra.push_back({mzs.back(), dbl_to_packed_f32(precursor), charge});
+    spectra.push_back({mzs.back(), precursor > 0.0 ? dbl_to_packed_f32(precursor) : 0, charge});
     if (!moves) return;
     for (std::size_t i = 0; i < spectra.size(); ++i) spectra[i].mzs = mzs[i];
   }
 };
 
+/// What near_mzs() finds of each spectrum of the library, sorted.
+std::vector<std::vector<double>> near_mzs_of(const msms::FragmentReach& reach,
+                                             const msms::FragmentIndex& index,
+                                             const FragmentLibrary& library,
+                                             const msms::Precursor* shifted_from) {
+  std::vector<msms::FragmentReach::Sought> sought;
+  for (const msms::LibraryFragments& spectrum : library.spectra) {
+    const msms::Precursor own =
+        msms::Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
+    sought.push_back(msms::FragmentReach::Sought::of(spectrum, own, shifted_from));
+  }
+  std::vector<msms::FragmentReach::NearMz> near;
+  EXPECT_TRUE(reach.near_mzs(index, shifted_from, sought, near));
+  std::vector<std::vector<double>> found(library.spectra.size());
+  for (const auto& [spectrum, mz] : near) found.at(spectrum).push_back(mz);
+  for (std::vector<double>& mzs : found) std::ranges::sort(mzs);
+  return found;
+}
+
 /// Checks that the index of the library finds every spectrum of which any_reaches() finds an m/z,
-/// with the shifts as the matcher takes them. Gives how many reach and how many it ruled out.
+/// with the shifts as the matcher takes them, and that the m/z that near_mzs() finds of each
+/// spectrum whose m/z ascend are some of its shifted m/z, each once, and all that reach. Gives how
+/// many reach and how many it ruled out.
 std::pair<std::size_t, std::size_t> check_index(const msms::FragmentReach& reach,
                                                 const FragmentLibrary& library,
                                                 const msms::Precursor* shifted_from) {
@@ -512,6 +535,7 @@ std::pair<std::size_t, std::size_t> check_index(const msms::FragmentReach& reach
   std::vector<std::uint8_t> marks;
   if (!reach.mark_reaching(index, shifted_from, marks)) return {0, 0};
   EXPECT_EQ(marks.size(), library.spectra.size());
+  const std::vector<std::vector<double>> near = near_mzs_of(reach, index, library, shifted_from);
   std::size_t reaching = 0;
   std::size_t ruled_out = 0;
   for (std::size_t i = 0; i < library.spectra.size(); ++i) {
@@ -528,6 +552,28 @@ std::pair<std::size_t, std::size_t> check_index(const msms::FragmentReach& reach
     }
     const bool reaches = reach.any_reaches(spectrum.mzs, shifts);
     EXPECT_TRUE(!reaches || marks[i] != 0)
+        << i << std::setprecision(17) << " " << spectrum.mzs.front();
+
+    std::vector<double> shifted;
+    for (const double shift : shifts) {
+      for (const double mz : spectrum.mzs) shifted.push_back(shift == 0.0 ? mz : mz + shift);
+    }
+    std::ranges::sort(shifted);
+    std::vector<double> reaching_mzs;
+    std::ranges::copy_if(shifted, std::back_inserter(reaching_mzs),
+                         [&](double mz) { return reach.reaches(mz); });
+    std::vector<double> near_reaching;
+    std::ranges::copy_if(near[i], std::back_inserter(near_reaching),
+                         [&](double mz) { return reach.reaches(mz); });
+    const bool sweeps = std::ranges::is_sorted(spectrum.mzs) &&
+                        std::ranges::all_of(spectrum.mzs, [](double mz) { return mz < 1e6; });
+    EXPECT_EQ(index.sweeps(static_cast<std::uint32_t>(i)), sweeps) << i;
+    if (!sweeps) {
+      EXPECT_TRUE(near[i].empty()) << i;
+      continue;
+    }
+    EXPECT_TRUE(std::ranges::includes(shifted, near[i])) << i;
+    EXPECT_EQ(near_reaching, reaching_mzs)
         << i << std::setprecision(17) << " " << spectrum.mzs.front();
     reaching += reaches ? 1 : 0;
     ruled_out += marks[i] == 0 ? 1 : 0;
@@ -577,6 +623,8 @@ TEST(Matching, FragmentIndexFindsEverySpectrumThatReaches) {
         for (int peak = static_cast<int>(random() % 6); peak > 0; --peak) {
           peaks.push_back(uniform(20.0, 900.0));
         }
+        // Most in ascending order, as near_mzs() needs them.
+        if (i % 3 != 0) std::ranges::sort(peaks);
         // Unknown, singly and multiply charged precursors of either sign.
         const int charge = std::array{1, 1, 2, -1, -2, 3}[random() % 6];
         library.add(std::move(peaks), random() % 10 == 0 ? 0.0 : uniform(150.0, 900.0), charge);
@@ -601,6 +649,13 @@ TEST(Matching, FragmentIndexFindsEverySpectrumThatReaches) {
             edges_reached += check_index(reach, near_edge, &query_precursor).first > 0 ? 1 : 0;
           }
         }
+        // And a run of m/z across the stretch and well beyond it, which spans several cells.
+        const double shift = std::array{0.0, mass, mass / 2}[random() % 3];
+        const double from = msms::least_mz_in_bin(query.axis(), bin.number - widest) - shift;
+        const double until = msms::least_mz_in_bin(query.axis(), bin.number + widest + 1) - shift;
+        std::vector<double> run;
+        for (double mz = from - 0.4; mz < until + 0.4; mz += (until - from) / 7) run.push_back(mz);
+        library.add(std::move(run), precursor, charge);
       }
       // Not finite, which is always found, and none at all, which never is.
       library.add({300.0, std::numeric_limits<double>::infinity()}, 500.0, 1);

@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "base/text.h"
 #include "engine/comparison/scoped_name.h"
@@ -192,24 +194,17 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
   // early bar spares them.
   if (!search_.options.msms.second_pass()) return;
   // Those that the cheap bound rates highest: the walk would match most of them in full anyway.
+  screen(candidates);
   struct Pick {
     double bound;
     std::size_t place;
   };
   std::vector<Pick> picks;
-  screened_.reserve(candidates.size());
-  for (std::size_t place = 0; place < candidates.size(); ++place) {
-    const Locator candidate = candidates[place];
-    const std::optional<KeptFragments> kept = recall_kept(candidate);
-    Screened& screened = screened_.emplace_back(Screened{kept.has_value(), false, std::nullopt});
-    if (!kept || !is_comparable(*kept)) continue;
-    screened.comparable = true;
-    const msms::Binning binning = binning_of(candidate.library);
-    if (!may_reach(*kept, binning)) continue;
-    screened.bound =
-        scorer_.fragment_bound({kept->mzs, kept->precursor_mz, kept->settled_charge}, binning);
+  picks.reserve(screened_.size());
+  for (std::size_t place = 0; place < screened_.size(); ++place) {
+    const std::optional<double>& bound = screened_[place].bound;
     // A bound that is not a number orders nothing; its spectrum is walked as it comes.
-    if (screened.bound && !std::isnan(*screened.bound)) picks.push_back({*screened.bound, place});
+    if (bound && !std::isnan(*bound)) picks.push_back({*bound, place});
   }
   const auto higher = [](const Pick& a, const Pick& b) {
     return a.bound > b.bound || (a.bound == b.bound && a.place < b.place);
@@ -228,6 +223,42 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
     ahead_.push_back({pick.place, rate(candidate, &kept)});
   }
   std::ranges::sort(ahead_, {}, &ScoredAhead::place);
+}
+
+void Comparison::screen(std::span<const Locator> candidates) {
+  // The kept spectra that the fragment index holds are bounded together, in each binning.
+  constexpr std::size_t kBinnings = 2;
+  std::array<std::optional<const msms::FragmentIndex*>, kBinnings> indexes;
+  std::array<std::vector<msms::Matcher::IndexedFragments>, kBinnings> indexed;
+  std::array<std::vector<std::size_t>, kBinnings> places;
+  screened_.reserve(candidates.size());
+  for (std::size_t place = 0; place < candidates.size(); ++place) {
+    const Locator candidate = candidates[place];
+    const std::optional<KeptFragments> kept = recall_kept(candidate);
+    Screened& screened = screened_.emplace_back(Screened{kept.has_value(), false, std::nullopt});
+    if (!kept || !is_comparable(*kept)) continue;
+    screened.comparable = true;
+    const msms::Binning binning = binning_of(candidate.library);
+    const msms::LibraryFragments fragments{kept->mzs, kept->precursor_mz, kept->settled_charge};
+    const auto in = static_cast<std::size_t>(binning);
+    if (!indexes.at(in)) indexes[in] = fragment_index_for(binning);
+    if (const msms::FragmentIndex* index = *indexes[in];
+        index != nullptr && kept->number < index->size()) {
+      if (indexed[in].empty()) indexed[in].reserve(candidates.size() - place);
+      indexed[in].push_back({kept->number, fragments});
+      places[in].push_back(place);
+      continue;
+    }
+    if (!may_reach(*kept, binning)) continue;
+    screened.bound = scorer_.fragment_bound(fragments, binning);
+  }
+  std::vector<std::optional<double>> bounds;
+  for (std::size_t in = 0; in < kBinnings; ++in) {
+    if (indexed[in].empty()) continue;
+    bounds.resize(indexed[in].size());
+    scorer_.fragment_bounds(**indexes[in], static_cast<msms::Binning>(in), indexed[in], bounds);
+    for (std::size_t i = 0; i < bounds.size(); ++i) screened_[places[in][i]].bound = bounds[i];
+  }
 }
 
 bool Comparison::compare(Locator candidate) {
@@ -341,13 +372,16 @@ bool Comparison::may_reach(const KeptFragments& kept, msms::Binning binning) {
   std::optional<ReachMarks>& reach = reach_marks_.at(static_cast<std::size_t>(binning));
   if (!reach || reach->generation != fragments_->generation()) {
     reach = ReachMarks{fragments_->generation(), false, {}};
-    // A search whose screen the index cannot answer does not make one.
-    const msms::FragmentIndex* index =
-        scorer_.can_mark(binning) ? fragments_->fragment_index() : nullptr;
+    const msms::FragmentIndex* index = fragment_index_for(binning);
     reach->known = index != nullptr && scorer_.mark_reaching(*index, binning, reach->marks);
   }
   // Spectra kept after the index was made are not in it.
   return !reach->known || kept.number >= reach->marks.size() || reach->marks[kept.number] != 0;
+}
+
+const msms::FragmentIndex* Comparison::fragment_index_for(msms::Binning binning) {
+  // A search whose screen the index cannot answer does not make one.
+  return scorer_.can_mark(binning) ? fragments_->fragment_index() : nullptr;
 }
 
 bool Comparison::passes_over(const Screened& screened) {

@@ -83,6 +83,10 @@ class Comparison {
   /// False only for a kept spectrum of which no fragment reaches the query, as the cache's
   /// fragment index tells; may_match() and fragment_bound() would then find nothing.
   bool may_reach(const KeptFragments& kept, msms::Binning binning);
+  /// Looks at each candidate for score_ahead(), and bounds the kept ones from their fragments.
+  void screen(std::span<const Locator> candidates);
+  /// The cache's fragment index, where this search can screen spectra by it; else null.
+  const msms::FragmentIndex* fragment_index_for(msms::Binning binning);
   bool passes_over(Locator candidate, const KeptFragments& kept);
   /// The same, of a kept spectrum that score_ahead() has screened.
   bool passes_over(const Screened& screened);

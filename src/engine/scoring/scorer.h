@@ -1,6 +1,7 @@
 // Scores library spectra against the query of one search, whatever its kind.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -69,6 +70,16 @@ class Scorer {
                                        msms::Binning binning) {
     if (!matcher_) return std::nullopt;
     return matcher_->fragment_bound(library, binning);
+  }
+  /// As Matcher::fragment_bounds(); nothing for each without a matcher.
+  void fragment_bounds(const msms::FragmentIndex& index, msms::Binning binning,
+                       std::span<const msms::Matcher::IndexedFragments> spectra,
+                       std::span<std::optional<double>> bounds) {
+    if (matcher_) {
+      matcher_->fragment_bounds(index, binning, spectra, bounds);
+    } else {
+      std::ranges::fill(bounds, std::nullopt);
+    }
   }
 
  private:

@@ -142,6 +142,14 @@ void FragmentIndex::Filing::mark(double low, double high, std::size_t& next,
   next = last + 1;
 }
 
+std::span<const std::uint32_t> FragmentIndex::Filing::near(double low, double high) const {
+  if (starts.empty() || !(low <= greatest) || !(high >= least)) return {};
+  const std::size_t first = cell_of(low);
+  const std::size_t last = cell_of(high);
+  if (first > last) return {};
+  return std::span(filed).subspan(starts[first], starts[last + 1] - starts[first]);
+}
+
 std::size_t FragmentIndex::Filing::held_bytes() const {
   return (starts.size() + filed.size()) * sizeof(std::uint32_t);
 }
@@ -151,6 +159,7 @@ FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(
   std::vector<double> unshifted(spectra.size(), kNone);
   std::vector<double> shifted(spectra.size(), kNone);
   std::vector<double> halved(spectra.size(), kNone);
+  ascends_.assign(spectra.size(), 0);
   for (std::size_t i = 0; i < spectra.size(); ++i) {
     const LibraryFragments& spectrum = spectra[i];
     const Precursor precursor = Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
@@ -163,6 +172,7 @@ FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(
     }
     for (const double mz : spectrum.mzs) magnitude_ = std::max(magnitude_, std::abs(mz));
     magnitude_ = std::max(magnitude_, own_terms);
+    ascends_[i] = std::ranges::is_sorted(spectrum.mzs) ? 1 : 0;
     unshifted[i] = 0.0;
     if (!precursor.is_known()) continue;
     shifted[i] = own;
@@ -175,7 +185,7 @@ FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(
 
 std::size_t FragmentIndex::held_bytes() const {
   return as_they_are_.held_bytes() + shifted_.held_bytes() + halved_.held_bytes() +
-         unfiled_.size() * sizeof(std::uint32_t);
+         unfiled_.size() * sizeof(std::uint32_t) + ascends_.size();
 }
 
 void list_fragment_mzs(const SpectrumRecord& record, std::vector<double>& mzs) {
@@ -247,17 +257,13 @@ bool FragmentReach::any_reaches(std::span<const double> mzs, std::span<const dou
   return false;
 }
 
-bool FragmentReach::mark_reaching(const FragmentIndex& index, const Precursor* shifted_from,
-                                  std::vector<std::uint8_t>& marks) const {
-  if (!marks_by_mz()) return false;
-  marks.assign(index.size(), 0);
-  if (stretches_.empty()) return true;
-  for (const std::uint32_t spectrum : index.unfiled_) marks[spectrum] = 1;
+template <typename Take>
+bool FragmentReach::each_key_range(const FragmentIndex& index, const Precursor* shifted_from,
+                                   Take&& take) const {
   // An m/z reaches exactly where it lies within one of the stretches, and the index holds
   // unshifted m/z as they are.
-  std::size_t next = 0;
   for (const MzInterval& stretch : mz_stretches_) {
-    index.as_they_are_.mark(stretch.from, stretch.until, next, marks);
+    take(index.as_they_are_, Shift::None, stretch.from, stretch.until);
   }
   if (shifted_from == nullptr) return true;
 
@@ -265,21 +271,102 @@ bool FragmentReach::mark_reaching(const FragmentIndex& index, const Precursor* s
   // rounded on its own: the bounds are widened by more than all of that rounding can move them.
   const double query_part = own_part_of_shift(*shifted_from);
   const double query_terms = terms_of_shift(*shifted_from);
-  if (!(query_terms <= kLargestFiled)) {
-    std::ranges::fill(marks, 1);
-    return true;
-  }
+  if (!(query_terms <= kLargestFiled)) return false;
   const MzInterval& last = mz_stretches_.back();
   const double reach_magnitude = std::isfinite(last.until) ? last.until : last.from;
   const double margin = rounding_margin(index.magnitude_ + query_terms + reach_magnitude);
-  const auto mark_shifted = [&](const FragmentIndex::Filing& filing, double part) {
-    std::size_t next_cell = 0;
+  const auto shifted = [&](const FragmentIndex::Filing& filing, Shift shift, double part) {
     for (const MzInterval& stretch : mz_stretches_) {
-      filing.mark(stretch.from - part - margin, stretch.until - part + margin, next_cell, marks);
+      take(filing, shift, stretch.from - part - margin, stretch.until - part + margin);
     }
   };
-  mark_shifted(index.shifted_, query_part);
-  if (shifted_from->absolute_charge() >= 2) mark_shifted(index.halved_, query_part / 2);
+  shifted(index.shifted_, Shift::Whole, query_part);
+  if (shifted_from->absolute_charge() >= 2) shifted(index.halved_, Shift::Half, query_part / 2);
+  return true;
+}
+
+bool FragmentReach::mark_reaching(const FragmentIndex& index, const Precursor* shifted_from,
+                                  std::vector<std::uint8_t>& marks) const {
+  if (!marks_by_mz()) return false;
+  marks.assign(index.size(), 0);
+  if (stretches_.empty()) return true;
+  for (const std::uint32_t spectrum : index.unfiled_) marks[spectrum] = 1;
+  const FragmentIndex::Filing* filing = nullptr;
+  std::size_t next_cell = 0;
+  const bool told = each_key_range(
+      index, shifted_from,
+      [&](const FragmentIndex::Filing& in, Shift /*shift*/, double low, double high) {
+        if (&in != filing) {
+          filing = &in;
+          next_cell = 0;
+        }
+        in.mark(low, high, next_cell, marks);
+      });
+  if (!told) std::ranges::fill(marks, 1);
+  return true;
+}
+
+FragmentReach::Sought FragmentReach::Sought::of(const LibraryFragments& fragments,
+                                                const Precursor& own,
+                                                const Precursor* shifted_from) {
+  Sought sought{.fragments = &fragments};
+  if (shifted_from != nullptr && own.is_known()) {
+    sought.own_part = own_part_of_shift(own);
+    sought.shift = mass_difference(*shifted_from, own);
+  }
+  return sought;
+}
+
+namespace {
+
+/// Appends the m/z of a spectrum, from the one at `taken` on, whose keys, the m/z less `offset`,
+/// lie from `low` to `high`, with `added` added unless `as_they_are`. Gives where they end.
+std::size_t append_near(std::uint32_t spectrum, std::span<const double> mzs, std::size_t taken,
+                        double offset, double added, bool as_they_are, double low, double high,
+                        std::vector<FragmentReach::NearMz>& near) {
+  auto mz = std::partition_point(mzs.begin() + static_cast<std::ptrdiff_t>(taken), mzs.end(),
+                                 [&](double each) { return each - offset < low; });
+  // Most spectra have one key in a stretch, if any.
+  for (; mz != mzs.end() && *mz - offset <= high; ++mz) {
+    near.push_back({spectrum, as_they_are ? *mz : *mz + added});
+  }
+  return static_cast<std::size_t>(mz - mzs.begin());
+}
+
+}  // namespace
+
+bool FragmentReach::near_mzs(const FragmentIndex& index, const Precursor* shifted_from,
+                             std::span<const Sought> sought, std::vector<NearMz>& near) const {
+  if (!marks_by_mz()) return false;
+  if (stretches_.empty()) return true;
+  const std::size_t before = near.size();
+  // Of each spectrum, how many of its m/z the filing has given: the stretches ascend, and so do
+  // the spectrum's m/z and keys, so each stretch takes on where those before it stopped, and no
+  // m/z is given twice.
+  std::vector<std::uint32_t> taken(index.size(), 0);
+  const FragmentIndex::Filing* filing = nullptr;
+  const auto take = [&](const FragmentIndex::Filing& in, Shift shift, double low, double high) {
+    if (&in != filing) {
+      filing = &in;
+      std::ranges::fill(taken, 0);
+    }
+    for (const std::uint32_t number : in.near(low, high)) {
+      const Sought& spectrum = sought[number];
+      if (spectrum.fragments == nullptr || !index.sweeps(number)) continue;
+      // The keys as the index made them, and the m/z as any_reaches() shifts them.
+      const double offset = shift == Shift::None    ? 0.0
+                            : shift == Shift::Whole ? spectrum.own_part
+                                                    : spectrum.own_part / 2;
+      const double added = shift == Shift::Whole ? spectrum.shift : spectrum.shift / 2;
+      taken[number] = static_cast<std::uint32_t>(
+          append_near(number, spectrum.fragments->mzs, taken[number], offset, added,
+                      shift == Shift::None, low, high, near));
+    }
+  };
+  if (!each_key_range(index, shifted_from, take)) {
+    near.resize(before);
+    return false;
+  }
   return true;
 }
 

@@ -49,6 +49,9 @@ class FragmentIndex {
 
   std::size_t size() const { return size_; }
   std::size_t held_bytes() const;
+  /// Whether FragmentReach::near_mzs() finds the m/z of that spectrum: it is filed, and its m/z
+  /// ascend.
+  bool sweeps(std::uint32_t spectrum) const { return ascends_[spectrum] != 0; }
 
  private:
   friend class FragmentReach;
@@ -64,6 +67,9 @@ class FragmentIndex {
     /// Marks the spectra of the cells from that of `low` to that of `high`, both kept, and of no
     /// cell before `next`, which it moves past the last. A later call must not have a lower `low`.
     void mark(double low, double high, std::size_t& next, std::span<std::uint8_t> marks) const;
+    /// The spectra of the cells from that of `low` to that of `high`, both kept, as often as
+    /// those cells hold them; none where no key lies between.
+    std::span<const std::uint32_t> near(double low, double high) const;
     std::size_t cell_of(double key) const;
     std::size_t held_bytes() const;
 
@@ -87,6 +93,8 @@ class FragmentIndex {
   std::vector<std::uint32_t> unfiled_;
   /// No m/z of a filed spectrum and no term of its part of the difference is larger.
   double magnitude_ = 0.0;
+  /// Of each spectrum: 1 where it is filed and its m/z never fall.
+  std::vector<std::uint8_t> ascends_;
 };
 
 /// What a library spectrum's precursor takes from the mass difference of the second pass, which
@@ -131,7 +139,42 @@ class FragmentReach {
   /// Whether mark_reaching() can tell: its stretches are intervals of m/z, or there are none.
   bool marks_by_mz() const { return stretches_.empty() || !mz_stretches_.empty(); }
 
+  /// A library spectrum that near_mzs() is to look for, with what its shifts take from its own
+  /// precursor; none where `fragments` is null.
+  struct Sought {
+    const LibraryFragments* fragments = nullptr;
+    double own_part = 0.0;  ///< of the difference, as the index took it
+    double shift = 0.0;     ///< that any_reaches() adds to each m/z
+    /// Of the fragments of a spectrum whose precursor, as Precursor::of_stored_value() makes it
+    /// of theirs, is `own`, for a query precursor `shifted_from`, or none.
+    static Sought of(const LibraryFragments& fragments, const Precursor& own,
+                     const Precursor* shifted_from);
+  };
+  /// An m/z of a library spectrum, shifted as any_reaches() would shift it.
+  struct NearMz {
+    std::uint32_t spectrum;  ///< by its number in the index
+    double mz;
+  };
+  /// Appends, for each spectrum that `sought` holds by its number in `index` and that the index
+  /// sweeps(), its m/z that may reach, each once, with each shift of mark_reaching() for a query
+  /// precursor `shifted_from`: every one that reaches() is among them. The spectra must be those
+  /// that the index was made of, sought for the same precursor. False, with nothing appended,
+  /// where marks_by_mz() is not, or where the query's part of the difference is too large for the
+  /// index to tell; true with nothing appended where there are no stretches.
+  bool near_mzs(const FragmentIndex& index, const Precursor* shifted_from,
+                std::span<const Sought> sought, std::vector<NearMz>& near) const;
+  /// The stretches as intervals of m/z, where the bins rise with the m/z; else none.
+  std::span<const MzInterval> mz_stretches() const { return mz_stretches_; }
+
  private:
+  /// How a filing's keys are shifted: not, by the precursors' difference, or by half of it.
+  enum class Shift : std::uint8_t { None, Whole, Half };
+  /// Calls `take(filing, shift, low, high)` for each filing that the query's shifts use and each
+  /// stretch in turn, with the least and the greatest key there of an m/z that may reach that
+  /// stretch. False, after the unshifted filing, where the query's part of the difference is too
+  /// large for the keys to tell.
+  template <typename Take>
+  bool each_key_range(const FragmentIndex& index, const Precursor* shifted_from, Take&& take) const;
   /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
   bool reaches_in_full(double mz, Cursor& cursor) const;
   bool reaches_by_bin(double mz, Cursor& cursor) const;

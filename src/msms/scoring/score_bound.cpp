@@ -266,18 +266,9 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
 
 double ScoreBound::of_fragments(const Settings& settings, const Query& query,
                                 const LibraryFragments& library) {
+  const std::optional<std::size_t> unmatched_from = fragments_unmatched_from(query);
+  if (!unmatched_from) return 100.0;
   const BinnedSpectrum& bins = query_bins_;
-  // Without the query's precursor the library's window may explain unmatched bins.
-  if (!query.precursor.is_known()) return 100.0;
-  // Where the comparison begins depends on the library spectrum's first usable peak, unless the
-  // host set a lowest m/z: then it begins no later than there or at the query's first peak.
-  const double option = query.low_option.exact;
-  if (option == 0.0) return 100.0;
-  if (!latest_first_bin_) {
-    const double latest_start = std::max(query.first_mz.exact, -option);
-    latest_first_bin_ = bins.first_with_centre(lower_edge(latest_start, bins.axis()));
-  }
-
   const Precursor precursor = Precursor::of_stored_value(library.precursor_mz, library.charge);
   const double mass = settings.second_pass ? mass_difference(query.precursor, precursor) : 0.0;
   const bool halves = settings.second_pass && precursor.absolute_charge() >= 2 &&
@@ -297,7 +288,43 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
       if (halves) reach_at(mz + mass / 2, cursors[2]);
     }
   }
-  return finish(settings, *latest_first_bin_, std::nullopt);
+  return finish(settings, *unmatched_from, std::nullopt);
+}
+
+std::optional<std::size_t> ScoreBound::fragments_unmatched_from(const Query& query) {
+  // Without the query's precursor the library's window may explain unmatched bins.
+  if (!query.precursor.is_known()) return std::nullopt;
+  // Where the comparison begins depends on the library spectrum's first usable peak, unless the
+  // host set a lowest m/z: then it begins no later than there or at the query's first peak.
+  const double option = query.low_option.exact;
+  if (option == 0.0) return std::nullopt;
+  if (!latest_first_bin_) {
+    const double latest_start = std::max(query.first_mz.exact, -option);
+    latest_first_bin_ = query_bins_.first_with_centre(lower_edge(latest_start, query_bins_.axis()));
+  }
+  return latest_first_bin_;
+}
+
+ScoreBound::Reach ScoreBound::reached_bins(double mz, Reach near) const {
+  // As reach_from_mz() finds them from the first bin. Its search may begin at `near` where every
+  // bin before that ends at or below the m/z.
+  const std::size_t size = reach_mzs_.size();
+  if (mz < reach_mzs_.front().from || mz >= reach_mzs_.back().until) return {};
+  const bool after_near = near.low > 0 && near.low < size && reach_mzs_[near.low - 1].until <= mz;
+  const std::size_t low = first_from_near(after_near ? near.low : 0, size,
+                                          [&](std::size_t i) { return reach_mzs_[i].until <= mz; });
+  std::size_t high = low;
+  while (high < size && reach_mzs_[high].from <= mz) ++high;
+  return {low, high};
+}
+
+double ScoreBound::of_reached(const Settings& settings, const Query& query,
+                              std::span<const Reach> reached) {
+  const std::optional<std::size_t> unmatched_from = fragments_unmatched_from(query);
+  if (!unmatched_from) return 100.0;
+  stretches_.clear();
+  for (const Reach reach : reached) stretches_.push_back({reach.low, reach.high});
+  return finish(settings, *unmatched_from, std::nullopt);
 }
 
 double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,

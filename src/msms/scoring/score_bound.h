@@ -54,6 +54,24 @@ class ScoreBound {
   double of_fragments(const Settings& settings, const Query& query,
                       const LibraryFragments& library);
 
+  /// Query bins [low, high).
+  struct Reach {
+    std::size_t low = 0;
+    std::size_t high = 0;
+  };
+  /// Whether of_fragments() finds the bins that an m/z reaches by the m/z alone, and reaches no
+  /// bin from below 0: then reached_bins() tells what it finds.
+  bool finds_bins_by_mz() const { return !reach_mzs_.empty() && reach_mzs_.front().from > 0.0; }
+  /// The bins that of_fragments() finds a finite m/z, shifted or not, to reach; empty for none.
+  /// Only where finds_bins_by_mz(). The search begins near the bins that another m/z reached,
+  /// where it can.
+  Reach reached_bins(double mz, Reach near) const;
+  /// The same as of_fragments() of a spectrum whose m/z, at each shift that it takes, reach these
+  /// bins, one for each m/z and shift that reaches any, in any order.
+  double of_reached(const Settings& settings, const Query& query, std::span<const Reach> reached);
+  /// For each query bin where its bins rise with the m/z, the m/z that can pair with it.
+  std::span<const MzInterval> reach_intervals() const { return reach_mzs_; }
+
  private:
   /// Query bins [low, high).
   struct Stretch {
@@ -106,6 +124,8 @@ class ScoreBound {
   const MzCells& cells_for(const BinnedSpectrum& bins, BinNumber reach) const;
   /// The query's unmatched side is taken from bin `unmatched_from` on.
   QuerySide query_side(std::size_t unmatched_from);
+  /// Where of_fragments() takes the query's unmatched side from; nothing where it gives 100.
+  std::optional<std::size_t> fragments_unmatched_from(const Query& query);
   /// What finish() found, for with_coverage().
   struct Last {
     double bound = 0.0;
