@@ -170,20 +170,12 @@ class Matcher::Search {
     }
     near_.clear();
     const bool swept = sweeps && exact_reach_->near_mzs(index, shifted_from, sought_, near_);
-    if (swept) gather_reached(index.size());
-    ScoreBound& bound = bound_for(false);
+    if (swept) bound_near(index.size());
     for (std::size_t i = 0; i < spectra.size(); ++i) {
       const std::uint32_t number = spectra[i].number;
-      if (!swept || sought_[number].fragments == nullptr) {
-        bounds[i] = fragment_bound(spectra[i].fragments, binning);
-      } else if (screened_in_[number] != 0) {
-        const std::span<const ScoreBound::Reach> reached(
-            grouped_.data() + reach_starts_[number],
-            reach_starts_[number + 1] - reach_starts_[number]);
-        bounds[i] = bound.of_reached(settings_, query_, reached);
-      } else {
-        bounds[i] = std::nullopt;
-      }
+      bounds[i] = swept && sought_[number].fragments != nullptr
+                      ? swept_bounds_[number]
+                      : fragment_bound(spectra[i].fragments, binning);
     }
   }
 
@@ -220,31 +212,29 @@ class Matcher::Search {
     return true;
   }
 
-  /// Of the m/z that the sweep found: which spectra any_reaches() would find to reach, and the
-  /// bins of the bound that each m/z reaches, together for each spectrum.
-  void gather_reached(std::size_t spectra) {
+  /// From the m/z that the sweep found near, each spectrum's bound: none unless any_reaches()
+  /// would find one of them to reach, and else of_fragments() from the bins that each reaches.
+  void bound_near(std::size_t spectra) {
     const FragmentReach& reach = *exact_reach_;
-    const ScoreBound& bound = *exact_bound_;
-    screened_in_.assign(spectra, 0);
-    reach_starts_.assign(spectra + 1, 0);
-    reached_.clear();
-    // The m/z of each stretch come together, so the looks begin where the last ones ended.
-    FragmentReach::Cursor cursor;
-    ScoreBound::Reach last_reached;
-    for (const FragmentReach::NearMz& near : near_) {
-      if (!reach.reaches(near.mz, cursor)) continue;
-      screened_in_[near.spectrum] = 1;
-      const ScoreBound::Reach bins = bound.reached_bins(near.mz, last_reached);
-      if (bins.low == bins.high) continue;
-      last_reached = bins;
-      reached_.push_back({near.spectrum, bins});
-      ++reach_starts_[near.spectrum];
+    ScoreBound& bound = *exact_bound_;
+    swept_bounds_.assign(spectra, std::nullopt);
+    for (auto near = near_.begin(); near != near_.end();) {
+      const std::uint32_t number = near->spectrum;
+      bool reaches = false;
+      reached_.clear();
+      // A spectrum's m/z come in order for each shift, so each look begins where the last ended.
+      FragmentReach::Cursor cursor;
+      ScoreBound::Reach last_reached;
+      for (; near != near_.end() && near->spectrum == number; ++near) {
+        if (!reach.reaches(near->mz, cursor)) continue;
+        reaches = true;
+        const ScoreBound::Reach bins = bound.reached_bins(near->mz, last_reached);
+        if (bins.low == bins.high) continue;
+        reached_.push_back(bins);
+        last_reached = bins;
+      }
+      if (reaches) swept_bounds_[number] = bound.of_reached(settings_, query_, reached_);
     }
-    // Each spectrum's count becomes where the next one's begin, and then, as they are filled in
-    // from the back, where its own begin.
-    for (std::size_t i = 1; i <= spectra; ++i) reach_starts_[i] += reach_starts_[i - 1];
-    grouped_.resize(reached_.size());
-    for (const auto& [number, bins] : reached_) grouped_[--reach_starts_[number]] = bins;
   }
 
   /// Null for a query without bins, which no fragment reaches.
@@ -395,18 +385,12 @@ class Matcher::Search {
   const bool bounds_score_;
   std::optional<ScoreBound> exact_bound_;
   std::optional<ScoreBound> mixed_bound_;
-  // For fragment_bounds(): the spectra swept, by number; the m/z found near; which spectra reach;
-  // and the bins that their m/z reach, with where each spectrum's begin.
+  // For fragment_bounds(), by the spectra's numbers in the index: those to sweep for, and their
+  // bounds; the m/z found near the query; and the bins that one spectrum's m/z reach.
   std::vector<FragmentReach::Sought> sought_;
+  std::vector<std::optional<double>> swept_bounds_;
   std::vector<FragmentReach::NearMz> near_;
-  std::vector<std::uint8_t> screened_in_;
-  struct Reached {
-    std::uint32_t spectrum;
-    ScoreBound::Reach bins;
-  };
-  std::vector<Reached> reached_;
-  std::vector<std::uint32_t> reach_starts_;
-  std::vector<ScoreBound::Reach> grouped_;
+  std::vector<ScoreBound::Reach> reached_;
 };
 
 Matcher::Matcher(SpectrumRecord& query, const SearchOptions& options)

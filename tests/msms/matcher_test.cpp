@@ -274,7 +274,12 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
         for (auto ulps = random() % 5; ulps > 0; --ulps) mz = std::nextafter(mz, 1e300);
         mzs[i].push_back(mz);
       }
-      for (auto peaks = i % 10 == 9 ? 0 : random() % 14; peaks > 0; --peaks) {
+      if (i % 10 == 8) {
+        // Shifted onto the lowest query peak, below where the highest reaches as it is.
+        mzs[i].push_back(query.peaks.front().mz - shift);
+        mzs[i].push_back(query.peaks.back().mz);
+      }
+      for (auto peaks = i % 10 >= 8 ? 0 : random() % 14; peaks > 0; --peaks) {
         const double near =
             query.peaks[random() % query.peaks.size()].mz - shift + uniform(-0.02, 0.02);
         mzs[i].push_back(random() % 3 == 0 ? near : uniform(40.0, 900.0));

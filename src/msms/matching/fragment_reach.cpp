@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <span>
 
 #include "msms/spectra/nominal_peaks.h"
@@ -339,35 +340,53 @@ bool FragmentReach::near_mzs(const FragmentIndex& index, const Precursor* shifte
                              std::span<const Sought> sought, std::vector<NearMz>& near) const {
   if (!marks_by_mz()) return false;
   if (stretches_.empty()) return true;
-  const std::size_t before = near.size();
-  // Of each spectrum, how many of its m/z the filing has given: the stretches ascend, and so do
-  // the spectrum's m/z and keys, so each stretch takes on where those before it stopped, and no
-  // m/z is given twice.
-  std::vector<std::uint32_t> taken(index.size(), 0);
-  const FragmentIndex::Filing* filing = nullptr;
-  const auto take = [&](const FragmentIndex::Filing& in, Shift shift, double low, double high) {
-    if (&in != filing) {
-      filing = &in;
-      std::ranges::fill(taken, 0);
-    }
-    for (const std::uint32_t number : in.near(low, high)) {
-      const Sought& spectrum = sought[number];
-      if (spectrum.fragments == nullptr || !index.sweeps(number)) continue;
-      // The keys as the index made them, and the m/z as any_reaches() shifts them.
-      const double offset = shift == Shift::None    ? 0.0
-                            : shift == Shift::Whole ? spectrum.own_part
-                                                    : spectrum.own_part / 2;
-      const double added = shift == Shift::Whole ? spectrum.shift : spectrum.shift / 2;
-      taken[number] = static_cast<std::uint32_t>(
-          append_near(number, spectrum.fragments->mzs, taken[number], offset, added,
-                      shift == Shift::None, low, high, near));
-    }
+  // The cells name the spectra in no order that their m/z lie in, so the spectra that each range
+  // of keys finds are first noted, and then taken in turn, each reading its own m/z once.
+  std::vector<KeyRange> ranges;
+  std::vector<Found> found;
+  const auto note = [&](const FragmentIndex::Filing& filing, Shift shift, double low, double high) {
+    const auto range = static_cast<std::uint32_t>(ranges.size());
+    ranges.push_back({shift, low, high});
+    for (const std::uint32_t number : filing.near(low, high)) found.push_back({number, range});
   };
-  if (!each_key_range(index, shifted_from, take)) {
-    near.resize(before);
-    return false;
+  if (!each_key_range(index, shifted_from, note)) return false;
+
+  // By spectrum, each in the order found: the filings in turn, and in each the stretches ascending.
+  std::vector<std::uint32_t> starts(index.size() + 1, 0);
+  for (const Found& each : found) ++starts[each.spectrum + 1];
+  for (std::size_t i = 0; i < index.size(); ++i) starts[i + 1] += starts[i];
+  std::vector<Found> in_order(found.size());
+  for (const Found& each : found) in_order[starts[each.spectrum]++] = each;
+
+  for (auto at = in_order.begin(); at != in_order.end();) {
+    const std::uint32_t number = at->spectrum;
+    const auto end = in_order.begin() + starts[number];
+    if (sought[number].fragments != nullptr && index.sweeps(number)) {
+      append_near_of(sought[number], std::span(at, end), ranges, near);
+    }
+    at = end;
   }
   return true;
+}
+
+void FragmentReach::append_near_of(const Sought& spectrum, std::span<const Found> found,
+                                   std::span<const KeyRange> ranges, std::vector<NearMz>& near) {
+  // How many of its m/z the filing has given: its keys ascend, as do the stretches, so each range
+  // takes on where the one before it stopped, and no m/z is given twice.
+  std::size_t taken = 0;
+  std::optional<Shift> filing;
+  for (const Found& each : found) {
+    const KeyRange& range = ranges[each.range];
+    if (range.shift != filing) taken = 0;
+    filing = range.shift;
+    // The keys as the index made them, and the m/z as any_reaches() shifts them.
+    const double offset = range.shift == Shift::None    ? 0.0
+                          : range.shift == Shift::Whole ? spectrum.own_part
+                                                        : spectrum.own_part / 2;
+    const double added = range.shift == Shift::Whole ? spectrum.shift : spectrum.shift / 2;
+    taken = append_near(each.spectrum, spectrum.fragments->mzs, taken, offset, added,
+                        range.shift == Shift::None, range.low, range.high, near);
+  }
 }
 
 bool FragmentReach::reaches_in_full(double mz, Cursor& cursor) const {

@@ -157,7 +157,8 @@ class FragmentReach {
   };
   /// Appends, for each spectrum that `sought` holds by its number in `index` and that the index
   /// sweeps(), its m/z that may reach, each once, with each shift of mark_reaching() for a query
-  /// precursor `shifted_from`: every one that reaches() is among them. The spectra must be those
+  /// precursor `shifted_from`: every one that reaches() is among them. Those of each spectrum come
+  /// together, the spectra in the order of their numbers. The spectra must be those
   /// that the index was made of, sought for the same precursor. False, with nothing appended,
   /// where marks_by_mz() is not, or where the query's part of the difference is too large for the
   /// index to tell; true with nothing appended where there are no stretches.
@@ -175,6 +176,21 @@ class FragmentReach {
   /// large for the keys to tell.
   template <typename Take>
   bool each_key_range(const FragmentIndex& index, const Precursor* shifted_from, Take&& take) const;
+  /// The keys of one filing that may reach one stretch, from `low` to `high`.
+  struct KeyRange {
+    Shift shift;
+    double low;
+    double high;
+  };
+  /// That a range of keys holds a key of the spectrum in one of its cells.
+  struct Found {
+    std::uint32_t spectrum;
+    std::uint32_t range;
+  };
+  /// Appends the m/z of a spectrum whose keys lie in the ranges that found it, which are in the
+  /// order that each_key_range() gave them.
+  static void append_near_of(const Sought& spectrum, std::span<const Found> found,
+                             std::span<const KeyRange> ranges, std::vector<NearMz>& near);
   /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
   bool reaches_in_full(double mz, Cursor& cursor) const;
   bool reaches_by_bin(double mz, Cursor& cursor) const;
