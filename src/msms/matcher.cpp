@@ -154,9 +154,9 @@ class Matcher::Search {
     return bound_for(mixed).of_fragments(settings_, query_, library);
   }
 
-  void fragment_bounds(const FragmentIndex& index, Binning binning,
-                       std::span<const IndexedFragments> spectra,
-                       std::span<std::optional<double>> bounds) {
+  std::size_t fragment_bounds(const FragmentIndex& index, Binning binning,
+                              std::span<const IndexedFragments> spectra,
+                              std::span<std::optional<double>> bounds) {
     const bool sweeps = can_sweep(binning);
     const Precursor* shifted_from = settings_.second_pass ? &query_.precursor : nullptr;
     sought_.assign(index.size(), {});
@@ -171,26 +171,19 @@ class Matcher::Search {
     near_.clear();
     const bool swept = sweeps && exact_reach_->near_mzs(index, shifted_from, sought_, near_);
     if (swept) bound_near(index.size());
+    std::size_t swept_for = 0;
     for (std::size_t i = 0; i < spectra.size(); ++i) {
       const std::uint32_t number = spectra[i].number;
-      bounds[i] = swept && sought_[number].fragments != nullptr
-                      ? swept_bounds_[number]
-                      : fragment_bound(spectra[i].fragments, binning);
+      if (swept && sought_[number].fragments != nullptr) {
+        bounds[i] = swept_bounds_[number];
+        ++swept_for;
+      } else {
+        bounds[i] = fragment_bound(spectra[i].fragments, binning);
+      }
     }
+    return swept_for;
   }
 
- private:
-  bool falls_short(const Comparison& comparison, bool mixed, double bar) {
-    if (!bounds_score_ || !(bar > 0.0)) return false;
-    // The coverage costs more to bound, and is left out where the rest suffices.
-    ScoreBound& bound = bound_for(mixed);
-    return bound.of(comparison, library_.peaks()) < bar || bound.with_coverage() < bar;
-  }
-  /// Not on a mixed axis, where the lower end of a window may fall as its m/z rises past the seam.
-  bool falls_short(const LibraryFragments& library, bool mixed, double bar) {
-    if (!bounds_score_ || !(bar > 0.0) || mixed) return false;
-    return bound_for(mixed).of_fragments(settings_, query_, library) < bar;
-  }
   /// Whether fragment_bounds() can find what fragment_bound() does by sweeping an index: on the
   /// exact axis of a bounded search, with stretches of m/z to sweep for, where every m/z that
   /// reaches a bin of the bound lies within a stretch, so that the sweep finds it.
@@ -212,6 +205,18 @@ class Matcher::Search {
     return true;
   }
 
+ private:
+  bool falls_short(const Comparison& comparison, bool mixed, double bar) {
+    if (!bounds_score_ || !(bar > 0.0)) return false;
+    // The coverage costs more to bound, and is left out where the rest suffices.
+    ScoreBound& bound = bound_for(mixed);
+    return bound.of(comparison, library_.peaks()) < bar || bound.with_coverage() < bar;
+  }
+  /// Not on a mixed axis, where the lower end of a window may fall as its m/z rises past the seam.
+  bool falls_short(const LibraryFragments& library, bool mixed, double bar) {
+    if (!bounds_score_ || !(bar > 0.0) || mixed) return false;
+    return bound_for(mixed).of_fragments(settings_, query_, library) < bar;
+  }
   /// From the m/z that the sweep found near, each spectrum's bound: none unless any_reaches()
   /// would find one of them to reach, and else of_fragments() from the bins that each reaches.
   void bound_near(std::size_t spectra) {
@@ -418,11 +423,13 @@ std::optional<double> Matcher::fragment_bound(const LibraryFragments& library, B
   return search_->fragment_bound(library, binning);
 }
 
-void Matcher::fragment_bounds(const FragmentIndex& index, Binning binning,
-                              std::span<const IndexedFragments> spectra,
-                              std::span<std::optional<double>> bounds) {
-  search_->fragment_bounds(index, binning, spectra, bounds);
+std::size_t Matcher::fragment_bounds(const FragmentIndex& index, Binning binning,
+                                     std::span<const IndexedFragments> spectra,
+                                     std::span<std::optional<double>> bounds) {
+  return search_->fragment_bounds(index, binning, spectra, bounds);
 }
+
+bool Matcher::can_sweep(Binning binning) { return search_->can_sweep(binning); }
 
 bool Matcher::reads_only_peaks() const { return search_->reads_only_peaks(); }
 

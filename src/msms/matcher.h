@@ -3,6 +3,7 @@
 
 #include <radida/search.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -88,10 +89,14 @@ class Matcher {
   };
   /// What fragment_bound() gives of each of `spectra`, in `bounds` in their order. They must be
   /// spectra that `index` was made of, each once. It sweeps the index for the m/z that reach the
-  /// query, where it can, which costs far less than bounding each spectrum by all its m/z.
-  void fragment_bounds(const FragmentIndex& index, Binning binning,
-                       std::span<const IndexedFragments> spectra,
-                       std::span<std::optional<double>> bounds);
+  /// query, where it can, which costs far less than bounding each spectrum by all its m/z; the
+  /// others it bounds one by one. Gives how many it swept for.
+  std::size_t fragment_bounds(const FragmentIndex& index, Binning binning,
+                              std::span<const IndexedFragments> spectra,
+                              std::span<std::optional<double>> bounds);
+  /// Whether fragment_bounds() sweeps for the spectra of this binning that the index sweeps():
+  /// those it does not, a caller may as well screen by mark_reaching() first.
+  bool can_sweep(Binning binning);
 
  private:
   class Search;

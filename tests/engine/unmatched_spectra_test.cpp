@@ -516,6 +516,43 @@ TEST(UnmatchedSpectra, EachEditShowsInTheNextSearch) {
   }
 }
 
+/// A search whose candidates all come from kept walks screens the kept spectra before its walk. The
+/// first that it recalls of a library checks that library's revision, and an edit there lets the
+/// cache go of every spectrum, also those of other libraries that it recalled before: the search
+/// finds what one after opening the libraries anew finds.
+TEST(UnmatchedSpectra, ScreensAnewWhereAnEditLetsTheKeptSpectraGo) {
+  Spectra spectra(29);
+  const RandomSpectrum query = spectra.query();
+  const test::TempFolder folder;
+  const test::Host host(std::vector{test::create_user_library(folder / "a"),
+                                    test::create_user_library(folder / "b")});
+  for (int library = 0; library < 2; ++library) {
+    for (int i = 0; i < 60; ++i) {
+      test::NewSpectrum spectrum = spectra.library_spectrum(query).query();
+      spectrum.name = "spectrum " + std::to_string(library) + " " + std::to_string(i);
+      // Long peak texts, so that the fragment index fits the cache's bound.
+      spectrum.accurate_peaks.insert(spectrum.accurate_peaks.begin(), std::string(300, 'x'));
+      test::add_spectrum(host, library, spectrum);
+    }
+  }
+  SearchCall call(host, 'E', test::make_spectrum(query.query()));
+  call.request.max_hits = 3;
+  search_in(kModes[0], call);
+  search(call);
+  const Outcome warm = search(call);
+  test::NewSpectrum added = spectra.library_spectrum(query).query();
+  added.name = "added";
+  test::add_spectrum(host, 1, added);
+  // A search that keeps no fragments keeps the walks anew, so that the next one finds them all.
+  call.request.options.subset_penalty = 1;
+  search(call);
+  call.request.options.subset_penalty = 0;
+  const Outcome after = search(call);
+  ASSERT_EQ(host.run(RADIDA_CLOSE_FILES), 0);
+  EXPECT_EQ(search(call), after);
+  EXPECT_EQ(after.compared, warm.compared + 1);
+}
+
 /// Also where the warm searches score spectra ahead of their walk: those are counted as compared
 /// only in their turn.
 TEST(UnmatchedSpectra, ACancelTakesEffectWhereItWould) {

@@ -226,12 +226,15 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
 
 /// Bounding the spectra of a fragment index together gives what bounding each on its own does, to
 /// the bit: none for those that reach nothing. Some library m/z lie, unshifted or once shifted by
-/// the precursors' difference or half of it, within the tolerance of a query peak.
+/// the precursors' difference or half of it, within the tolerance of a query peak; some an ulp or
+/// so from where the screen's reach or the bound's of a query peak ends; and some between two
+/// query peaks that they both reach.
 TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
   std::mt19937 random(17);
   const auto uniform = [&](double low, double high) {
     return std::uniform_real_distribution(low, high)(random);
   };
+  std::size_t swept = 0;
   int none = 0;
   int zero = 0;  ///< that reach the screen's stretches but no bin of the bound
   int between = 0;
@@ -245,6 +248,11 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
       query.peaks.push_back(
           {uniform(60.0, 650.0), std::array{999.0, 300.0, 40.0, 2.0}[random() % 4]});
     }
+    const msms::BinAxis axis(options.msms.product_tolerance);
+    // Two peaks a bin apart, which a library m/z between them reaches both.
+    const double pair = uniform(660.0, 690.0);
+    query.peaks.push_back({pair, 500.0});
+    query.peaks.push_back({msms::least_mz_in_bin(axis, axis.bin(pair) + 1), 400.0});
     std::ranges::sort(query.peaks, {}, &Peak::mz);
     OwnedSpectrum query_record = query.record();
     msms::Matcher matcher(*query_record, options);
@@ -262,24 +270,31 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
       const double mass = own.is_known() ? msms::mass_difference(query_precursor, own) : 0.0;
       const double shift = std::array{0.0, mass, mass / 2}[random() % 3];
       if (i % 10 == 9) {
-        // One m/z an ulp or so from where the screen's reach of a query peak ends, once shifted.
-        const msms::BinAxis axis(options.msms.product_tolerance);
+        // One m/z an ulp or so from where the screen's reach of a query peak ends, or the
+        // bound's, once shifted.
         const auto widest =
             static_cast<msms::BinNumber>(std::ceil(axis.widest_window_in_bins())) + 2;
+        const msms::BinNumber reach = axis.reach();
         const msms::BinNumber bin = axis.bin(query.peaks[random() % query.peaks.size()].mz);
-        double mz =
-            msms::least_mz_in_bin(axis, random() % 2 == 0 ? bin - widest : bin + widest + 1) -
-            shift;
+        const msms::BinNumber edge =
+            std::array{bin - widest, bin + widest + 1, bin - reach, bin + reach + 1}[random() % 4];
+        double mz = msms::least_mz_in_bin(axis, edge) - shift;
         for (auto ulps = random() % 5; ulps > 0; --ulps) mz = std::nextafter(mz, 0.0);
         for (auto ulps = random() % 5; ulps > 0; --ulps) mz = std::nextafter(mz, 1e300);
         mzs[i].push_back(mz);
+      }
+      if (i % 10 == 7) {
+        // Between the pair, and beyond the bound's reach of a query peak but within the screen's.
+        mzs[i].push_back(msms::least_mz_in_bin(axis, axis.bin(pair) + 1) - shift);
+        const msms::BinNumber bin = axis.bin(query.peaks[random() % query.peaks.size()].mz);
+        mzs[i].push_back(msms::least_mz_in_bin(axis, bin + axis.reach() + 1) - shift);
       }
       if (i % 10 == 8) {
         // Shifted onto the lowest query peak, below where the highest reaches as it is.
         mzs[i].push_back(query.peaks.front().mz - shift);
         mzs[i].push_back(query.peaks.back().mz);
       }
-      for (auto peaks = i % 10 >= 8 ? 0 : random() % 14; peaks > 0; --peaks) {
+      for (auto peaks = i % 10 >= 7 ? 0 : random() % 14; peaks > 0; --peaks) {
         const double near =
             query.peaks[random() % query.peaks.size()].mz - shift + uniform(-0.02, 0.02);
         mzs[i].push_back(random() % 3 == 0 ? near : uniform(40.0, 900.0));
@@ -296,7 +311,7 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
     spectra.resize(spectra.size() * 2 / 3);
 
     std::vector<std::optional<double>> bounds(spectra.size());
-    matcher.fragment_bounds(index, msms::Binning::Exact, spectra, bounds);
+    swept += matcher.fragment_bounds(index, msms::Binning::Exact, spectra, bounds);
     for (std::size_t i = 0; i < spectra.size(); ++i) {
       SCOPED_TRACE(testing::Message() << search << ' ' << spectra[i].number);
       const std::optional<double> alone = matcher.fragment_bound(spectra[i].fragments);
@@ -311,7 +326,8 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
       between += *alone > 0.0 && *alone < 100.0 ? 1 : 0;
     }
   }
-  // Each kind must be common for the comparison to tell anything.
+  // Each kind must be common for the comparison to tell anything, and most must be swept for.
+  EXPECT_GT(swept, 48 * 200 * 3 / 4);
   EXPECT_GT(none, 1000);
   EXPECT_GT(zero, 100);
   EXPECT_GT(between, 1000);

@@ -226,11 +226,24 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
 }
 
 void Comparison::screen(std::span<const Locator> candidates) {
-  // The kept spectra that the fragment index holds are bounded together, in each binning.
+  // The first recall of a library's spectrum checks its revision, and where that changed, the cache
+  // lets go of every spectrum and its index, also those recalled before: the screen is then made
+  // again, when every library that it recalled from has been checked.
+  for (std::optional<std::uint64_t> generation; generation != fragments_->generation();) {
+    generation = fragments_->generation();
+    screen_once(candidates);
+  }
+}
+
+void Comparison::screen_once(std::span<const Locator> candidates) {
+  // The kept spectra that the fragment index holds are bounded together, in each binning, where
+  // the search can sweep the index.
   constexpr std::size_t kBinnings = 2;
   std::array<std::optional<const msms::FragmentIndex*>, kBinnings> indexes;
+  std::array<bool, kBinnings> sweeps{};
   std::array<std::vector<msms::Matcher::IndexedFragments>, kBinnings> indexed;
   std::array<std::vector<std::size_t>, kBinnings> places;
+  screened_.clear();
   screened_.reserve(candidates.size());
   for (std::size_t place = 0; place < candidates.size(); ++place) {
     const Locator candidate = candidates[place];
@@ -241,9 +254,13 @@ void Comparison::screen(std::span<const Locator> candidates) {
     const msms::Binning binning = binning_of(candidate.library);
     const msms::LibraryFragments fragments{kept->mzs, kept->precursor_mz, kept->settled_charge};
     const auto in = static_cast<std::size_t>(binning);
-    if (!indexes.at(in)) indexes[in] = fragment_index_for(binning);
-    if (const msms::FragmentIndex* index = *indexes[in];
-        index != nullptr && kept->number < index->size()) {
+    if (!indexes.at(in)) {
+      indexes[in] = fragment_index_for(binning);
+      sweeps[in] = scorer_.can_sweep(binning);
+    }
+    if (const msms::FragmentIndex* index = *indexes[in]; index != nullptr && sweeps[in] &&
+                                                         kept->number < index->size() &&
+                                                         index->sweeps(kept->number)) {
       if (indexed[in].empty()) indexed[in].reserve(candidates.size() - place);
       indexed[in].push_back({kept->number, fragments});
       places[in].push_back(place);

@@ -71,6 +71,8 @@ class Scorer {
     if (!matcher_) return std::nullopt;
     return matcher_->fragment_bound(library, binning);
   }
+  /// As Matcher::can_sweep(); false without a matcher.
+  bool can_sweep(msms::Binning binning) { return matcher_ && matcher_->can_sweep(binning); }
   /// As Matcher::fragment_bounds(); nothing for each without a matcher.
   void fragment_bounds(const msms::FragmentIndex& index, msms::Binning binning,
                        std::span<const msms::Matcher::IndexedFragments> spectra,
