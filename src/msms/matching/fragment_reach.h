@@ -182,7 +182,7 @@ class FragmentReach {
     double low;
     double high;
   };
-  /// That a range of keys holds a key of the spectrum in one of its cells.
+  /// That a cell of a range of keys holds a key of the spectrum, within the range or not.
   struct Found {
     std::uint32_t spectrum;
     std::uint32_t range;
