@@ -94,8 +94,9 @@ class Matcher {
   std::size_t fragment_bounds(const FragmentIndex& index, Binning binning,
                               std::span<const IndexedFragments> spectra,
                               std::span<std::optional<double>> bounds);
-  /// Whether fragment_bounds() sweeps for the spectra of this binning that the index sweeps():
-  /// those it does not, a caller may as well screen by mark_reaching() first.
+  /// Whether fragment_bounds() sweeps for the spectra of this binning that the index sweeps(), and
+  /// whose precursor is known where the search has a second pass: those it does not, a caller may
+  /// as well screen by mark_reaching() first.
   bool can_sweep(Binning binning);
 
  private:

@@ -227,15 +227,14 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
 
 void Comparison::screen(std::span<const Locator> candidates) {
   // The first recall of a library's spectrum checks its revision, and where that changed, the cache
-  // lets go of every spectrum and its index, also those recalled before: the screen is then made
-  // again, when every library that it recalled from has been checked.
-  for (std::optional<std::uint64_t> generation; generation != fragments_->generation();) {
-    generation = fragments_->generation();
-    screen_once(candidates);
+  // lets go of every spectrum and its index, also those recalled before: the screen stops there
+  // and is made again from the start, when every library that it recalled from has been checked.
+  while (!screen_once(candidates)) {
   }
 }
 
-void Comparison::screen_once(std::span<const Locator> candidates) {
+bool Comparison::screen_once(std::span<const Locator> candidates) {
+  const std::uint64_t generation = fragments_->generation();
   // The kept spectra that the fragment index holds are bounded together, in each binning, where
   // the search can sweep the index.
   constexpr std::size_t kBinnings = 2;
@@ -248,6 +247,7 @@ void Comparison::screen_once(std::span<const Locator> candidates) {
   for (std::size_t place = 0; place < candidates.size(); ++place) {
     const Locator candidate = candidates[place];
     const std::optional<KeptFragments> kept = recall_kept(candidate);
+    if (fragments_->generation() != generation) return false;
     Screened& screened = screened_.emplace_back(Screened{kept.has_value(), false, std::nullopt});
     if (!kept || !is_comparable(*kept)) continue;
     screened.comparable = true;
@@ -276,6 +276,7 @@ void Comparison::screen_once(std::span<const Locator> candidates) {
     scorer_.fragment_bounds(**indexes[in], static_cast<msms::Binning>(in), indexed[in], bounds);
     for (std::size_t i = 0; i < bounds.size(); ++i) screened_[places[in][i]].bound = bounds[i];
   }
+  return true;
 }
 
 bool Comparison::compare(Locator candidate) {

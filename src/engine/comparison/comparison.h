@@ -85,7 +85,9 @@ class Comparison {
   bool may_reach(const KeptFragments& kept, msms::Binning binning);
   /// Looks at each candidate for score_ahead(), and bounds the kept ones from their fragments.
   void screen(std::span<const Locator> candidates);
-  void screen_once(std::span<const Locator> candidates);
+  /// False where a recall let the cache go of the spectra recalled before, and with them of what
+  /// it screened so far.
+  bool screen_once(std::span<const Locator> candidates);
   /// The cache's fragment index, where this search can screen spectra by it; else null.
   const msms::FragmentIndex* fragment_index_for(msms::Binning binning);
   bool passes_over(Locator candidate, const KeptFragments& kept);
