@@ -61,6 +61,16 @@ double delta_mass(const Comparison& comparison, double shift) {
   return std::abs(query - library) < kPackedPrecision * query ? 0.0 : query - library;
 }
 
+/// Whether each of the ascending intervals lies within one of the ascending, disjoint stretches.
+bool each_within(std::span<const MzInterval> intervals, std::span<const MzInterval> stretches) {
+  std::size_t in = 0;
+  for (const MzInterval& interval : intervals) {
+    while (in < stretches.size() && stretches[in].until < interval.until) ++in;
+    if (in == stretches.size() || !(stretches[in].from <= interval.from)) return false;
+  }
+  return true;
+}
+
 bool reports_glycan_figures(const Settings& settings) {
   return settings.scheme == Scheme::Glycan &&
          (!settings.msms.no_glycan_figures || settings.msms.mark_y1_isotopes);
@@ -147,10 +157,7 @@ class Matcher::Search {
   std::optional<double> fragment_bound(const LibraryFragments& library, Binning binning) {
     if (!may_match(library, binning, 0.0)) return std::nullopt;
     const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
-    // Where falls_short() never holds.
-    if (settings_.hybrid || settings_.scheme != Scheme::None || !bounds_score_ || mixed) {
-      return std::numeric_limits<double>::infinity();
-    }
+    if (!bounds_from_fragments(mixed)) return std::numeric_limits<double>::infinity();
     return bound_for(mixed).of_fragments(settings_, query_, library);
   }
 
@@ -188,24 +195,19 @@ class Matcher::Search {
   /// exact axis of a bounded search, with stretches of m/z to sweep for, where every m/z that
   /// reaches a bin of the bound lies within a stretch, so that the sweep finds it.
   bool can_sweep(Binning binning) {
-    const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
-    if (settings_.hybrid || settings_.scheme != Scheme::None || !bounds_score_ || mixed)
-      return false;
+    if (!bounds_from_fragments(binning == Binning::Mixed && query_.mixed_bins)) return false;
     if (settings_.second_pass && !query_.precursor.is_known()) return false;
     const FragmentReach* reach = reach_for(false);
     if (reach == nullptr || reach->mz_stretches().empty()) return false;
     const ScoreBound& bound = bound_for(false);
-    if (!bound.finds_bins_by_mz()) return false;
-    const std::span<const MzInterval> stretches = reach->mz_stretches();
-    std::size_t in = 0;
-    for (const MzInterval& reached : bound.reach_intervals()) {
-      while (in < stretches.size() && stretches[in].until < reached.until) ++in;
-      if (in == stretches.size() || !(stretches[in].from <= reached.from)) return false;
-    }
-    return true;
+    return bound.finds_bins_by_mz() && each_within(bound.reach_intervals(), reach->mz_stretches());
   }
 
  private:
+  /// Whether fragment_bound() bounds the score from the fragments: where falls_short() can hold.
+  bool bounds_from_fragments(bool mixed) const {
+    return !settings_.hybrid && settings_.scheme == Scheme::None && bounds_score_ && !mixed;
+  }
   bool falls_short(const Comparison& comparison, bool mixed, double bar) {
     if (!bounds_score_ || !(bar > 0.0)) return false;
     // The coverage costs more to bound, and is left out where the rest suffices.
