@@ -163,6 +163,15 @@ TEST(Matching, LeavesOutWhatTheLimitsExclude) {
   options.msms.exclusion_width = Tolerance{500, true};
   options.msms.any_precursor = true;
   expect_cosine(options, cosine(1006, 1409, 1029));
+
+  // Peak lines end the range at the first one above it: 300 comes after 400 and is left out
+  // too, though it lies within the range.
+  OwnedSpectrum unsorted = library.record();
+  std::swap(unsorted->peak_lines[1], unsorted->peak_lines[3]);
+  options = plain_options();
+  options.max_mz = {350};
+  msms::Matcher matcher(*query.record(), options);
+  EXPECT_NEAR(matcher.match(*unsorted).primary.noise_corrected, cosine(100, 1409, 100), 1e-9);
 }
 
 TEST(Matching, PrefilterRejectsSpectraWithLittleInCommon) {

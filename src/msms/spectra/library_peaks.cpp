@@ -18,18 +18,13 @@ bool uses_prefilter(const Comparison& comparison) {
   return comparison.settings.prefilter_threshold > 0.0;
 }
 
-bool is_strong_enough(double intensity, const Query& query) {
-  return intensity > 0.0 && intensity >= query.min_library_intensity;
+bool is_strong_enough(double intensity, double least) {
+  return intensity > 0.0 && intensity >= least;
 }
 
 constexpr double kNoTab = std::numeric_limits<double>::quiet_NaN();
 
 bool has_tab(double intensity) { return !std::isnan(intensity); }
-
-bool is_usable(double mz, double intensity, const Comparison& comparison) {
-  return has_tab(intensity) && is_strong_enough(intensity, comparison.query) &&
-         !comparison.exclusion.holds_library_peak(mz);
-}
 
 Limit accurate_start(double mz) { return {mz, round_half_up(mz)}; }
 
@@ -113,9 +108,13 @@ bool LibraryPeaks::read(Comparison& comparison, const ParsedPeakLines* lines) {
 std::optional<std::span<const LibraryPeak>> LibraryPeaks::strongest_first() {
   if (!line_order_) return std::nullopt;
   strongest_first_.clear();
+  strongest_first_.reserve(peaks_.size());
+  // Read once: for all the compiler knows, a peak copied may overwrite the vectors' own pointers.
+  const std::uint32_t* const peak_of_line = peak_of_line_.data();
+  const LibraryPeak* const peaks = peaks_.data();
   for (const std::uint16_t line : *line_order_) {
-    if (const std::uint32_t peak = peak_of_line_[line]; peak != 0)
-      strongest_first_.push_back(peaks_[peak - 1]);
+    if (const std::uint32_t peak = peak_of_line[line]; peak != 0)
+      strongest_first_.push_back(peaks[peak - 1]);
   }
   return strongest_first_;
 }
@@ -143,7 +142,7 @@ LibraryPeaks::Survey LibraryPeaks::read_mzbin_peaks(const Comparison& comparison
   for (std::size_t i = 0; i < record.peak_count(); ++i) {
     const MzbinPeak stored = record.peak(i);
     const double intensity = packed_f16_to_dbl(stored.intensity & kIntensityBits);
-    if (!is_strong_enough(intensity, query)) continue;
+    if (!is_strong_enough(intensity, query.min_library_intensity)) continue;
     const double mz = packed_f32_to_dbl(stored.mz) * kHalfPackedBitDown;
     const bool in_range = limits.contains(mz) && mz >= query_start;
 
@@ -225,38 +224,85 @@ void LibraryPeaks::read_nominal_peaks(const Comparison& comparison, double first
   }
 }
 
-void LibraryPeaks::note_peak_of_line(std::size_t line) {
-  if (line_order_) peak_of_line_[line] = static_cast<std::uint32_t>(peaks_.size()) + 1;
+/// The lines of a spectrum and what decides which of them give peaks, copied out of the query and
+/// the comparison: a peak stored may overwrite their fields for all the compiler can tell, and it
+/// would read them again for every line.
+struct LibraryPeaks::LineRun {
+  std::span<const double> mzs;
+  std::span<const double> intensities;
+  std::span<const std::uint32_t> numbers;
+  std::span<const std::string_view> labels;
+  double least_intensity;
+  ExclusionWindow exclusion;
+
+  /// A line without a tab has a NaN intensity, which is not strong enough either.
+  bool is_usable(std::size_t line) const {
+    return is_strong_enough(intensities[line], least_intensity) &&
+           !exclusion.holds_library_peak(mzs[line]);
+  }
+};
+
+std::size_t LibraryPeaks::take_lines(const LineRun& run, std::size_t first, std::size_t last,
+                                     double high_mz, bool in_range) {
+  // Copied again, for the same reason, now that they lie behind a reference.
+  const LineRun lines = run;
+  // Where the lines came with their order, each notes the number of the peaks up to its own.
+  std::uint32_t* const peak_of_line = line_order_ ? peak_of_line_.data() : nullptr;
+  auto taken = static_cast<std::uint32_t>(peaks_.size());
+  std::size_t line = first;
+  for (; line < last && !(lines.mzs[line] > high_mz); ++line) {
+    if (!lines.is_usable(line)) continue;
+    add_peak(lines.mzs[line], lines.intensities[line], static_cast<Index>(lines.numbers[line]),
+             in_range);
+    ++taken;
+    if (peak_of_line != nullptr) peak_of_line[line] = taken;
+    if (!lines.labels.empty()) labels_.push_back(lines.labels[line]);
+  }
+  return line;
 }
 
-/// The range has been settled from the nominal peaks; the first lines now refine it.
+/// The range has been settled from the nominal peaks; the first lines now refine it. The lines in
+/// range run from the first that reaches the range up to the first above it: those after that are
+/// left out whatever their m/z, and like those before the range only a second pass takes them.
 void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts,
                                    const ParsedPeakLines& lines,
                                    std::span<const std::string_view> labels) {
   const Query& query = comparison.query;
   const BinAxis& axis = comparison.axis();
   const double edge = lower_edge(comparison.low_mz, axis);
+  const double high_mz = query.high_mz.exact;
+  const LineRun run{.mzs = lines.mzs,
+                    .intensities = lines.intensities,
+                    .numbers = lines.numbers,
+                    .labels = labels,
+                    .least_intensity = query.min_library_intensity,
+                    .exclusion = comparison.exclusion};
+  const std::size_t count = run.mzs.size();
+
+  // Before the range: the first usable line, or one without a tab, may be the lowest, and a line
+  // above the range ends it before it begins.
   std::optional<double> lowest;
-  bool reached_range = false;
   bool left_range = false;
-  if (line_order_) peak_of_line_.assign(lines.mzs.size(), 0);
-  for (std::size_t i = 0; i < lines.mzs.size(); ++i) {
-    const double mz = lines.mzs[i];
-    const double intensity = lines.intensities[i];
-    const bool usable = is_usable(mz, intensity, comparison);
-    if (!reached_range) {
-      reached_range = mz >= edge || mz >= query.low_option.exact;
-      if (reached_range) starts.library_in_range = mz;
-      if (reached_range ? mz >= edge : usable || !has_tab(intensity)) lowest = lowest.value_or(mz);
-    }
-    left_range = left_range || mz > query.high_mz.exact;
-    const bool in_range = reached_range && !left_range;
-    if (usable && (in_range || comparison.settings.second_pass)) {
-      note_peak_of_line(i);
-      add_peak(mz, intensity, static_cast<Index>(lines.numbers[i]), in_range);
-      if (!labels.empty()) labels_.push_back(labels[i]);
-    }
+  std::size_t reach = 0;
+  for (; reach < count; ++reach) {
+    const double mz = run.mzs[reach];
+    if (mz >= edge || mz >= query.low_option.exact) break;
+    if (!lowest && (run.is_usable(reach) || !has_tab(run.intensities[reach]))) lowest = mz;
+    left_range = left_range || mz > high_mz;
   }
+  if (reach < count) {
+    starts.library_in_range = run.mzs[reach];
+    if (!lowest && run.mzs[reach] >= edge) lowest = run.mzs[reach];
+  }
+
+  const bool second_pass = comparison.settings.second_pass;
+  peaks_.reserve(peaks_.size() + count);
+  if (!labels.empty()) labels_.reserve(labels_.size() + count);
+  if (line_order_) peak_of_line_.assign(count, 0);
+  constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+  if (second_pass) take_lines(run, 0, reach, kNoLimit, false);
+  const std::size_t above = left_range ? reach : take_lines(run, reach, count, high_mz, true);
+  if (second_pass) take_lines(run, above, count, kNoLimit, false);
 
   if (lowest) starts.library = accurate_start(*lowest);
   comparison.low_mz = common_low_mz(query.low_option, starts, axis).exact;

@@ -78,8 +78,12 @@ class LibraryPeaks {
                         std::int64_t low_mz) const;
   void read_nominal_peaks(const Comparison& comparison, double first_mz);
   void add_peak(double mz, double intensity, Index index_in_record, bool in_range);
-  /// Where the lines came with their order, that `line` is the peak about to be added.
-  void note_peak_of_line(std::size_t line);
+  /// A spectrum's peak lines, with what decides which of them give peaks.
+  struct LineRun;
+  /// Adds the usable lines from `first` on as peaks `in_range` or not, up to `last` or the first
+  /// line above `high_mz`; gives where it stopped.
+  std::size_t take_lines(const LineRun& run, std::size_t first, std::size_t last, double high_mz,
+                         bool in_range);
   /// `labels` are one for each line, or none.
   void read_peak_lines(Comparison& comparison, SpectrumStarts starts, const ParsedPeakLines& lines,
                        std::span<const std::string_view> labels);
