@@ -416,7 +416,11 @@ TEST(Matching, MzCellsHoldEveryMzOfTheirIntervalsAndLittleElse) {
       EXPECT_FALSE(cells.may_hold(mz)) << std::setprecision(17) << mz;
     }
   }
-  EXPECT_TRUE(msms::MzCells().may_hold(5.0));
+  // Cells that mark nothing hold every m/z, even those that compare with no bound.
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  for (const double mz : {5.0, -kInfinity, kInfinity, std::numeric_limits<double>::quiet_NaN()}) {
+    EXPECT_TRUE(msms::MzCells().may_hold(mz)) << mz;
+  }
   const msms::MzInterval endless[] = {{1.0, 2.0}, {3.0, std::numeric_limits<double>::infinity()}};
   EXPECT_TRUE(msms::MzCells(endless).may_hold(2.5));
 }

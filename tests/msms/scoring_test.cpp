@@ -91,31 +91,43 @@ TEST(Score, OfAPartialSpectrumOverlooksUnmatchedLibraryPeaks) {
 }
 
 /// A library m/z on either side of where it comes within reach of a query bin, or goes out of it:
-/// the bound holds no score for it exactly when its bin is that far from none.
+/// the bound holds no score for it exactly when its bin is that far from none. Also for a shift to
+/// a lower precursor that takes it below 0, which lies in the bin of 0 and so reaches a query peak
+/// that lies nearly as low.
 TEST(ScoreBound, FindsTheQueryBinsThatAnMzReachesUpToTheEdgesOfTheTolerance) {
-  const SearchOptions options = plain_options();
-  const msms::Settings settings(options);
-  OwnedSpectrum record = Msms{.peaks = {{100.0, 50.0}, {100.013, 20.0}, {250.5, 999.0}}}.record();
-  const msms::Query query(*record, options, settings);
-  const msms::BinnedSpectrum& bins = query.exact_bins;
-  const msms::BinAxis& axis = bins.axis();
-  const msms::BinNumber reach = axis.reach();
-  ASSERT_TRUE(msms::bins_rise_with_mz(axis));
-  msms::ScoreBound bound(bins);
-  const auto score_of = [&](double mz) {
-    const std::vector<double> mzs = {mz};
-    return bound.of_fragments(settings, query, {mzs, record->precursor_mz, 1});
-  };
-  // Where a shift to a lower precursor takes it.
-  EXPECT_EQ(score_of(-5.0), 0.0);
-  for (const msms::Bin& bin : bins.bins()) {
-    for (const msms::BinNumber edge : {bin.number - reach, bin.number + reach + 1}) {
-      const double start = msms::least_mz_in_bin(axis, edge);
-      for (const double mz : {std::nextafter(start, 0.0), start}) {
-        const bool near_a_bin = std::ranges::any_of(bins.bins(), [&](const msms::Bin& other) {
-          return std::abs(other.number - axis.bin(mz)) <= reach;
-        });
-        EXPECT_EQ(score_of(mz) > 0.0, near_a_bin) << std::setprecision(17) << mz;
+  // The lowest query peak of the second lies within the tolerance of 0.
+  for (const auto& [lowest, tolerance] : {std::pair{100.0, 1.0F}, std::pair{1.2, 150.0F}}) {
+    SCOPED_TRACE(lowest);
+    SearchOptions options = plain_options();
+    options.msms.product_tolerance = {tolerance};
+    const msms::Settings settings(options);
+    OwnedSpectrum record =
+        Msms{.peaks = {{lowest, 50.0}, {lowest + 0.013, 20.0}, {250.5, 999.0}}}.record();
+    const msms::Query query(*record, options, settings);
+    const msms::BinnedSpectrum& bins = query.exact_bins;
+    const msms::BinAxis& axis = bins.axis();
+    const msms::BinNumber reach = axis.reach();
+    ASSERT_TRUE(msms::bins_rise_with_mz(axis));
+    msms::ScoreBound bound(bins);
+    const auto score_of = [&](double mz) {
+      const std::vector<double> mzs = {mz};
+      return bound.of_fragments(settings, query, {mzs, record->precursor_mz, 1});
+    };
+    const auto near_a_bin = [&](double mz) {
+      return std::ranges::any_of(bins.bins(), [&](const msms::Bin& other) {
+        return std::abs(other.number - axis.bin(mz)) <= reach;
+      });
+    };
+    ASSERT_EQ(near_a_bin(-0.1), lowest < 50.0);
+    for (const double mz : {-5.0, -0.1, -1e-9}) {
+      EXPECT_EQ(score_of(mz) > 0.0, near_a_bin(mz)) << mz;
+    }
+    for (const msms::Bin& bin : bins.bins()) {
+      for (const msms::BinNumber edge : {bin.number - reach, bin.number + reach + 1}) {
+        const double start = msms::least_mz_in_bin(axis, edge);
+        for (const double mz : {std::nextafter(start, 0.0), start}) {
+          EXPECT_EQ(score_of(mz) > 0.0, near_a_bin(mz)) << std::setprecision(17) << mz;
+        }
       }
     }
   }

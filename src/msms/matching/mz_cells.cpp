@@ -7,13 +7,6 @@
 #include <cstdint>
 
 namespace radida::msms {
-namespace {
-
-/// 8 KB, within the fastest cache beside the query's bins: for a query that spans 1,000 m/z, a
-/// cell is about 0.015 wide, less than most tolerances.
-constexpr std::size_t kCells = std::size_t{1} << 16;
-
-}  // namespace
 
 MzCells::MzCells(std::span<const MzInterval> intervals) {
   if (intervals.empty()) return;
@@ -26,11 +19,10 @@ MzCells::MzCells(std::span<const MzInterval> intervals) {
   origin_ = origin;
   end_ = end;
   cells_per_mz_ = cells_per_mz;
-  cell_count_ = static_cast<double>(kCells);
   marked_.assign(kCells / kBitsPerWord, 0);
   const auto cell_of = [&](double mz) {
     const double cell = place_of(origin_, cells_per_mz_, mz);
-    return cell < cell_count_ ? static_cast<std::size_t>(cell) : kCells - 1;
+    return cell < static_cast<double>(kCells) ? static_cast<std::size_t>(cell) : kCells - 1;
   };
   for (const MzInterval& interval : intervals) {
     // An interval's start is not below the origin, so its cell is not below 0; where its end lies

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -33,21 +34,27 @@ class MzCells {
     /// False only when no interval holds `mz`. One below the lowest interval or at the end of the
     /// highest or beyond, as most shifted library peaks are, is told so by its m/z alone.
     bool may_hold(double mz) const {
-      if (marked_ == nullptr) return true;
       if (mz < origin_ || mz >= end_) return false;
+      // An m/z from the origin on is no less than 0 cells from it, so only rounding past the last
+      // cell, or a NaN, fails this; then the cells cannot tell.
       const double cell = place_of(origin_, cells_per_mz_, mz);
-      if (!(cell >= 0.0 && cell < cell_count_)) return true;
-      const auto at = static_cast<std::size_t>(cell);
+      if (!(cell < static_cast<double>(kCells))) return true;
+      // An index of 32 bits, which holds every cell, is cast from a double at one step.
+      const auto at = static_cast<std::uint32_t>(cell);
+      // NOLINTNEXTLINE(clang-analyzer-core.NullDereference): a view without cells never gets here.
       return (marked_[at / kBitsPerWord] >> (at % kBitsPerWord) & 1U) != 0;
     }
 
    private:
     friend class MzCells;
-    const std::uint64_t* marked_ = nullptr;  ///< null when every m/z may be held
-    double origin_ = 0.0;
-    double end_ = 0.0;
+    /// Where nothing is marked, an m/z compares with neither bound and lies in no cell, as a NaN
+    /// is not less than anything: every m/z may be held, and no cell is read.
+    static constexpr double kNoBound = std::numeric_limits<double>::quiet_NaN();
+
+    const std::uint64_t* marked_ = nullptr;
+    double origin_ = kNoBound;
+    double end_ = kNoBound;
     double cells_per_mz_ = 0.0;
-    double cell_count_ = 0.0;
   };
 
   View view() const {
@@ -57,7 +64,6 @@ class MzCells {
     view.origin_ = origin_;
     view.end_ = end_;
     view.cells_per_mz_ = cells_per_mz_;
-    view.cell_count_ = cell_count_;
     return view;
   }
 
@@ -65,6 +71,10 @@ class MzCells {
 
  private:
   static constexpr std::size_t kBitsPerWord = 64;
+  /// 8 KB, within the fastest cache beside the query's bins: for a query that spans 1,000 m/z, a
+  /// cell is about 0.015 wide, less than most tolerances.
+  static constexpr std::size_t kCells = std::size_t{1} << 16;
+  static_assert(kCells <= std::numeric_limits<std::uint32_t>::max());
 
   /// Where an m/z lies, in cells from the origin. Marking and looking up must both go through
   /// this, for only the same arithmetic keeps the order of any two m/z.
@@ -76,7 +86,6 @@ class MzCells {
   double origin_ = 0.0;
   double end_ = 0.0;  ///< of the highest interval
   double cells_per_mz_ = 0.0;
-  double cell_count_ = 0.0;
   std::vector<std::uint64_t> marked_;
 };
 

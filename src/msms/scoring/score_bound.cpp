@@ -78,22 +78,29 @@ std::size_t first_from_near(std::size_t start, std::size_t size, Before before) 
   return end;
 }
 
-/// Whether the unmatched sum of the library's peaks takes this one, once it stays unmatched.
-bool counts_when_unmatched(const LibraryPeak& peak, const Comparison& comparison) {
-  return peak.in_range && peak.mz >= comparison.low_mz && !peak.is_ignored() &&
-         peak.series == kNoSeries && peak.intensity > comparison.settings.intensity_floor;
-}
+/// Which of the library's peaks the unmatched sum takes, once they stay unmatched. It copies what
+/// it reads of the comparison, the same for all its peaks, so that a loop over them keeps it at
+/// hand.
+class UnmatchedSum {
+ public:
+  explicit UnmatchedSum(const Comparison& comparison)
+      : low_mz_(comparison.low_mz), intensity_floor_(comparison.settings.intensity_floor) {}
 
-/// The intensity of a peak that can pair only where it stands, if the unmatched sum takes it once
-/// it stays unmatched: the pass's strongest is no weaker, matched or not. 0 for any other.
-double staying_intensity(const LibraryPeak& peak, const Comparison& comparison, bool stays) {
-  return stays && counts_when_unmatched(peak, comparison) ? peak.intensity : 0.0;
-}
+  bool takes(const LibraryPeak& peak) const {
+    return peak.in_range && peak.mz >= low_mz_ && !peak.is_ignored() && peak.series == kNoSeries &&
+           peak.intensity > intensity_floor_;
+  }
 
-/// The cells tell the m/z that no query bin reaches, but one below 0 is searched by its bin: the
-/// first bin also holds the m/z below 0 where its reach takes in 0. (No pass pairs such an m/z, for
-/// the query's windows begin above 0, but the bound is the same as where it searched every m/z.)
-bool may_reach(const MzCells::View& cells, double mz) { return mz < 0.0 || cells.may_hold(mz); }
+  /// The intensity of a peak that can pair only where it stands, if the sum takes it once it
+  /// stays unmatched: the pass's strongest is no weaker, matched or not. 0 for any other.
+  double staying_intensity(const LibraryPeak& peak, bool stays) const {
+    return stays && takes(peak) ? peak.intensity : 0.0;
+  }
+
+ private:
+  double low_mz_;
+  double intensity_floor_;
+};
 
 using ClassBounds = std::array<ClassBound, 3>;  ///< major, middling and noise
 
@@ -188,7 +195,14 @@ ScoreBound::ScoreBound(const BinnedSpectrum& query)
       reach_mzs_.push_back({least_mz_in_bin(query.axis(), number - mz_reach_),
                             least_mz_in_bin(query.axis(), number + mz_reach_ + 1)});
     }
-    reach_cells_ = MzCells(reach_mzs_);
+    // The cells tell the m/z that no query bin reaches, but one below 0 is searched by its bin
+    // where the first compared bin's reach takes in 0, and that bin also holds it. Such bins are
+    // left without cells, which say that every m/z may pair. (No pass pairs an m/z below 0, for
+    // the query's windows begin above 0, but the bound is the same as where it searched every
+    // m/z.)
+    if (std::ranges::all_of(reach_mzs_, [](const MzInterval& at) { return at.from > 0.0; })) {
+      reach_cells_ = MzCells(reach_mzs_);
+    }
   }
   double strongest = 0.0;
   for (const Bin& bin : bins) strongest = std::max(strongest, bin.intensity);
@@ -219,20 +233,36 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
       settings.second_pass ? mass_difference(query.precursor, comparison.precursor) : 0.0;
   const bool halves = settings.second_pass && comparison.precursor.absolute_charge() >= 2 &&
                       query.precursor.absolute_charge() >= 2;
-  const BinNumber reach = comparison.axis().reach();
   stretches_.clear();
+  unreached_.clear();
+  reached_.clear();
+  // The shifts are the same for every peak, and so is the loop that looks them up.
+  const LibrarySums library =
+      !settings.second_pass ? sum_library<Shifts::Unshifted>(comparison, peaks, mass)
+      : halves              ? sum_library<Shifts::ShiftedAndHalved>(comparison, peaks, mass)
+                            : sum_library<Shifts::Shifted>(comparison, peaks, mass);
+  return finish(settings, comparison.first_bin, library);
+}
+
+template <ScoreBound::Shifts kShifts>
+ScoreBound::LibrarySums ScoreBound::sum_library(const Comparison& comparison,
+                                                std::span<const LibraryPeak> peaks, double mass) {
+  // What the loop reads of the comparison is copied first, as its stores into the vectors might
+  // otherwise be taken to change it.
+  const BinnedSpectrum& bins = comparison.binned;
+  const std::size_t first_bin = comparison.first_bin;
+  const BinNumber reach = comparison.axis().reach();
+  const MzCells::View cells = cells_for(bins, reach).view();
+  const bool by_mz = looks_up_by_mz(bins, reach);
+  const UnmatchedSum unmatched(comparison);
+  const double half_mass = mass / 2;
   // Each peak adds its intensity to the matched side once for every shift at which it can pair:
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
-  unreached_.clear();
-  reached_.clear();
   std::array<Cursor, 3> cursors{};
-  const MzCells::View cells = cells_for(comparison.binned, reach).view();
-  const bool by_mz = looks_up_by_mz(comparison.binned, reach);
   for (const LibraryPeak& peak : peaks) {
     const auto reaches = [&](double mz, Cursor& cursor) {
-      if (!may_reach(cells, mz) ||
-          !reach_from(comparison.binned, comparison.first_bin, reach, by_mz, mz, cursor)) {
+      if (!cells.may_hold(mz) || !reach_from(bins, first_bin, reach, by_mz, mz, cursor)) {
         return 0;
       }
       stretches_.back().intensity = peak.intensity;
@@ -241,11 +271,13 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
     };
     const int unshifted = reaches(peak.mz, cursors[0]);
     int shifts = unshifted;
-    if (settings.second_pass) {
+    if constexpr (kShifts != Shifts::Unshifted) {
       // The m/z as the second pass computes them, so that they fall into the same bins.
       const int charge = peak.annotation.charge;
       shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]);
-      if (halves) shifts += reaches(peak.mz + mass / 2, cursors[2]);
+      if constexpr (kShifts == Shifts::ShiftedAndHalved) {
+        shifts += reaches(peak.mz + half_mass, cursors[2]);
+      }
     }
     // The primary pass holds each peak in range, and in the merged pass a copy at most for each
     // shift at which it pairs.
@@ -255,13 +287,13 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
       library.others += entries;
       reached_.push_back({.entries = entries});
       library.staying =
-          std::max(library.staying, staying_intensity(peak, comparison, shifts == unshifted));
-    } else if (counts_when_unmatched(peak, comparison)) {
+          std::max(library.staying, unmatched.staying_intensity(peak, shifts == unshifted));
+    } else if (unmatched.takes(peak)) {
       library.unreached += peak.intensity;
       unreached_.push_back(peak.intensity);
     }
   }
-  return finish(settings, comparison.first_bin, library);
+  return library;
 }
 
 double ScoreBound::of_fragments(const Settings& settings, const Query& query,
@@ -279,7 +311,7 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
   const MzCells::View cells = cells_for(bins, reach).view();
   const bool by_mz = looks_up_by_mz(bins, reach);
   const auto reach_at = [&](double mz, Cursor& cursor) {
-    if (may_reach(cells, mz)) reach_from(bins, 0, reach, by_mz, mz, cursor);
+    if (cells.may_hold(mz)) reach_from(bins, 0, reach, by_mz, mz, cursor);
   };
   for (const double mz : library.mzs) {
     reach_at(mz, cursors[0]);

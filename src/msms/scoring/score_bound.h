@@ -106,6 +106,15 @@ class ScoreBound {
     double mz = std::numeric_limits<double>::infinity();       ///< or the m/z, by reach_mzs_
     std::size_t found = 0;  ///< the first query bin that either reaches
   };
+  /// The m/z besides its own at which the pass may pair a library peak: none in the first pass;
+  /// in the second, the peak moved by the difference of the precursors, and where both are
+  /// doubly charged or more, also by half of it.
+  enum class Shifts { Unshifted, Shifted, ShiftedAndHalved };
+  /// Sorts the peaks into the reached and unreached ones of of(), for the shifts that the pass
+  /// makes; `mass` is the difference that it shifts them by.
+  template <Shifts kShifts>
+  LibrarySums sum_library(const Comparison& comparison, std::span<const LibraryPeak> peaks,
+                          double mass);
   /// Whether the bins and reach are those that reach_mzs_ stand for; the same for every peak of a
   /// spectrum, so it is asked once for all of them.
   bool looks_up_by_mz(const BinnedSpectrum& bins, BinNumber reach) const;
