@@ -71,9 +71,9 @@ double discounted(double dot_product, double covered, double peaks) {
 
 CombinedScore combine_score_probabilities(const Pass& pass, const Evidence& evidence) {
   IntensityClasses library(pass.top.library.weighted[0]);
-  for (const LibraryPeak& peak : pass.peaks) library.add(peak.weighted, peak.matched);
+  library.add(pass.peaks);
   IntensityClasses query(pass.top.query.weighted[0]);
-  for (const BinState& bin : pass.bins) query.add(bin.weighted, bin.matched);
+  query.add(pass.bins);
 
   Totals totals = evidence.totals;
   double dot_product = 0.0;

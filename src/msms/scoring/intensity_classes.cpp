@@ -4,53 +4,74 @@
 #include <algorithm>
 
 namespace radida::msms {
-void IntensityClasses::add(double weighted, bool is_matched) {
-  if (weighted <= 0.0 || strongest_ <= 0.0) return;
-  const double relative = weighted / strongest_;
-  const double strength = fourth_root(relative);
-  const auto join = [&](Class& to, double membership) {
-    to.peaks.add(membership, is_matched);
-    to.strength.add(membership * strength, is_matched);
-  };
-  const double major = major_membership(relative);
-  const double noise = noise_membership(relative);
-  join(major_, major);
-  join(middle_, 1.0 - major - noise);
-  join(noise_, noise);
-  peaks_.add(1.0, is_matched);
-  noise_intensity_.add(noise * weighted, is_matched);
-  if (!is_matched) {
-    const double cube = relative * relative * relative;
-    cubes_ += cube;
-    fourth_powers_ += cube * relative;
+template <typename Item>
+void IntensityClasses::add_each(std::span<const Item> items) {
+  if (strongest_ <= 0.0) return;
+  // Summed in locals, which no item can alias, so that they can stay in registers.
+  Sums all = all_;
+  Sums matched = matched_;
+  double cubes = cubes_;
+  double fourth_powers = fourth_powers_;
+  for (const Item& item : items) {
+    const double weighted = item.weighted;
+    if (weighted <= 0.0) continue;
+    const double relative = weighted / strongest_;
+    const double strength = fourth_root(relative);
+    const double major = major_membership(relative);
+    const double noise = noise_membership(relative);
+    const double middle = 1.0 - major - noise;
+    const Sums peak{.peaks = 1.0,
+                    .major = major,
+                    .middle = middle,
+                    .noise = noise,
+                    .major_strength = major * strength,
+                    .middle_strength = middle * strength,
+                    .noise_strength = noise * strength,
+                    .noise_intensity = noise * weighted};
+    all.add(peak);
+    if (item.matched) {
+      matched.add(peak);
+    } else {
+      const double cube = relative * relative * relative;
+      cubes += cube;
+      fourth_powers += cube * relative;
+    }
   }
+  all_ = all;
+  matched_ = matched;
+  cubes_ = cubes;
+  fourth_powers_ = fourth_powers;
 }
+
+void IntensityClasses::add(std::span<const LibraryPeak> peaks) { add_each(peaks); }
+
+void IntensityClasses::add(std::span<const BinState> bins) { add_each(bins); }
 
 IntensityClasses::Mean IntensityClasses::signal_fraction() const {
   Mean mean;
-  const auto add_class = [&mean](const Class& from, double weight_per_peak) {
-    if (from.strength.all <= 0.0) return;
-    const double weight = weight_per_peak * from.peaks.all;
-    mean.sum += weight * (from.strength.matched / from.strength.all);
+  const auto add_class = [&mean](double peaks, AllAndMatched strength, double weight_per_peak) {
+    if (strength.all <= 0.0) return;
+    const double weight = weight_per_peak * peaks;
+    mean.sum += weight * (strength.matched / strength.all);
     mean.weight += weight;
   };
-  add_class(middle_, kMiddleWeight);
-  add_class(major_, kMajorWeight);
+  add_class(all_.middle, {all_.middle_strength, matched_.middle_strength}, kMiddleWeight);
+  add_class(all_.major, {all_.major_strength, matched_.major_strength}, kMajorWeight);
   return mean;
 }
 
 double IntensityClasses::matched_fraction() const {
   Mean mean = signal_fraction();
-  if (noise_.strength.all > 0.0) {
-    mean.sum += noise_.peaks.all * noise_.strength.matched / noise_.strength.all;
-    mean.weight += noise_.peaks.all;
+  if (all_.noise_strength > 0.0) {
+    mean.sum += all_.noise * matched_.noise_strength / all_.noise_strength;
+    mean.weight += all_.noise;
   }
   return mean.value();
 }
 
 double IntensityClasses::matched_fraction_above_noise() const {
   const Mean mean = signal_fraction();
-  return Mean{mean.sum + noise_.peaks.matched, mean.weight + noise_.peaks.matched}.value();
+  return Mean{mean.sum + matched_.noise, mean.weight + matched_.noise}.value();
 }
 
 double IntensityClasses::unmatched_penalty(std::size_t match_count) const {
@@ -58,8 +79,7 @@ double IntensityClasses::unmatched_penalty(std::size_t match_count) const {
   // The unmatched peaks as so many of one typical height.
   const double height = fourth_powers_ / cubes_;
   const double count = cubes_ / (height * height * height);
-  const double matched =
-      major_.peaks.matched > 0.1 ? major_.peaks.matched : static_cast<double>(match_count);
+  const double matched = matched_.major > 0.1 ? matched_.major : static_cast<double>(match_count);
   return std::max(0.5, 1.2 - std::sqrt(height * count / matched + 0.04));
 }
 

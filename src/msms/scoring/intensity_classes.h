@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstddef>
+#include <span>
+
+#include "msms/matching/pass.h"
 
 namespace radida::msms {
 
@@ -43,10 +46,6 @@ struct AllAndMatched {
   double all = 0.0;
   double matched = 0.0;
 
-  void add(double value, bool is_matched) {
-    all += value;
-    if (is_matched) matched += value;
-  }
   double unmatched() const { return all - matched; }
 };
 
@@ -55,12 +54,13 @@ class IntensityClasses {
   /// `strongest` is the spectrum's greatest weighted intensity.
   explicit IntensityClasses(double strongest) : strongest_(strongest) {}
 
-  /// A peak without weighted intensity does not count.
-  void add(double weighted, bool is_matched);
+  /// Each peak or bin in turn. One without weighted intensity does not count.
+  void add(std::span<const LibraryPeak> peaks);
+  void add(std::span<const BinState> bins);
 
-  const AllAndMatched& peaks() const { return peaks_; }
-  const AllAndMatched& noise_peaks() const { return noise_.peaks; }
-  const AllAndMatched& noise_intensity() const { return noise_intensity_; }
+  AllAndMatched peaks() const { return {all_.peaks, matched_.peaks}; }
+  AllAndMatched noise_peaks() const { return {all_.noise, matched_.noise}; }
+  AllAndMatched noise_intensity() const { return {all_.noise_intensity, matched_.noise_intensity}; }
 
   /// The matched fraction of each class, averaged with most weight on the major peaks.
   double matched_fraction() const;
@@ -70,9 +70,28 @@ class IntensityClasses {
   double unmatched_penalty(std::size_t match_count) const;
 
  private:
-  struct Class {
-    AllAndMatched peaks;
-    AllAndMatched strength;  ///< fourth roots of the relative intensities
+  /// What the peaks bring, over all of them or over the matched ones: each class by how far they
+  /// belong to it, and by that share of their strength, the fourth root of the relative intensity.
+  struct Sums {
+    double peaks = 0.0;
+    double major = 0.0;
+    double middle = 0.0;
+    double noise = 0.0;
+    double major_strength = 0.0;
+    double middle_strength = 0.0;
+    double noise_strength = 0.0;
+    double noise_intensity = 0.0;
+
+    void add(const Sums& peak) {
+      peaks += peak.peaks;
+      major += peak.major;
+      middle += peak.middle;
+      noise += peak.noise;
+      major_strength += peak.major_strength;
+      middle_strength += peak.middle_strength;
+      noise_strength += peak.noise_strength;
+      noise_intensity += peak.noise_intensity;
+    }
   };
   struct Mean {
     double sum = 0.0;
@@ -80,14 +99,13 @@ class IntensityClasses {
     double value() const { return weight > 0.0 ? sum / weight : 1.0; }
   };
 
+  template <typename Item>
+  void add_each(std::span<const Item> items);
   Mean signal_fraction() const;
 
   double strongest_;
-  AllAndMatched peaks_;
-  Class major_;
-  Class middle_;
-  Class noise_;
-  AllAndMatched noise_intensity_;
+  Sums all_;
+  Sums matched_;
   // Of the unmatched relative intensities.
   double cubes_ = 0.0;
   double fourth_powers_ = 0.0;
