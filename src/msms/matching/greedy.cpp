@@ -82,20 +82,24 @@ void GreedyMatcher::measure(const Comparison& comparison, Seeker& seeker) {
 void GreedyMatcher::place_seekers(const Comparison& comparison, double lowest_mz,
                                   const Pass& pass) {
   seekers_.clear();
-  const std::span<const Bin> bins = comparison.bins().subspan(comparison.first_bin);
+  const std::size_t first = comparison.first_bin;
+  const std::span<const Bin> bins = comparison.bins().subspan(first);
   if (bins.empty()) return;
-  const BinNumber reach = comparison.axis().reach();
+  // Copies, which no seeker stored can alias, so that each peak need not read them anew.
+  const BinAxis axis = comparison.axis();
+  const std::span<const BinNumber> numbers = comparison.binned.numbers();
+  const std::span<const LibraryPeak> peaks = pass.peaks;
+  const BinNumber reach = axis.reach();
   // Peaks beyond the ends of the query would find no bin within reach.
   const BinNumber lowest = bins.front().number - reach;
   const BinNumber highest = bins.back().number + reach;
-  const std::span<const BinNumber> numbers = comparison.binned.numbers();
-  const std::size_t first = comparison.first_bin;
-  for (Index index = 0; index < static_cast<Index>(pass.peaks.size()); ++index) {
-    if (pass.peaks[index].mz < lowest_mz) continue;
-    const BinNumber number = comparison.axis().bin(pass.peaks[index].mz);
+  for (Index index = 0; index < static_cast<Index>(peaks.size()); ++index) {
+    const double mz = peaks[index].mz;
+    if (mz < lowest_mz) continue;
+    const BinNumber number = axis.bin(mz);
     if (number < lowest || number > highest) continue;
     // As measure() would find it: the bin below has a lower number, the one above none lower.
-    const std::size_t above = comparison.binned.first_with_number(number, first);
+    const std::size_t above = first_not_below(numbers, number, first);
     const BinNumber below_distance = above > first ? number - numbers[above - 1] : kOutOfReach;
     const BinNumber above_distance = above < numbers.size() ? numbers[above] - number : kOutOfReach;
     const BinNumber distance = std::min(below_distance, above_distance);

@@ -20,6 +20,23 @@ struct Bin {
   std::size_t strongest_peak;
 };
 
+/// The first of the ascending `numbers` from `start` on that is not below `number`; their count
+/// when there is none. Inline: the matchers call it for most library peaks, on a few dozen numbers.
+inline std::size_t first_not_below(std::span<const BinNumber> numbers, BinNumber number,
+                                   std::size_t start) {
+  // A search without branches on the comparisons: the matchers ask for m/z values in no order,
+  // and such branches are mispredicted about every other time.
+  std::size_t count = numbers.size() - std::min(start, numbers.size());
+  if (count == 0) return numbers.size();
+  const BinNumber* first = numbers.data() + start;
+  while (count > 1) {
+    const std::size_t half = count / 2;
+    first = first[half] < number ? first + half : first;
+    count -= half;
+  }
+  return static_cast<std::size_t>(first - numbers.data()) + (*first < number ? 1 : 0);
+}
+
 /// Bins are named by their index here; only those that hold a peak exist.
 class BinnedSpectrum {
  public:
@@ -36,19 +53,8 @@ class BinnedSpectrum {
   void add(double mz, double intensity);
 
   // The first bin from `start` on that is not below the given one; the count when there is none.
-  // Inline: the matchers call it for most library peaks, on a few dozen numbers.
   std::size_t first_with_number(BinNumber number, std::size_t start) const {
-    // A search without branches on the comparisons: the matchers ask for m/z values in no order,
-    // and such branches are mispredicted about every other time.
-    std::size_t count = numbers_.size() - std::min(start, numbers_.size());
-    if (count == 0) return numbers_.size();
-    const BinNumber* first = numbers_.data() + start;
-    while (count > 1) {
-      const std::size_t half = count / 2;
-      first = first[half] < number ? first + half : first;
-      count -= half;
-    }
-    return static_cast<std::size_t>(first - numbers_.data()) + (*first < number ? 1 : 0);
+    return first_not_below(numbers_, number, start);
   }
   std::size_t first_with_centre(double mz) const;
 
