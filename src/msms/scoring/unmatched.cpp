@@ -2,6 +2,7 @@
 #include "msms/scoring/unmatched.h"
 
 #include <algorithm>
+#include <span>
 
 namespace radida::msms {
 namespace {
@@ -23,18 +24,24 @@ bool is_represented(const LibraryPeak& peak, const std::vector<bool>& matched_se
 
 }  // namespace
 
+// The loops below read what is fixed for the spectrum from locals: the stores of weights and top
+// peaks could otherwise alias the comparison's fields and make each peak or bin read them anew.
+
 double sum_unmatched_query(const Comparison& comparison, const IsotopeClaims& claims, Pass& pass) {
   const Weighting weighting = comparison.weighting();
+  const std::span<const Bin> bins = comparison.bins();
+  const double floor = comparison.settings.intensity_floor;
   double sum = 0.0;
   for (std::size_t i = first_counted_bin(comparison, weighting); i < pass.bins.size(); ++i) {
     BinState& state = pass.bins[i];
     if (state.matched || claims.explains(i)) continue;
-    const Bin& bin = comparison.bins()[i];
+    const Bin& bin = bins[i];
     state.weighted = 0.0;
-    if (bin.intensity <= comparison.settings.intensity_floor) continue;
-    state.weighted = weighting.unexplained(bin.intensity, bin.centre);
-    sum += state.weighted;
-    pass.top.query.offer(state.weighted, bin.intensity);
+    if (bin.intensity <= floor) continue;
+    const double weighted = weighting.unexplained(bin.intensity, bin.centre);
+    state.weighted = weighted;
+    sum += weighted;
+    pass.top.query.offer(weighted, bin.intensity);
   }
   return sum;
 }
@@ -42,19 +49,20 @@ double sum_unmatched_query(const Comparison& comparison, const IsotopeClaims& cl
 double sum_unmatched_library(const Comparison& comparison, const std::vector<bool>& matched_series,
                              Pass& pass) {
   const Weighting weighting = comparison.weighting();
+  const double low_mz = comparison.low_mz;
+  const double floor = comparison.settings.intensity_floor;
+  const bool offers_unweighted = !resolves_glycans(weighting.scheme);
   double sum = 0.0;
   for (LibraryPeak& peak : pass.peaks) {
-    if (peak.matched || peak.mz < comparison.low_mz || peak.is_ignored() ||
-        peak.intensity <= comparison.settings.intensity_floor ||
+    if (peak.matched || peak.mz < low_mz || peak.is_ignored() || peak.intensity <= floor ||
         is_represented(peak, matched_series)) {
       continue;
     }
-    peak.weighted = weighting.damped(peak.intensity, peak.mz) *
-                    weighting.missing_weight(peak.annotation, peak.mz);
-    sum += peak.weighted;
-    if (peak.weighted > 0.0 || !resolves_glycans(weighting.scheme)) {
-      pass.top.library.offer(peak.weighted, peak.intensity);
-    }
+    const double weighted = weighting.damped(peak.intensity, peak.mz) *
+                            weighting.missing_weight(peak.annotation, peak.mz);
+    peak.weighted = weighted;
+    sum += weighted;
+    if (weighted > 0.0 || offers_unweighted) pass.top.library.offer(weighted, peak.intensity);
   }
   return sum;
 }
