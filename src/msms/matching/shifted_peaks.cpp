@@ -50,10 +50,12 @@ void sort_by(std::span<LibraryPeak> peaks, Key key) {
 
 void select_unshifted_peaks(const Comparison& comparison, std::span<const LibraryPeak> library,
                             const SeriesRegistry& registry, std::vector<LibraryPeak>& peaks) {
+  // Read once: a peak appended could alias the settings.
+  const bool ignores_glycan_y = comparison.settings.second_pass;
   for (const LibraryPeak& peak : library) {
     if (!peak.in_range) continue;
     peaks.push_back(peak);
-    if (comparison.settings.second_pass && is_glycan_y(peak, registry)) {
+    if (ignores_glycan_y && is_glycan_y(peak, registry)) {
       peaks.back().annotation.traits.set(Trait::Ignored);
     }
   }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace radida::msms {
 namespace {
@@ -139,8 +140,13 @@ void PassMerger::deduct(const Share& share, const Pass& shifted, ShiftedPeakList
 void PassMerger::count_matches(const Comparison& comparison, const Pass& shifted) {
   merged_.sums = {};
   merged_.top = {};
-  for (std::size_t index = comparison.first_bin; index < merged_.bins.size(); ++index) {
-    BinState& bin = merged_.bins[index];
+  // Held in locals: a flag stored into a bin may alias any field, and would make each bin read the
+  // vectors and the scheme anew.
+  const std::span<BinState> states = merged_.bins;
+  const std::span<const Bin> bins = comparison.bins();
+  const Scheme scheme = comparison.settings.scheme;
+  for (std::size_t index = comparison.first_bin; index < states.size(); ++index) {
+    BinState& bin = states[index];
     if (bin.match == kNone) {
       // A bin that only the shifted pass matched, and that got no share, counts for neither side.
       bin.matched = bin.matched || shifted.bins[index].matched;
@@ -149,14 +155,16 @@ void PassMerger::count_matches(const Comparison& comparison, const Pass& shifted
     const Match match = merged_.matches[bin.match];
     double weighted = 0.0;
     double raw = 0.0;
+    bool has_counted_peak = false;
     for (const LibraryPeak& peak : merged_.peaks_of(match)) {
       if (peak.is_ignored()) continue;
       weighted += peak.weighted;
       raw += peak.intensity;
-      bin.matched = true;
+      has_counted_peak = true;
     }
+    if (has_counted_peak) bin.matched = true;
     merged_.count({std::sqrt(bin.weighted * weighted), bin.weighted, weighted, match},
-                  comparison.bins()[index].intensity, raw, comparison.settings.scheme);
+                  bins[index].intensity, raw, scheme);
   }
 }
 
