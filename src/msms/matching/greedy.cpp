@@ -11,11 +11,10 @@ namespace {
 
 constexpr BinNumber kOutOfReach = std::numeric_limits<BinNumber>::max();
 
-/// kOutOfReach for an index outside the bins that take part.
-BinNumber distance_to(const Comparison& comparison, Index bin, BinNumber number) {
-  const bool exists = bin >= static_cast<Index>(comparison.first_bin) &&
-                      bin < static_cast<Index>(comparison.bins().size());
-  return exists ? std::abs(comparison.bins()[bin].number - number) : kOutOfReach;
+/// kOutOfReach for an index outside the bins that take part, those from `first` on.
+BinNumber distance_to(std::span<const Bin> bins, Index first, Index bin, BinNumber number) {
+  const bool exists = bin >= first && bin < static_cast<Index>(bins.size());
+  return exists ? std::abs(bins[bin].number - number) : kOutOfReach;
 }
 
 void pair_up(const Comparison& comparison, const Weighting& weighting, Match match, Pass& pass) {
@@ -38,13 +37,16 @@ void pair_up(const Comparison& comparison, const Weighting& weighting, Match mat
 void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weighting& weighting,
                                        double lowest_mz, Pass& pass) {
   const BinNumber reach = comparison.axis().reach();
+  // Held here: each pair stored could alias the comparison's fields.
+  const std::span<const Bin> bins = comparison.bins();
+  const auto first = static_cast<Index>(comparison.first_bin);
   // Tries the bins at the seeker's distance: the stronger free one wins, the upper among equals.
   const auto try_nearest = [&](Seeker& seeker) {
     Index best = kNone;
     const auto consider = [&](Index& bin, Index step) {
-      if (distance_to(comparison, bin, seeker.number) != seeker.distance) return;
-      if (!pass.bins[bin].matched && (best == kNone || comparison.bins()[bin].intensity >=
-                                                           comparison.bins()[best].intensity)) {
+      if (distance_to(bins, first, bin, seeker.number) != seeker.distance) return;
+      if (!pass.bins[bin].matched &&
+          (best == kNone || bins[bin].intensity >= bins[best].intensity)) {
         best = bin;
       }
       bin += step;
@@ -56,14 +58,14 @@ void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weigh
 
   const auto is_done = [reach](const Seeker& seeker) { return seeker.distance > reach; };
   place_seekers(comparison, lowest_mz, pass);
-  if (comparison.bins().size() <= comparison.first_bin) return;
+  if (bins.size() <= comparison.first_bin) return;
 
   for (; !seekers_.empty(); std::erase_if(seekers_, is_done)) {
     const BinNumber nearest = std::ranges::min(seekers_, {}, &Seeker::distance).distance;
     for (Seeker& seeker : seekers_) {
       if (seeker.distance != nearest) continue;
       if (const Index bin = try_nearest(seeker); bin == kNone) {
-        measure(comparison, seeker);
+        measure(bins, first, seeker);
       } else {
         pair_up(comparison, weighting, {bin, seeker.peak, 1}, pass);
         seeker.distance = kOutOfReach;
@@ -74,9 +76,9 @@ void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weigh
   pass.link_matches();
 }
 
-void GreedyMatcher::measure(const Comparison& comparison, Seeker& seeker) {
-  seeker.distance = std::min(distance_to(comparison, seeker.below, seeker.number),
-                             distance_to(comparison, seeker.above, seeker.number));
+void GreedyMatcher::measure(std::span<const Bin> bins, Index first, Seeker& seeker) {
+  seeker.distance = std::min(distance_to(bins, first, seeker.below, seeker.number),
+                             distance_to(bins, first, seeker.above, seeker.number));
 }
 
 void GreedyMatcher::place_seekers(const Comparison& comparison, double lowest_mz,

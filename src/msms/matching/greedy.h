@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "msms/comparison.h"
@@ -26,7 +27,8 @@ class GreedyMatcher {
     BinNumber distance;  ///< to the nearer of the two
   };
 
-  static void measure(const Comparison& comparison, Seeker& seeker);
+  /// Among `bins`, those from `first` on take part.
+  static void measure(std::span<const Bin> bins, Index first, Seeker& seeker);
   /// A seeker for each peak from `lowest_mz` on that has a bin within reach.
   void place_seekers(const Comparison& comparison, double lowest_mz, const Pass& pass);
 
