@@ -8,6 +8,7 @@
 
 #include "msms/fixtures.h"
 #include "msms/matching/fragment_reach.h"
+#include "msms/scoring/intensity_classes.h"
 #include "msms/scoring/score_bound.h"
 #include "msms/scoring/statistics.h"
 #include "msms/spectra/query.h"
@@ -88,6 +89,63 @@ TEST(Score, OfAPartialSpectrumOverlooksUnmatchedLibraryPeaks) {
   const msms::MatchResult result = match_intensities({{999, 999}, {200, 0}, {0, 100}}, options);
   EXPECT_NEAR(result.partial_score, 26.2444682, 1e-6);
   EXPECT_NEAR(result.primary.score, 12.6275836, 1e-6);
+}
+
+TEST(IntensityClasses, SumEachClassOverAllPeaksAndTheMatchedOnesAlike) {
+  // Of a strongest of 100: major, fading from major into middling, middling, fading from
+  // middling into noise, noise twice, and one without weight, which does not count.
+  const std::vector<std::pair<double, bool>> peaks = {{100.0, true}, {15.0, false}, {1.0, false},
+                                                      {0.2, true},   {0.1, true},   {0.05, false},
+                                                      {0.0, false}};
+  std::vector<msms::LibraryPeak> library;
+  std::vector<msms::BinState> bins;
+  for (const auto& [weighted, matched] : peaks) {
+    library.push_back({.weighted = weighted, .matched = matched});
+    bins.push_back({.weighted = weighted, .matched = matched});
+  }
+  const auto root = [](double relative) { return std::sqrt(std::sqrt(relative)); };
+  // The fades: 0.15 is half major, 0.002 two thirds noise.
+  const double fade_major = (0.15 - 0.1) / 0.1;
+  const double fade_noise = (0.003 - 0.002) / 0.0015;
+  const double major_all = 1.0 + fade_major * root(0.15);
+  const double middle_all =
+      (1.0 - fade_major) * root(0.15) + root(0.01) + (1.0 - fade_noise) * root(0.002);
+  const double middle_matched = (1.0 - fade_noise) * root(0.002);
+  const double noise_all = fade_noise * root(0.002) + root(0.001) + root(0.0005);
+  const double noise_matched = fade_noise * root(0.002) + root(0.001);
+  const double major_peaks = 1.0 + fade_major;
+  const double middle_peaks = (1.0 - fade_major) + 1.0 + (1.0 - fade_noise);
+  const double noise_peaks = fade_noise + 2.0;
+  const double signal_sum =
+      8.0 * middle_peaks * (middle_matched / middle_all) + 16.0 * major_peaks * (1.0 / major_all);
+  const double signal_weight = 8.0 * middle_peaks + 16.0 * major_peaks;
+  // Of the unmatched relative intensities, 0.15, 0.01 and 0.0005.
+  const double cubes = 0.15 * 0.15 * 0.15 + 0.01 * 0.01 * 0.01 + 0.0005 * 0.0005 * 0.0005;
+  const double fourth_powers =
+      0.15 * 0.15 * 0.15 * 0.15 + 0.01 * 0.01 * 0.01 * 0.01 + 0.0005 * 0.0005 * 0.0005 * 0.0005;
+  const double height = fourth_powers / cubes;
+  const double count = cubes / (height * height * height);
+
+  msms::IntensityClasses of_peaks(100.0);
+  of_peaks.add(library);
+  msms::IntensityClasses of_bins(100.0);
+  of_bins.add(bins);
+  for (const msms::IntensityClasses* classes : {&of_peaks, &of_bins}) {
+    EXPECT_EQ(classes->peaks().all, 6.0);
+    EXPECT_EQ(classes->peaks().matched, 3.0);
+    EXPECT_DOUBLE_EQ(classes->noise_peaks().all, noise_peaks);
+    EXPECT_DOUBLE_EQ(classes->noise_peaks().matched, fade_noise + 1.0);
+    EXPECT_DOUBLE_EQ(classes->noise_intensity().all, fade_noise * 0.2 + 0.1 + 0.05);
+    EXPECT_DOUBLE_EQ(classes->noise_intensity().matched, fade_noise * 0.2 + 0.1);
+    EXPECT_DOUBLE_EQ(
+        classes->matched_fraction(),
+        (signal_sum + noise_peaks * (noise_matched / noise_all)) / (signal_weight + noise_peaks));
+    EXPECT_DOUBLE_EQ(classes->matched_fraction_above_noise(),
+                     (signal_sum + fade_noise + 1.0) / (signal_weight + fade_noise + 1.0));
+    // Of the major class, only the strongest peak is matched: a whole one.
+    EXPECT_DOUBLE_EQ(classes->unmatched_penalty(5),
+                     std::max(0.5, 1.2 - std::sqrt(height * count / 1.0 + 0.04)));
+  }
 }
 
 /// A library m/z on either side of where it comes within reach of a query bin, or goes out of it:
