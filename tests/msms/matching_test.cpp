@@ -174,6 +174,33 @@ TEST(Matching, LeavesOutWhatTheLimitsExclude) {
   EXPECT_NEAR(matcher.match(*unsorted).primary.noise_corrected, cosine(100, 1409, 100), 1e-9);
 }
 
+/// A second pass also takes the peak lines outside the range, which its shift may move onto a query
+/// peak: those before the range, and all from the first line above it on, whatever their m/z. The
+/// first pass leaves them out.
+TEST(Matching, ShiftsTheLinesOutsideTheRangeInTheSecondPass) {
+  const Msms query{{{100, 999}, {200, 500}, {300, 700}}, 500};
+  SearchOptions first = plain_options();
+  first.min_mz = {95};
+  first.max_mz = {350};
+  const SearchOptions second = with_second_pass(first);
+  const auto score = [&](const Msms& library, const SearchOptions& options) {
+    return match(query, library, options).primary.score;
+  };
+  // Each library spectrum, and the same without the line outside the range: up by 10, 90 moves
+  // from below the range onto 100; down by 100, 400 moves from above it onto 300, and 300, which
+  // comes after 400 and so lies outside the range too, onto 200.
+  const std::pair<Msms, Msms> kCases[] = {
+      {{{{90, 500}, {200, 500}}, 490}, {{{200, 500}}, 490}},
+      {{{{100, 500}, {400, 500}}, 600}, {{{100, 500}}, 600}},
+      {{{{100, 500}, {400, 500}, {300, 500}}, 600}, {{{100, 500}, {400, 500}}, 600}},
+  };
+  for (const auto& [with, without] : kCases) {
+    SCOPED_TRACE(with.peaks.back().mz);
+    EXPECT_EQ(score(with, first), score(without, first));
+    EXPECT_GT(score(with, second), score(without, second) + 1.0);
+  }
+}
+
 TEST(Matching, PrefilterRejectsSpectraWithLittleInCommon) {
   // The last library peak's upper flank is not counted: the squared cosine is 150² / (2000 x 200).
   const Msms query{{{100, 900}, {200, 100}}};

@@ -195,11 +195,11 @@ ScoreBound::ScoreBound(const BinnedSpectrum& query)
       reach_mzs_.push_back({least_mz_in_bin(query.axis(), number - mz_reach_),
                             least_mz_in_bin(query.axis(), number + mz_reach_ + 1)});
     }
-    // The cells tell the m/z that no query bin reaches, but one below 0 is searched by its bin
-    // where the first compared bin's reach takes in 0, and that bin also holds it. Such bins are
-    // left without cells, which say that every m/z may pair. (No pass pairs an m/z below 0, for
-    // the query's windows begin above 0, but the bound is the same as where it searched every
-    // m/z.)
+    // The cells tell the m/z that no query bin reaches. Where the lowest bin's reach takes in 0,
+    // that bin may also hold an m/z below 0, which is searched by its bin, and the query has no
+    // cells, which say that every m/z may pair; elsewhere an m/z below 0 lies below the cells.
+    // (No pass pairs an m/z below 0, for the query's windows begin above 0, but the bound is the
+    // same as where it searched every m/z.)
     if (std::ranges::all_of(reach_mzs_, [](const MzInterval& at) { return at.from > 0.0; })) {
       reach_cells_ = MzCells(reach_mzs_);
     }
