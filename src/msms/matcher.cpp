@@ -97,7 +97,7 @@ class Matcher::Search {
                           .mzbin = mzbin,
                           .precursor = precursor,
                           .exclusion = library_exclusion(settings_, query_, precursor)};
-    if (!read_library(comparison, lines) || falls_short(comparison, mixed, bar)) return {};
+    if (!read_library(comparison, lines, mixed, bar)) return {};
 
     const std::span<const LibraryPeak> peaks = peaks_to_select();
     match_unshifted(comparison, peaks);
@@ -208,15 +208,18 @@ class Matcher::Search {
   bool bounds_from_fragments(bool mixed) const {
     return !settings_.hybrid && settings_.scheme == Scheme::None && bounds_score_ && !mixed;
   }
-  bool falls_short(const Comparison& comparison, bool mixed, double bar) {
-    if (!bounds_score_ || !(bar > 0.0)) return false;
+  bool bounds(double bar) const { return bounds_score_ && bar > 0.0; }
+  /// `peaks` are the library's peaks as read, or the lines that give them.
+  template <typename Peaks>
+  bool falls_short(const Comparison& comparison, const Peaks& peaks, bool mixed, double bar) {
+    if (!bounds(bar)) return false;
     // The coverage costs more to bound, and is left out where the rest suffices.
     ScoreBound& bound = bound_for(mixed);
-    return bound.of(comparison, library_.peaks()) < bar || bound.with_coverage() < bar;
+    return bound.of(comparison, peaks) < bar || bound.with_coverage() < bar;
   }
   /// Not on a mixed axis, where the lower end of a window may fall as its m/z rises past the seam.
   bool falls_short(const LibraryFragments& library, bool mixed, double bar) {
-    if (!bounds_score_ || !(bar > 0.0) || mixed) return false;
+    if (!bounds(bar) || mixed) return false;
     return bound_for(mixed).of_fragments(settings_, query_, library) < bar;
   }
   /// From the m/z that the sweep found near, each spectrum's bound: none unless any_reaches()
@@ -258,11 +261,23 @@ class Matcher::Search {
     return *bound;
   }
 
-  /// False when the spectra are not to be compared.
-  bool read_library(Comparison& comparison, const ParsedPeakLines* lines) {
+  /// False when the spectra are not to be compared, or their primary score would fall below `bar`.
+  bool read_library(Comparison& comparison, const ParsedPeakLines* lines, bool mixed, double bar) {
     const bool can_shift = query_.precursor.is_known() && comparison.precursor.is_known();
     if (comparison.bins().empty() || (settings_.second_pass && !can_shift)) return false;
-    if (!library_.read(comparison, lines)) return false;
+    // Peaks of lines parsed before carry no labels that could change them, so the bound can be
+    // taken before they are made, and most spectra that it turns away never are.
+    const bool bounds_lines =
+        lines != nullptr && comparison.mzbin == nullptr && reads_only_peaks() && bounds(bar);
+    if (bounds_lines) {
+      if (!library_.settle_lines(comparison, *lines) ||
+          falls_short(comparison, library_.settled_lines(), mixed, bar) ||
+          !library_.take_settled_lines()) {
+        return false;
+      }
+    } else if (!library_.read(comparison, lines)) {
+      return false;
+    }
 
     if (query_.damps_losses || settings_.rejects_peptides()) {
       comparison.peptide = comparison.mzbin == nullptr
@@ -271,7 +286,10 @@ class Matcher::Search {
     }
     comparison.has_labels = annotate_peaks(comparison, library_, registry_);
     if (settings_.rejects_peptides()) return !comparison.has_labels;
-    return comparison.has_labels || !(query_.damps_losses && settings_.msms.peptide_filter);
+    if (!comparison.has_labels && query_.damps_losses && settings_.msms.peptide_filter) {
+      return false;
+    }
+    return bounds_lines || !falls_short(comparison, library_.peaks(), mixed, bar);
   }
 
   /// The library's peaks in an order that spares the passes a sort: a pass keeps the order that

@@ -16,6 +16,7 @@
 #include "msms/matching/fragment_reach.h"
 #include "msms/scoring/combined_score.h"
 #include "msms/spectra/bin_axis.h"
+#include "msms/spectra/library_peaks.h"
 #include "msms/spectra/precursor.h"
 #include "storage/spectrum/stored_number.h"
 
@@ -152,7 +153,8 @@ TEST(Matcher, LeavesOutOnlyWhatASpectrumBelowTheBarCannotShow) {
 /// Spectra that the coverage keeps low: a few pairs, many strong library peaks that no query bin
 /// reaches, and queries with much noise; also with a second pass, whose shifts move the library's
 /// peaks onto others of the query. Whatever the bounds of a spectrum's score pass over lies below
-/// it, so at a bar of the score itself every spectrum is scored in full.
+/// it, so at a bar of the score itself every spectrum is scored in full: also from peak lines kept
+/// parsed, whose peaks are bounded before they are made.
 TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
   std::mt19937 random(5);
   const auto pick = [&](std::initializer_list<double> values) {
@@ -166,10 +168,13 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
   };
   int scored = 0;
   int passed_over = 0;
+  int kept_passed_over = 0;
   for (int search = 0; search < 200; ++search) {
     SearchOptions options = plain_options();
     if (search % 3 == 1) options.msms.any_precursor = true;
     if (search % 3 == 2) options = with_second_pass(options);
+    // Library peaks below the range, which only a shift can bring into it.
+    if (search % 4 == 1) options.min_mz = {165.0};
     Msms query{.precursor = 420.0, .charge = static_cast<std::int8_t>(1 + search % 2)};
     // The query's own peaks lie on a grid, its noise between them.
     const std::vector<double> on_grid = grid(100.0);
@@ -214,14 +219,24 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
       const msms::MatchResult at_score =
           matcher.match(*library_record, nullptr, msms::Binning::Exact, nullptr, score);
       ASSERT_EQ(percentages_of(at_score), percentages_of(full)) << score;
+      msms::PeakLineColumns columns;
+      ASSERT_TRUE(msms::parse_peak_lines(*library_record, columns));
+      const msms::ParsedPeakLines lines = columns.view();
+      const msms::MatchResult kept_at_score =
+          matcher.match_parsed(*library_record, &lines, msms::Binning::Exact, score);
+      ASSERT_EQ(percentages_of(kept_at_score), percentages_of(full)) << score;
       ++scored;
       const msms::MatchResult above =
           matcher.match(*library_record, nullptr, msms::Binning::Exact, nullptr, score * 2.0);
       passed_over += above.matched() ? 0 : 1;
+      const msms::MatchResult kept_above =
+          matcher.match_parsed(*library_record, &lines, msms::Binning::Exact, score * 2.0);
+      kept_passed_over += kept_above.matched() ? 0 : 1;
     }
   }
   EXPECT_GT(scored, 600);
   EXPECT_GT(passed_over, 10) << scored;
+  EXPECT_EQ(kept_passed_over, passed_over);
 }
 
 /// Bounding the spectra of a fragment index together gives what bounding each on its own does, to

@@ -180,6 +180,16 @@ double least_loss(const ClassBounds& classes, std::span<const ReachedPeak> reach
   return lost;
 }
 
+/// The peaks in their order, as they are or as the lines give them.
+std::span<const LibraryPeak> peaks_of(std::span<const LibraryPeak> peaks) { return peaks; }
+LinePeakCursor peaks_of(const SettledLines& lines) { return LinePeakCursor(lines); }
+
+const LibraryPeak& as_peak(const LibraryPeak& peak) { return peak; }
+/// The peak itself, but for its place in the record, which the bound never reads.
+LibraryPeak as_peak(const LinePeak line) {
+  return {.mz = line.mz, .intensity = line.intensity, .in_range = line.in_range};
+}
+
 }  // namespace
 
 bool can_bound_score(const Settings& settings, const Query& query) {
@@ -221,6 +231,15 @@ ScoreBound::ScoreBound(const BinnedSpectrum& query)
 }
 
 double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak> peaks) {
+  return bound_peaks(comparison, peaks);
+}
+
+double ScoreBound::of(const Comparison& comparison, const SettledLines& lines) {
+  return bound_peaks(comparison, lines);
+}
+
+template <typename Peaks>
+double ScoreBound::bound_peaks(const Comparison& comparison, const Peaks& peaks) {
   const Settings& settings = comparison.settings;
   const Query& query = comparison.query;
   // Such a query's unmatched bins may be explained by the library's precursor window.
@@ -244,9 +263,9 @@ double ScoreBound::of(const Comparison& comparison, std::span<const LibraryPeak>
   return finish(settings, comparison.first_bin, library);
 }
 
-template <ScoreBound::Shifts kShifts>
-ScoreBound::LibrarySums ScoreBound::sum_library(const Comparison& comparison,
-                                                std::span<const LibraryPeak> peaks, double mass) {
+template <ScoreBound::Shifts kShifts, typename Peaks>
+ScoreBound::LibrarySums ScoreBound::sum_library(const Comparison& comparison, const Peaks& peaks,
+                                                double mass) {
   // What the loop reads of the comparison is copied first, as its stores into the vectors might
   // otherwise be taken to change it.
   const BinnedSpectrum& bins = comparison.binned;
@@ -260,7 +279,8 @@ ScoreBound::LibrarySums ScoreBound::sum_library(const Comparison& comparison,
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
   LibrarySums library;
   std::array<Cursor, 3> cursors{};
-  for (const LibraryPeak& peak : peaks) {
+  for (const auto& each : peaks_of(peaks)) {
+    const LibraryPeak& peak = as_peak(each);
     const auto reaches = [&](double mz, Cursor& cursor) {
       if (!cells.may_hold(mz) || !reach_from(bins, first_bin, reach, by_mz, mz, cursor)) {
         return 0;

@@ -13,6 +13,7 @@
 #include "msms/matching/fragment_reach.h"
 #include "msms/matching/mz_cells.h"
 #include "msms/spectra/library_peak.h"
+#include "msms/spectra/library_peaks.h"
 
 namespace radida::msms {
 
@@ -43,6 +44,8 @@ class ScoreBound {
   /// library spectrum's peaks as read, for the comparison set up by reading them) would give.
   /// Only for searches that can_bound_score() accepts.
   double of(const Comparison& comparison, std::span<const LibraryPeak> peaks);
+  /// The same of the peaks that these lines give, before they are made.
+  double of(const Comparison& comparison, const SettledLines& lines);
   /// The bound of the last of(), and only of(), lowered by what the library's peaks that cannot
   /// pair take from the coverage. It costs more, so it is asked only where of() does not already
   /// fall short.
@@ -112,9 +115,11 @@ class ScoreBound {
   enum class Shifts { Unshifted, Shifted, ShiftedAndHalved };
   /// Sorts the peaks into the reached and unreached ones of of(), for the shifts that the pass
   /// makes; `mass` is the difference that it shifts them by.
-  template <Shifts kShifts>
-  LibrarySums sum_library(const Comparison& comparison, std::span<const LibraryPeak> peaks,
-                          double mass);
+  /// `Peaks` are a span of them or the lines that give them.
+  template <typename Peaks>
+  double bound_peaks(const Comparison& comparison, const Peaks& peaks);
+  template <Shifts kShifts, typename Peaks>
+  LibrarySums sum_library(const Comparison& comparison, const Peaks& peaks, double mass);
   /// Whether the bins and reach are those that reach_mzs_ stand for; the same for every peak of a
   /// spectrum, so it is asked once for all of them.
   bool looks_up_by_mz(const BinnedSpectrum& bins, BinNumber reach) const;

@@ -69,10 +69,40 @@ bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
 }
 
 bool LibraryPeaks::read(Comparison& comparison, const ParsedPeakLines* lines) {
+  const std::optional<SpectrumStarts> starts = settle_range(comparison);
+  if (!starts) return false;
+  const bool accurate = !comparison.settings.hybrid;
+  const bool from_mzbin =
+      accurate && comparison.mzbin != nullptr && comparison.mzbin->peak_count() > 0;
+  if (from_mzbin) return std::ranges::any_of(peaks_, &LibraryPeak::in_range);
+
+  if (accurate && lines != nullptr) {
+    line_order_ = lines->strongest_first;
+    settle_peak_lines(comparison, *starts, *lines, {});
+  } else if (accurate && parse_peak_lines(comparison.record, own_lines_, &own_labels_)) {
+    settle_peak_lines(comparison, *starts, own_lines_.view(), own_labels_);
+  } else {
+    read_nominal_peaks(comparison, starts->library_in_range);
+    return std::ranges::any_of(peaks_, &LibraryPeak::in_range);
+  }
+  return take_settled_lines();
+}
+
+bool LibraryPeaks::settle_lines(Comparison& comparison, const ParsedPeakLines& lines) {
+  const std::optional<SpectrumStarts> starts = settle_range(comparison);
+  if (!starts) return false;
+  line_order_ = lines.strongest_first;
+  settle_peak_lines(comparison, *starts, lines, {});
+  return true;
+}
+
+std::optional<SpectrumStarts> LibraryPeaks::settle_range(Comparison& comparison) {
   peaks_.clear();
   labels_.clear();
   line_order_.reset();
   profile_.clear();
+  own_lines_.clear();
+  own_labels_.clear();
   const Query& query = comparison.query;
   const bool accurate = !comparison.settings.hybrid;
   const bool from_mzbin =
@@ -82,27 +112,36 @@ bool LibraryPeaks::read(Comparison& comparison, const ParsedPeakLines* lines) {
   const Survey survey =
       from_mzbin ? read_mzbin_peaks(comparison) : survey_nominal_peaks(comparison);
   const Limit low = common_low_mz(query.low_option, survey.starts, comparison.axis());
-  if (!passes_prefilter(comparison, survey, low.whole)) return false;
+  if (!passes_prefilter(comparison, survey, low.whole)) return std::nullopt;
   comparison.low_mz = low.exact;
   comparison.lowest_library_mz = survey.starts.library.exact;
   if (low.exact > query.first_mz.exact) {
     comparison.first_bin =
         comparison.binned.first_with_centre(lower_edge(low.exact, comparison.axis()));
   }
+  return survey.starts;
+}
 
-  if (!from_mzbin) {
-    own_lines_.clear();
-    own_labels_.clear();
-    if (accurate && lines != nullptr) {
-      line_order_ = lines->strongest_first;
-      read_peak_lines(comparison, survey.starts, *lines, {});
-    } else if (accurate && parse_peak_lines(comparison.record, own_lines_, &own_labels_)) {
-      read_peak_lines(comparison, survey.starts, own_lines_.view(), own_labels_);
-    } else {
-      read_nominal_peaks(comparison, survey.starts.library_in_range);
-    }
+bool LibraryPeaks::take_settled_lines() {
+  // Read from locals: for all the compiler knows, a peak stored may overwrite the members.
+  const std::span<const std::uint32_t> numbers = settled_.numbers;
+  const std::span<const std::string_view> labels = settled_.labels;
+  const std::size_t count = settled_.mzs.size();
+  peaks_.reserve(peaks_.size() + count);
+  if (!labels.empty()) labels_.reserve(labels_.size() + count);
+  if (line_order_) peak_of_line_.assign(count, 0);
+  // Where the lines came with their order, each notes the number of the peaks up to its own.
+  std::uint32_t* const peak_of_line = line_order_ ? peak_of_line_.data() : nullptr;
+  auto taken = static_cast<std::uint32_t>(peaks_.size());
+  bool any_in_range = false;
+  for (const LinePeak peak : LinePeakCursor(settled_)) {
+    add_peak(peak.mz, peak.intensity, static_cast<Index>(numbers[peak.line]), peak.in_range);
+    any_in_range = any_in_range || peak.in_range;
+    ++taken;
+    if (peak_of_line != nullptr) peak_of_line[peak.line] = taken;
+    if (!labels.empty()) labels_.push_back(labels[peak.line]);
   }
-  return std::ranges::any_of(peaks_, &LibraryPeak::in_range);
+  return any_in_range;
 }
 
 std::optional<std::span<const LibraryPeak>> LibraryPeaks::strongest_first() {
@@ -224,59 +263,23 @@ void LibraryPeaks::read_nominal_peaks(const Comparison& comparison, double first
   }
 }
 
-/// The lines of a spectrum and what decides which of them give peaks, copied out of the query and
-/// the comparison: a peak stored may overwrite their fields for all the compiler can tell, and it
-/// would read them again for every line.
-struct LibraryPeaks::LineRun {
-  std::span<const double> mzs;
-  std::span<const double> intensities;
-  std::span<const std::uint32_t> numbers;
-  std::span<const std::string_view> labels;
-  double least_intensity;
-  ExclusionWindow exclusion;
-
-  /// A line without a tab has a NaN intensity, which is not strong enough either.
-  bool is_usable(std::size_t line) const {
-    return is_strong_enough(intensities[line], least_intensity) &&
-           !exclusion.holds_library_peak(mzs[line]);
-  }
-};
-
-std::size_t LibraryPeaks::take_lines(const LineRun& run, std::size_t first, std::size_t last,
-                                     double high_mz, bool in_range) {
-  // Copied again, for the same reason, now that they lie behind a reference.
-  const LineRun lines = run;
-  // Where the lines came with their order, each notes the number of the peaks up to its own.
-  std::uint32_t* const peak_of_line = line_order_ ? peak_of_line_.data() : nullptr;
-  auto taken = static_cast<std::uint32_t>(peaks_.size());
-  std::size_t line = first;
-  for (; line < last && !(lines.mzs[line] > high_mz); ++line) {
-    if (!lines.is_usable(line)) continue;
-    add_peak(lines.mzs[line], lines.intensities[line], static_cast<Index>(lines.numbers[line]),
-             in_range);
-    ++taken;
-    if (peak_of_line != nullptr) peak_of_line[line] = taken;
-    if (!lines.labels.empty()) labels_.push_back(lines.labels[line]);
-  }
-  return line;
-}
-
-/// The range has been settled from the nominal peaks; the first lines now refine it. The lines in
-/// range run from the first that reaches the range up to the first above it: those after that are
-/// left out whatever their m/z, and like those before the range only a second pass takes them.
-void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts,
-                                   const ParsedPeakLines& lines,
-                                   std::span<const std::string_view> labels) {
+/// The range has been settled from the nominal peaks; the first lines now refine it.
+void LibraryPeaks::settle_peak_lines(Comparison& comparison, SpectrumStarts starts,
+                                     const ParsedPeakLines& lines,
+                                     std::span<const std::string_view> labels) {
   const Query& query = comparison.query;
   const BinAxis& axis = comparison.axis();
   const double edge = lower_edge(comparison.low_mz, axis);
   const double high_mz = query.high_mz.exact;
-  const LineRun run{.mzs = lines.mzs,
-                    .intensities = lines.intensities,
-                    .numbers = lines.numbers,
-                    .labels = labels,
-                    .least_intensity = query.min_library_intensity,
-                    .exclusion = comparison.exclusion};
+  SettledLines& run = settled_;
+  run = {.mzs = lines.mzs,
+         .intensities = lines.intensities,
+         .numbers = lines.numbers,
+         .labels = labels,
+         .least_intensity = query.min_library_intensity,
+         .exclusion = comparison.exclusion,
+         .high_mz = high_mz,
+         .second_pass = comparison.settings.second_pass};
   const std::size_t count = run.mzs.size();
 
   // Before the range: the first usable line, or one without a tab, may be the lowest, and a line
@@ -294,15 +297,8 @@ void LibraryPeaks::read_peak_lines(Comparison& comparison, SpectrumStarts starts
     starts.library_in_range = run.mzs[reach];
     if (!lowest && run.mzs[reach] >= edge) lowest = run.mzs[reach];
   }
-
-  const bool second_pass = comparison.settings.second_pass;
-  peaks_.reserve(peaks_.size() + count);
-  if (!labels.empty()) labels_.reserve(labels_.size() + count);
-  if (line_order_) peak_of_line_.assign(count, 0);
-  constexpr double kNoLimit = std::numeric_limits<double>::infinity();
-  if (second_pass) take_lines(run, 0, reach, kNoLimit, false);
-  const std::size_t above = left_range ? reach : take_lines(run, reach, count, high_mz, true);
-  if (second_pass) take_lines(run, above, count, kNoLimit, false);
+  run.reach = reach;
+  run.left_range = left_range;
 
   if (lowest) starts.library = accurate_start(*lowest);
   comparison.low_mz = common_low_mz(query.low_option, starts, axis).exact;
