@@ -255,6 +255,13 @@ class Matcher::Search {
     if (!reach) reach.emplace(bins);
     return &*reach;
   }
+  /// The cells of the bound made for the comparison's bins, if one was: they tell of most m/z that
+  /// no bin is within their reach. Else cells that mark nothing.
+  MzCells::View reach_cells(const Comparison& comparison) const {
+    const bool mixed = &comparison.binned != &query_.exact_bins;
+    const std::optional<ScoreBound>& bound = mixed ? mixed_bound_ : exact_bound_;
+    return bound ? bound->cells_of(comparison.binned, comparison.axis().reach()) : MzCells::View{};
+  }
   ScoreBound& bound_for(bool mixed) {
     std::optional<ScoreBound>& bound = mixed ? mixed_bound_ : exact_bound_;
     if (!bound) bound.emplace(mixed ? *query_.mixed_bins : query_.exact_bins);
@@ -332,7 +339,7 @@ class Matcher::Search {
     } else {
       // Peaks stored strongest first are taken in their order, shifted copies behind them.
       if (!library_.in_intensity_order()) sort_by_intensity(pass.peaks);
-      greedy_.accumulate_matches(comparison, weighting, lowest_mz, pass);
+      greedy_.accumulate_matches(comparison, weighting, lowest_mz, pass, reach_cells(comparison));
     }
   }
 

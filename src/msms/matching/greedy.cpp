@@ -35,7 +35,7 @@ void pair_up(const Comparison& comparison, const Weighting& weighting, Match mat
 }  // namespace
 
 void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weighting& weighting,
-                                       double lowest_mz, Pass& pass) {
+                                       double lowest_mz, Pass& pass, MzCells::View reached) {
   const BinNumber reach = comparison.axis().reach();
   // Held here: each pair stored could alias the comparison's fields.
   const std::span<const Bin> bins = comparison.bins();
@@ -57,7 +57,7 @@ void GreedyMatcher::accumulate_matches(const Comparison& comparison, const Weigh
   };
 
   const auto is_done = [reach](const Seeker& seeker) { return seeker.distance > reach; };
-  place_seekers(comparison, lowest_mz, pass);
+  place_seekers(comparison, lowest_mz, pass, reached);
   if (bins.size() <= comparison.first_bin) return;
 
   for (; !seekers_.empty(); std::erase_if(seekers_, is_done)) {
@@ -81,8 +81,8 @@ void GreedyMatcher::measure(std::span<const Bin> bins, Index first, Seeker& seek
                              distance_to(bins, first, seeker.above, seeker.number));
 }
 
-void GreedyMatcher::place_seekers(const Comparison& comparison, double lowest_mz,
-                                  const Pass& pass) {
+void GreedyMatcher::place_seekers(const Comparison& comparison, double lowest_mz, const Pass& pass,
+                                  MzCells::View reached) {
   seekers_.clear();
   const std::size_t first = comparison.first_bin;
   const std::span<const Bin> bins = comparison.bins().subspan(first);
@@ -97,7 +97,8 @@ void GreedyMatcher::place_seekers(const Comparison& comparison, double lowest_mz
   const BinNumber highest = bins.back().number + reach;
   for (Index index = 0; index < static_cast<Index>(peaks.size()); ++index) {
     const double mz = peaks[index].mz;
-    if (mz < lowest_mz) continue;
+    // The cells mark every m/z that some bin's reach holds, also of bins before the first.
+    if (mz < lowest_mz || !reached.may_hold(mz)) continue;
     const BinNumber number = axis.bin(mz);
     if (number < lowest || number > highest) continue;
     // As measure() would find it: the bin below has a lower number, the one above none lower.

@@ -74,6 +74,11 @@ class ScoreBound {
   double of_reached(const Settings& settings, const Query& query, std::span<const Reach> reached);
   /// For each query bin where its bins rise with the m/z, the m/z that can pair with it.
   std::span<const MzInterval> reach_intervals() const { return reach_mzs_; }
+  /// Cells that mark every m/z within `reach` bins of one of `bins`: those of the reach intervals
+  /// where they stand for these, and else cells that mark nothing.
+  MzCells::View cells_of(const BinnedSpectrum& bins, BinNumber reach) const {
+    return cells_for(bins, reach).view();
+  }
 
  private:
   /// Query bins [low, high).
