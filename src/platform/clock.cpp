@@ -15,6 +15,8 @@ std::chrono::milliseconds SteadyClock::now() const {
       std::chrono::steady_clock::now().time_since_epoch());
 }
 
+std::chrono::milliseconds CoarseClock::now() const { return os::coarse_time(); }
+
 std::string time_text() {
   constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

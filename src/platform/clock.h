@@ -12,6 +12,13 @@ class SteadyClock final : public Clock {
   std::chrono::milliseconds now() const override;
 };
 
+/// Exact only to the system's timer tick, a few milliseconds, and several times cheaper to read:
+/// for throttling progress reports, which a search asks for the time at each library spectrum.
+class CoarseClock final : public Clock {
+ public:
+  std::chrono::milliseconds now() const override;
+};
+
 /// The local time as the logs have it: "Mar  7 09:05:00 2026".
 std::string time_text();
 

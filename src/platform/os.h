@@ -86,6 +86,8 @@ LockAttempt try_lock(Handle file);
 bool is_file_at(Handle file, const std::string& path);
 void unlock(Handle file);
 void pause(std::chrono::milliseconds time);
+/// A monotonic time, read where the system keeps it at each tick of its timer.
+std::chrono::milliseconds coarse_time();
 
 std::string_view line_end();
 std::tm local_time();

@@ -31,7 +31,7 @@ struct Engine {
   /// The settings and the selection stay.
   void close_libraries();
 
-  platform::SteadyClock clock;
+  platform::CoarseClock clock;
   isam::Instance isam;
   LibrarySet libraries{isam, built_in_name_corrections()};
   lookup::IdWalk id_walk;

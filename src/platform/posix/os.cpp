@@ -251,6 +251,19 @@ void pause(std::chrono::milliseconds time) { std::this_thread::sleep_for(time); 
 
 std::string_view line_end() { return "\n"; }
 
+std::chrono::milliseconds coarse_time() {
+#if defined(CLOCK_MONOTONIC_COARSE)
+  // Read from memory that the kernel updates at each tick, without asking the hardware's timer.
+  timespec time{};
+  if (::clock_gettime(CLOCK_MONOTONIC_COARSE, &time) == 0) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec));
+  }
+#endif
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now().time_since_epoch());
+}
+
 std::tm local_time() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};

@@ -301,6 +301,11 @@ void pause(std::chrono::milliseconds time) { Sleep(static_cast<DWORD>(time.count
 
 std::string_view line_end() { return "\r\n"; }
 
+std::chrono::milliseconds coarse_time() {
+  // The tick count advances with the system's timer, every 16 ms or less.
+  return std::chrono::milliseconds(GetTickCount64());
+}
+
 std::tm local_time() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
