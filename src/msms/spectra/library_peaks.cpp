@@ -18,10 +18,6 @@ bool uses_prefilter(const Comparison& comparison) {
   return comparison.settings.prefilter_threshold > 0.0;
 }
 
-bool is_strong_enough(double intensity, double least) {
-  return intensity > 0.0 && intensity >= least;
-}
-
 constexpr double kNoTab = std::numeric_limits<double>::quiet_NaN();
 
 bool has_tab(double intensity) { return !std::isnan(intensity); }

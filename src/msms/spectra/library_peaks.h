@@ -50,6 +50,11 @@ bool parse_peak_lines(const SpectrumRecord& record, PeakLineColumns& columns,
 /// more lines than the places can number.
 bool append_strongest_first(std::span<const double> intensities, std::vector<std::uint16_t>& order);
 
+/// Whether a library peak counts, with `least` the query's least library intensity. A NaN is not.
+inline bool is_strong_enough(double intensity, double least) {
+  return intensity > 0.0 && intensity >= least;
+}
+
 /// A peak that a peak line gives.
 struct LinePeak {
   std::size_t line;  ///< among the lines as parsed
@@ -77,7 +82,7 @@ struct SettledLines {
 
   /// A line without a tab has a NaN intensity, which is not strong enough either.
   bool is_usable(std::size_t line) const {
-    return intensities[line] > 0.0 && intensities[line] >= least_intensity &&
+    return is_strong_enough(intensities[line], least_intensity) &&
            !exclusion.holds_library_peak(mzs[line]);
   }
 };
