@@ -12,8 +12,8 @@ class SteadyClock final : public Clock {
   std::chrono::milliseconds now() const override;
 };
 
-/// Exact only to the system's timer tick, a few milliseconds, and several times cheaper to read:
-/// for throttling progress reports, which a search asks for the time at each library spectrum.
+/// Exact only to the system's timer tick, a few milliseconds, and several times cheaper to read: it
+/// throttles progress reports, for which a search reads the time at each library spectrum.
 class CoarseClock final : public Clock {
  public:
   std::chrono::milliseconds now() const override;

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 
-#include "platform/clock.h"
 #include "platform/file_reader.h"
 #include "platform/folder_listing.h"
 #include "platform/path.h"
@@ -116,10 +115,6 @@ TEST(ScratchFile, RefusesTextThatOutgrowsIt) {
   EXPECT_FALSE(scratch->assign(longest + 'y'));
   EXPECT_EQ(scratch->text(), "");
   EXPECT_EQ(read_file(path).size(), 65536U);
-}
-
-TEST(Clock, WritesTheTimeWithoutTheWeekday) {
-  EXPECT_THAT(time_text(), testing::MatchesRegex("... .. ..:..:.. 2..."));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #if defined(__linux__)
 #include <sys/vfs.h>
 #endif
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
