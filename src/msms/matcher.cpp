@@ -292,8 +292,9 @@ class Matcher::Search {
                                : peptide_of(*comparison.mzbin, comparison.precursor.charge);
     }
     comparison.has_labels = annotate_peaks(comparison, library_, registry_);
-    if (settings_.rejects_peptides()) return !comparison.has_labels;
-    if (!comparison.has_labels && query_.damps_losses && settings_.msms.peptide_filter) {
+    if (settings_.rejects_peptides()) {
+      if (comparison.has_labels) return false;
+    } else if (!comparison.has_labels && query_.damps_losses && settings_.msms.peptide_filter) {
       return false;
     }
     return bounds_lines || !falls_short(comparison, library_.peaks(), mixed, bar);

@@ -175,6 +175,8 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
     if (search % 3 == 2) options = with_second_pass(options);
     // Library peaks below the range, which only a shift can bring into it.
     if (search % 4 == 1) options.min_mz = {165.0};
+    // A window around the library's precursor, which a peak there falls into.
+    options.msms.exclude_precursor = search % 5 == 0;
     Msms query{.precursor = 420.0, .charge = static_cast<std::int8_t>(1 + search % 2)};
     // The query's own peaks lie on a grid, its noise between them.
     const std::vector<double> on_grid = grid(100.0);
@@ -208,6 +210,7 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
         library.peaks.push_back(
             {apart[left % apart.size()], pick({999, 999, 600, 250, 150, 90, 20, 1, 0.5})});
       }
+      if (options.msms.exclude_precursor) library.peaks.push_back({library.precursor, 999});
       std::ranges::sort(library.peaks, {}, &Peak::mz);
       const auto [end, _] = std::ranges::unique(library.peaks, {}, &Peak::mz);
       library.peaks.erase(end, library.peaks.end());
@@ -237,6 +240,28 @@ TEST(Matcher, PassesOverNoSpectrumThatReachesTheBar) {
   EXPECT_GT(scored, 600);
   EXPECT_GT(passed_over, 10) << scored;
   EXPECT_EQ(kept_passed_over, passed_over);
+}
+
+/// A search that rejects peptides, the spectra without annotation, bounds their scores as one
+/// without the filter does.
+TEST(Matcher, PassesOverSpectraBelowTheBarWhereItRejectsPeptides) {
+  const Msms query{.peaks = {{100.0, 999}, {200.0, 500}, {300.0, 400}}, .precursor = 420.0};
+  const Msms library{.peaks = {{100.0, 999}, {250.0, 999}, {350.0, 999}}, .precursor = 420.0};
+  OwnedSpectrum query_record = query.record();
+  OwnedSpectrum library_record = library.record();
+  for (const bool rejects : {false, true}) {
+    SCOPED_TRACE(rejects);
+    SearchOptions options = plain_options();
+    options.msms.peptide_filter = rejects;
+    msms::Matcher matcher(*query_record, options);
+    const double score = matcher.match(*library_record).primary.score;
+    ASSERT_GT(score, 0.0);
+    ASSERT_LT(score, 10.0);
+    EXPECT_TRUE(
+        matcher.match(*library_record, nullptr, msms::Binning::Exact, nullptr, score).matched());
+    EXPECT_FALSE(
+        matcher.match(*library_record, nullptr, msms::Binning::Exact, nullptr, 90.0).matched());
+  }
 }
 
 /// Bounding the spectra of a fragment index together gives what bounding each on its own does, to

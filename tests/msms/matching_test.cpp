@@ -198,6 +198,9 @@ TEST(Matching, ShiftsTheLinesOutsideTheRangeInTheSecondPass) {
     SCOPED_TRACE(with.peaks.back().mz);
     EXPECT_EQ(score(with, first), score(without, first));
     EXPECT_GT(score(with, second), score(without, second) + 1.0);
+    // The second pass's unshifted match leaves them out as the first pass does.
+    EXPECT_EQ(match(query, with, second).unshifted.score,
+              match(query, without, second).unshifted.score);
   }
 }
 
