@@ -50,9 +50,15 @@ constexpr double kScoreSlack = 1e-7;  ///< in percent
 
 /// Greatest when the count is: as the scoring grants it for so many matched peaks.
 double greatest_confidence(std::size_t peaks) {
-  if (peaks < 1) return 0.3;
-  if (peaks >= kEnoughPeaks) return 1.0;
-  return std::log(static_cast<double>(peaks)) * 0.355 + 0.364;
+  // The few counts below enough are worked out once.
+  static const std::array<double, kEnoughPeaks> kBelowEnough = [] {
+    std::array<double, kEnoughPeaks> each{0.3};
+    for (std::size_t count = 1; count < kEnoughPeaks; ++count) {
+      each[count] = std::log(static_cast<double>(count)) * 0.355 + 0.364;
+    }
+    return each;
+  }();
+  return peaks < kEnoughPeaks ? kBelowEnough[peaks] : 1.0;
 }
 
 double share_of(double part, double rest) { return part > 0.0 ? part / (part + rest) : 0.0; }
@@ -133,7 +139,16 @@ void add_unreached(std::span<const double> unreached, double least_strongest, do
     // Each membership and each membership times the strength rises and then falls, if at all,
     // as the share grows, so that its least lies at one end of the shares.
     const Place low = place(intensity / most_strongest);
-    const Place high = is_known ? low : place(intensity / least_strongest);
+    if (is_known) {
+      // Both ends are the same.
+      for (std::size_t i = 0; i < classes.size(); ++i) {
+        classes[i].peaks += low.memberships[i];
+        classes[i].strength += low.memberships[i] * low.strength;
+        weight += classes[i].weight * low.memberships[i];
+      }
+      continue;
+    }
+    const Place high = place(intensity / least_strongest);
     for (std::size_t i = 0; i < classes.size(); ++i) {
       classes[i].peaks += std::min(low.memberships[i], high.memberships[i]);
       classes[i].strength +=
@@ -374,8 +389,10 @@ double ScoreBound::of_reached(const Settings& settings, const Query& query,
                               std::span<const Reach> reached) {
   const std::optional<std::size_t> unmatched_from = fragments_unmatched_from(query);
   if (!unmatched_from) return 100.0;
-  stretches_.clear();
-  for (const Reach reach : reached) stretches_.push_back({reach.low, reach.high});
+  stretches_.resize(reached.size());
+  for (std::size_t i = 0; i < reached.size(); ++i) {
+    stretches_[i] = {.low = reached[i].low, .high = reached[i].high};
+  }
   return finish(settings, *unmatched_from, std::nullopt);
 }
 
@@ -383,7 +400,9 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
                           std::optional<LibrarySums> library) {
   // Each shifted or unshifted peak is paired with one bin at most.
   const std::size_t pairs = stretches_.size();
-  const QuerySide side = query_side(unmatched_from);
+  // Only the coverage's bound reads the stretches in their order beyond their union, and only
+  // where the library's side is known.
+  const QuerySide side = query_side(unmatched_from, library.has_value());
   const std::size_t matched_bins = std::min(side.bins, pairs);
   last_ = {};
   if (matched_bins == 0) return 0.0;
@@ -425,8 +444,10 @@ double ScoreBound::with_coverage() {
   if (!last_.library) return last_.bound;
   // The coverage is the query's matched fraction, which is at most 1, to the eighth, times the
   // library's to the seven eighths.
-  const double covered = std::pow(std::min(library_matched_fraction(*last_.library), 1.0), 0.875);
-  return score(last_, covered);
+  const double fraction = std::min(library_matched_fraction(*last_.library), 1.0);
+  // Where the library's side may be wholly matched, the bound is the one that finish() gave.
+  if (fraction == 1.0) return last_.bound;
+  return score(last_, std::pow(fraction, 0.875));
 }
 
 double ScoreBound::score(Last& last, double covered) {
@@ -561,8 +582,12 @@ bool ScoreBound::reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor)
   return true;
 }
 
-ScoreBound::QuerySide ScoreBound::query_side(std::size_t first_bin) {
-  std::ranges::sort(stretches_, {}, &Stretch::low);
+ScoreBound::QuerySide ScoreBound::query_side(std::size_t first_bin, bool keeps_order) {
+  // Their union is the same in any order of those that begin together, so stretches already in
+  // order need no sort unless that order is kept for later.
+  if (keeps_order || !std::ranges::is_sorted(stretches_, {}, &Stretch::low)) {
+    std::ranges::sort(stretches_, {}, &Stretch::low);
+  }
   QuerySide side;
   double reached_above_noise = 0.0;
   const auto add = [&](Stretch stretch) {

@@ -141,8 +141,10 @@ class ScoreBound {
   /// compared one too, which only marks more; and a cursor left as it was still begins a later
   /// search at or below what that search finds.
   const MzCells& cells_for(const BinnedSpectrum& bins, BinNumber reach) const;
-  /// The query's unmatched side is taken from bin `unmatched_from` on.
-  QuerySide query_side(std::size_t unmatched_from);
+  /// The query's unmatched side is taken from bin `unmatched_from` on. The stretches are sorted by
+  /// where they begin, in the order that the sort gives those that begin together where
+  /// `keeps_order`, and else in any.
+  QuerySide query_side(std::size_t unmatched_from, bool keeps_order);
   /// Where of_fragments() takes the query's unmatched side from; nothing where it gives 100.
   std::optional<std::size_t> fragments_unmatched_from(const Query& query);
   /// What finish() found, for with_coverage().
