@@ -169,11 +169,13 @@ class Matcher::Search {
     sought_.assign(index.size(), {});
     for (const IndexedFragments& spectrum : spectra) {
       if (!sweeps || !index.sweeps(spectrum.number)) continue;
-      const Precursor own =
-          Precursor::of_stored_value(spectrum.fragments.precursor_mz, spectrum.fragments.charge);
       // One that may_match() refuses for its precursor is left to fragment_bound() too.
-      if (shifted_from != nullptr && !own.is_known()) continue;
-      sought_[spectrum.number] = FragmentReach::Sought::of(spectrum.fragments, own, shifted_from);
+      const LibraryFragments& own = spectrum.fragments;
+      if (shifted_from != nullptr &&
+          !Precursor::of_stored_value(own.precursor_mz, own.charge).is_known()) {
+        continue;
+      }
+      sought_[spectrum.number] = {.fragments = &spectrum.fragments};
     }
     near_.clear();
     const bool swept = sweeps && exact_reach_->near_mzs(index, shifted_from, sought_, near_);

@@ -555,9 +555,7 @@ std::vector<std::vector<double>> near_mzs_of(const msms::FragmentReach& reach,
                                              const msms::Precursor* shifted_from) {
   std::vector<msms::FragmentReach::Sought> sought;
   for (const msms::LibraryFragments& spectrum : library.spectra) {
-    const msms::Precursor own =
-        msms::Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
-    sought.push_back(msms::FragmentReach::Sought::of(spectrum, own, shifted_from));
+    sought.push_back({.fragments = &spectrum});
   }
   std::vector<msms::FragmentReach::NearMz> near;
   EXPECT_TRUE(reach.near_mzs(index, shifted_from, sought, near));

@@ -307,17 +307,6 @@ bool FragmentReach::mark_reaching(const FragmentIndex& index, const Precursor* s
   return true;
 }
 
-FragmentReach::Sought FragmentReach::Sought::of(const LibraryFragments& fragments,
-                                                const Precursor& own,
-                                                const Precursor* shifted_from) {
-  Sought sought{.fragments = &fragments};
-  if (shifted_from != nullptr && own.is_known()) {
-    sought.own_part = own_part_of_shift(own);
-    sought.shift = mass_difference(*shifted_from, own);
-  }
-  return sought;
-}
-
 namespace {
 
 /// Appends the m/z of a spectrum, from the one at `taken` on, whose keys, the m/z less `offset`,
@@ -362,29 +351,40 @@ bool FragmentReach::near_mzs(const FragmentIndex& index, const Precursor* shifte
     const std::uint32_t number = at->spectrum;
     const auto end = in_order.begin() + starts[number];
     if (sought[number].fragments != nullptr && index.sweeps(number)) {
-      append_near_of(sought[number], std::span(at, end), ranges, near);
+      append_near_of(*sought[number].fragments, shifted_from, std::span(at, end), ranges, near);
     }
     at = end;
   }
   return true;
 }
 
-void FragmentReach::append_near_of(const Sought& spectrum, std::span<const Found> found,
-                                   std::span<const KeyRange> ranges, std::vector<NearMz>& near) {
+void FragmentReach::append_near_of(const LibraryFragments& spectrum, const Precursor* shifted_from,
+                                   std::span<const Found> found, std::span<const KeyRange> ranges,
+                                   std::vector<NearMz>& near) {
   // How many of its m/z the filing has given: its keys ascend, as do the stretches, so each range
   // takes on where the one before it stopped, and no m/z is given twice.
   std::size_t taken = 0;
   std::optional<Shift> filing;
+  // Its part of the difference, as the index took it, and the shift that any_reaches() adds to
+  // each m/z: worked out only for a spectrum that a shifted range finds, which the index files
+  // only where its precursor is known, and so the query's too.
+  std::optional<double> own_part;
+  double shift = 0.0;
   for (const Found& each : found) {
     const KeyRange& range = ranges[each.range];
     if (range.shift != filing) taken = 0;
     filing = range.shift;
+    if (range.shift != Shift::None && !own_part) {
+      const Precursor own = Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
+      own_part = own_part_of_shift(own);
+      shift = mass_difference(*shifted_from, own);
+    }
     // The keys as the index made them, and the m/z as any_reaches() shifts them.
     const double offset = range.shift == Shift::None    ? 0.0
-                          : range.shift == Shift::Whole ? spectrum.own_part
-                                                        : spectrum.own_part / 2;
-    const double added = range.shift == Shift::Whole ? spectrum.shift : spectrum.shift / 2;
-    taken = append_near(each.spectrum, spectrum.fragments->mzs, taken, offset, added,
+                          : range.shift == Shift::Whole ? *own_part
+                                                        : *own_part / 2;
+    const double added = range.shift == Shift::Whole ? shift : shift / 2;
+    taken = append_near(each.spectrum, spectrum.mzs, taken, offset, added,
                         range.shift == Shift::None, range.low, range.high, near);
   }
 }

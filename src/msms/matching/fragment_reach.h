@@ -139,16 +139,9 @@ class FragmentReach {
   /// Whether mark_reaching() can tell: its stretches are intervals of m/z, or there are none.
   bool marks_by_mz() const { return stretches_.empty() || !mz_stretches_.empty(); }
 
-  /// A library spectrum that near_mzs() is to look for, with what its shifts take from its own
-  /// precursor; none where `fragments` is null.
+  /// A library spectrum that near_mzs() is to look for; none where `fragments` is null.
   struct Sought {
     const LibraryFragments* fragments = nullptr;
-    double own_part = 0.0;  ///< of the difference, as the index took it
-    double shift = 0.0;     ///< that any_reaches() adds to each m/z
-    /// Of the fragments of a spectrum whose precursor, as Precursor::of_stored_value() makes it
-    /// of theirs, is `own`, for a query precursor `shifted_from`, or none.
-    static Sought of(const LibraryFragments& fragments, const Precursor& own,
-                     const Precursor* shifted_from);
   };
   /// An m/z of a library spectrum, shifted as any_reaches() would shift it.
   struct NearMz {
@@ -158,10 +151,10 @@ class FragmentReach {
   /// Appends, for each spectrum that `sought` holds by its number in `index` and that the index
   /// sweeps(), its m/z that may reach, each once, with each shift of mark_reaching() for a query
   /// precursor `shifted_from`: every one that reaches() is among them. Those of each spectrum come
-  /// together, the spectra in the order of their numbers. The spectra must be those
-  /// that the index was made of, sought for the same precursor. False, with nothing appended,
-  /// where marks_by_mz() is not, or where the query's part of the difference is too large for the
-  /// index to tell; true with nothing appended where there are no stretches.
+  /// together, the spectra in the order of their numbers. The spectra must be those that the index
+  /// was made of. False, with nothing appended, where marks_by_mz() is not, or where the query's
+  /// part of the difference is too large for the index to tell; true with nothing appended where
+  /// there are no stretches.
   bool near_mzs(const FragmentIndex& index, const Precursor* shifted_from,
                 std::span<const Sought> sought, std::vector<NearMz>& near) const;
   /// The stretches as intervals of m/z, where the bins rise with the m/z; else none.
@@ -188,9 +181,10 @@ class FragmentReach {
     std::uint32_t range;
   };
   /// Appends the m/z of a spectrum whose keys lie in the ranges that found it, which are in the
-  /// order that each_key_range() gave them.
-  static void append_near_of(const Sought& spectrum, std::span<const Found> found,
-                             std::span<const KeyRange> ranges, std::vector<NearMz>& near);
+  /// order that each_key_range() gave them, for a query precursor `shifted_from`.
+  static void append_near_of(const LibraryFragments& spectrum, const Precursor* shifted_from,
+                             std::span<const Found> found, std::span<const KeyRange> ranges,
+                             std::vector<NearMz>& near);
   /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
   bool reaches_in_full(double mz, Cursor& cursor) const;
   bool reaches_by_bin(double mz, Cursor& cursor) const;
