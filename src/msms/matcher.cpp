@@ -238,10 +238,14 @@ class Matcher::Search {
       FragmentReach::Cursor cursor;
       ScoreBound::Reach last_reached;
       for (; near != near_.end() && near->spectrum == number; ++near) {
-        if (!reach.reaches(near->mz, cursor)) continue;
-        reaches = true;
+        // An m/z that reaches a bin lies within one of the stretches, which hold every bin's
+        // reach, and so it reaches; only of the others is that asked, until one does.
         const ScoreBound::Reach bins = bound.reached_bins(near->mz, last_reached);
-        if (bins.low == bins.high) continue;
+        if (bins.low == bins.high) {
+          reaches = reaches || reach.reaches(near->mz, cursor);
+          continue;
+        }
+        reaches = true;
         reached_.push_back(bins);
         last_reached = bins;
       }
