@@ -170,11 +170,7 @@ class Matcher::Search {
     for (const IndexedFragments& spectrum : spectra) {
       if (!sweeps || !index.sweeps(spectrum.number)) continue;
       // One that may_match() refuses for its precursor is left to fragment_bound() too.
-      const LibraryFragments& own = spectrum.fragments;
-      if (shifted_from != nullptr &&
-          !Precursor::of_stored_value(own.precursor_mz, own.charge).is_known()) {
-        continue;
-      }
+      if (shifted_from != nullptr && !index.knows_precursor(spectrum.number)) continue;
       sought_[spectrum.number] = {.fragments = &spectrum.fragments};
     }
     near_.clear();

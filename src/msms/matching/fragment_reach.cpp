@@ -160,7 +160,7 @@ FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(
   std::vector<double> unshifted(spectra.size(), kNone);
   std::vector<double> shifted(spectra.size(), kNone);
   std::vector<double> halved(spectra.size(), kNone);
-  ascends_.assign(spectra.size(), 0);
+  swept_.assign(spectra.size(), 0);
   for (std::size_t i = 0; i < spectra.size(); ++i) {
     const LibraryFragments& spectrum = spectra[i];
     const Precursor precursor = Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
@@ -173,7 +173,9 @@ FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(
     }
     for (const double mz : spectrum.mzs) magnitude_ = std::max(magnitude_, std::abs(mz));
     magnitude_ = std::max(magnitude_, own_terms);
-    ascends_[i] = std::ranges::is_sorted(spectrum.mzs) ? 1 : 0;
+    if (std::ranges::is_sorted(spectrum.mzs)) {
+      swept_[i] = kSwept | (precursor.is_known() ? kKnownPrecursor : 0);
+    }
     unshifted[i] = 0.0;
     if (!precursor.is_known()) continue;
     shifted[i] = own;
@@ -186,7 +188,7 @@ FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(
 
 std::size_t FragmentIndex::held_bytes() const {
   return as_they_are_.held_bytes() + shifted_.held_bytes() + halved_.held_bytes() +
-         unfiled_.size() * sizeof(std::uint32_t) + ascends_.size();
+         unfiled_.size() * sizeof(std::uint32_t) + swept_.size();
 }
 
 void list_fragment_mzs(const SpectrumRecord& record, std::vector<double>& mzs) {

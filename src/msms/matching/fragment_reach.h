@@ -51,7 +51,12 @@ class FragmentIndex {
   std::size_t held_bytes() const;
   /// Whether FragmentReach::near_mzs() finds the m/z of that spectrum: it is filed, and its m/z
   /// ascend.
-  bool sweeps(std::uint32_t spectrum) const { return ascends_[spectrum] != 0; }
+  bool sweeps(std::uint32_t spectrum) const { return (swept_[spectrum] & kSwept) != 0; }
+  /// Of a spectrum that it sweeps(): whether its precursor, as Precursor::of_stored_value() makes
+  /// it of the stored value and charge, is known.
+  bool knows_precursor(std::uint32_t spectrum) const {
+    return (swept_[spectrum] & kKnownPrecursor) != 0;
+  }
 
  private:
   friend class FragmentReach;
@@ -93,8 +98,11 @@ class FragmentIndex {
   std::vector<std::uint32_t> unfiled_;
   /// No m/z of a filed spectrum and no term of its part of the difference is larger.
   double magnitude_ = 0.0;
-  /// Of each spectrum: 1 where it is filed and its m/z never fall.
-  std::vector<std::uint8_t> ascends_;
+  /// Of each spectrum: kSwept where it is filed and its m/z never fall, and then kKnownPrecursor
+  /// too where its precursor is known.
+  static constexpr std::uint8_t kSwept = 1;
+  static constexpr std::uint8_t kKnownPrecursor = 2;
+  std::vector<std::uint8_t> swept_;
 };
 
 /// What a library spectrum's precursor takes from the mass difference of the second pass, which
