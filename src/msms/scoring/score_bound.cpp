@@ -595,16 +595,18 @@ ScoreBound::QuerySide ScoreBound::query_side(std::size_t first_bin, bool keeps_o
     side.reached += intensity_below_[stretch.high] - intensity_below_[stretch.low];
     reached_above_noise += above_noise_below_[stretch.high] - above_noise_below_[stretch.low];
   };
-  std::optional<Stretch> open;
-  for (const Stretch stretch : stretches_) {
-    if (open && stretch.low <= open->high) {
-      open->high = std::max(open->high, stretch.high);
-      continue;
+  if (!stretches_.empty()) {
+    Stretch open = stretches_.front();
+    for (const Stretch stretch : std::span(stretches_).subspan(1)) {
+      if (stretch.low <= open.high) {
+        open.high = std::max(open.high, stretch.high);
+        continue;
+      }
+      add(open);
+      open = stretch;
     }
-    if (open) add(*open);
-    open = stretch;
+    add(open);
   }
-  if (open) add(*open);
   const std::size_t end = intensity_below_.size() - 1;
   const std::size_t first = std::min(first_bin, end);
   side.unreached = intensity_below_[end] - intensity_below_[first] - side.reached;
