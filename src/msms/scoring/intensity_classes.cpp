@@ -2,6 +2,7 @@
 #include "msms/scoring/intensity_classes.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace radida::msms {
 template <typename Item>
@@ -17,21 +18,33 @@ void IntensityClasses::add_each(std::span<const Item> items) {
     if (weighted <= 0.0) continue;
     const double relative = weighted / strongest_;
     const double strength = fourth_root(relative);
-    const double major = major_membership(relative);
-    const double noise = noise_membership(relative);
-    const double middle = 1.0 - major - noise;
-    const Sums peak{.peaks = 1.0,
-                    .major = major,
-                    .middle = middle,
-                    .noise = noise,
-                    .major_strength = major * strength,
-                    .middle_strength = middle * strength,
-                    .noise_strength = noise * strength,
-                    .noise_intensity = noise * weighted};
-    all.add(peak);
-    if (item.matched) {
-      matched.add(peak);
+    const bool is_matched = item.matched;
+    // Only the fades, and what is not a finite number, need every class.
+    if (relative < kLeastMiddle) {
+      all.add_noise(strength, weighted);
+      if (is_matched) matched.add_noise(strength, weighted);
+    } else if (relative > kMostNoise && relative <= kLeastMajor) {
+      all.add_middle(strength);
+      if (is_matched) matched.add_middle(strength);
+    } else if (relative > kWhollyMajor && relative <= std::numeric_limits<double>::max()) {
+      all.add_major(strength);
+      if (is_matched) matched.add_major(strength);
     } else {
+      const double major = major_membership(relative);
+      const double noise = noise_membership(relative);
+      const double middle = 1.0 - major - noise;
+      const Sums peak{.peaks = 1.0,
+                      .major = major,
+                      .middle = middle,
+                      .noise = noise,
+                      .major_strength = major * strength,
+                      .middle_strength = middle * strength,
+                      .noise_strength = noise * strength,
+                      .noise_intensity = noise * weighted};
+      all.add(peak);
+      if (is_matched) matched.add(peak);
+    }
+    if (!is_matched) {
       const double cube = relative * relative * relative;
       cubes += cube;
       fourth_powers += cube * relative;

@@ -92,6 +92,24 @@ class IntensityClasses {
       noise_strength += peak.noise_strength;
       noise_intensity += peak.noise_intensity;
     }
+    // A peak wholly of one class adds only zeros to the others, which leave their sums as they
+    // are: those start at 0 and never fall.
+    void add_noise(double strength, double weighted) {
+      peaks += 1.0;
+      noise += 1.0;
+      noise_strength += strength;
+      noise_intensity += weighted;
+    }
+    void add_middle(double strength) {
+      peaks += 1.0;
+      middle += 1.0;
+      middle_strength += strength;
+    }
+    void add_major(double strength) {
+      peaks += 1.0;
+      major += 1.0;
+      major_strength += strength;
+    }
   };
   struct Mean {
     double sum = 0.0;
