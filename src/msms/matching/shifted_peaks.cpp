@@ -38,12 +38,15 @@ std::uint64_t ascending_bits(double value) {
   return (bits & kSignBit64) != 0 ? ~bits : bits | kSignBit64;
 }
 
+/// By the key, then copies last, then by index in the record: as the tuple of the three compares.
+/// Keys are seldom equal, so the rest is read only when they are.
 template <typename Key>
 void sort_by(std::span<LibraryPeak> peaks, Key key) {
-  const auto order = [key](const LibraryPeak& peak) {
-    return std::tuple(key(peak), peak.is_copy, peak.index_in_record);
+  const auto is_before = [key](const LibraryPeak& a, const LibraryPeak& b) {
+    if (const std::partial_ordering order = key(a) <=> key(b); order != 0) return order < 0;
+    return std::tuple(a.is_copy, a.index_in_record) < std::tuple(b.is_copy, b.index_in_record);
   };
-  if (!std::ranges::is_sorted(peaks, {}, order)) std::ranges::sort(peaks, {}, order);
+  if (!std::ranges::is_sorted(peaks, is_before)) std::ranges::sort(peaks, is_before);
 }
 
 }  // namespace
