@@ -19,16 +19,25 @@ void IntensityClasses::add_each(std::span<const Item> items) {
     const double relative = weighted / strongest_;
     const double strength = fourth_root(relative);
     const bool is_matched = item.matched;
-    // Only the fades, and what is not a finite number, need every class.
-    if (relative < kLeastMiddle) {
-      all.add_noise(strength, weighted);
-      if (is_matched) matched.add_noise(strength, weighted);
-    } else if (relative > kMostNoise && relative <= kLeastMajor) {
+    // Only what is not a finite number needs every class. The most common classes are tried
+    // first.
+    if (relative > kMostNoise && relative <= kLeastMajor) {
       all.add_middle(strength);
       if (is_matched) matched.add_middle(strength);
     } else if (relative > kWhollyMajor && relative <= std::numeric_limits<double>::max()) {
       all.add_major(strength);
       if (is_matched) matched.add_major(strength);
+    } else if (relative > kLeastMajor && relative <= kWhollyMajor) {
+      const double major = major_membership(relative);
+      all.add_major_fade(major, strength);
+      if (is_matched) matched.add_major_fade(major, strength);
+    } else if (relative < kLeastMiddle) {
+      all.add_noise(strength, weighted);
+      if (is_matched) matched.add_noise(strength, weighted);
+    } else if (relative <= kMostNoise) {
+      const double noise = noise_membership(relative);
+      all.add_noise_fade(noise, strength, weighted);
+      if (is_matched) matched.add_noise_fade(noise, strength, weighted);
     } else {
       const double major = major_membership(relative);
       const double noise = noise_membership(relative);

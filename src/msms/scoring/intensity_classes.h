@@ -110,6 +110,24 @@ class IntensityClasses {
       major += 1.0;
       major_strength += strength;
     }
+    // A peak in a fade belongs to the two classes on either side only.
+    void add_noise_fade(double noise_share, double strength, double weighted) {
+      const double middle_share = 1.0 - noise_share;
+      peaks += 1.0;
+      middle += middle_share;
+      noise += noise_share;
+      middle_strength += middle_share * strength;
+      noise_strength += noise_share * strength;
+      noise_intensity += noise_share * weighted;
+    }
+    void add_major_fade(double major_share, double strength) {
+      const double middle_share = 1.0 - major_share;
+      peaks += 1.0;
+      major += major_share;
+      middle += middle_share;
+      major_strength += major_share * strength;
+      middle_strength += middle_share * strength;
+    }
   };
   struct Mean {
     double sum = 0.0;
