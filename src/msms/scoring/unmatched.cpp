@@ -52,10 +52,12 @@ double sum_unmatched_library(const Comparison& comparison, const std::vector<boo
   const double low_mz = comparison.low_mz;
   const double floor = comparison.settings.intensity_floor;
   const bool offers_unweighted = !resolves_glycans(weighting.scheme);
+  // Without series, as in most searches, no peak need be asked whether one represents it.
+  const bool has_series = !matched_series.empty();
   double sum = 0.0;
   for (LibraryPeak& peak : pass.peaks) {
     if (peak.matched || peak.mz < low_mz || peak.is_ignored() || peak.intensity <= floor ||
-        is_represented(peak, matched_series)) {
+        (has_series && is_represented(peak, matched_series))) {
       continue;
     }
     const double weighted = weighting.damped(peak.intensity, peak.mz) *
