@@ -2,6 +2,7 @@
 #include "base/progress.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "base/numbers.h"
 #include "base/text.h"
@@ -16,13 +17,32 @@ int span_of(const ProgressChannel& channel) {
   return std::max(0, channel.end - channel.start);
 }
 
+/// What send_progress() sends for a cancel query without a text: the query, then the bare percent,
+/// in one message that the host may have written to in between.
+bool ask_then_show_percent(const ProgressChannel& channel, std::uint8_t percent) {
+  radida_progress message{};
+  message.percent = percent;
+  message.tag = channel.tag;
+  message.type = RADIDA_PROGRESS_CANCEL_QUERY;
+  channel.callback(&message);
+  const bool stop = message.answer != 0;
+  message.type = RADIDA_PROGRESS_PERCENT;
+  channel.callback(&message);
+  return stop;
+}
+
 }  // namespace
 
 bool send_progress(const ProgressChannel& channel, std::uint8_t percent,
                    std::optional<std::string_view> text, Flags<Report> flags) {
   if (channel.callback == nullptr) return false;
+  // Zeroed whole, so a text needs only its own bytes copied; a message without one leaves the
+  // field as it is.
   radida_progress message{};
-  copy_bounded(message.body.text, text.value_or(""));
+  if (text && !text->empty()) {
+    const std::size_t length = std::min(text->size(), sizeof message.body.text - 1);
+    std::memcpy(message.body.text, text->data(), length);
+  }
   message.percent = percent;
   message.tag = channel.tag;
   const auto deliver = [&](radida_progress_type type) {
@@ -45,7 +65,7 @@ bool send_progress(const ProgressChannel& channel, std::uint8_t percent,
 
 ProgressTracker::ProgressTracker(const ProgressChannel& channel, std::string_view format,
                                  double total)
-    : channel_(channel), total_(total) {
+    : channel_(channel), span_(span_of(channel)), total_(total) {
   if (!active()) return;
   set_format(format);
   last_report_ = last_query_ = channel_.clock->now();
@@ -58,8 +78,12 @@ void ProgressTracker::set_format(std::string_view format) {
 bool ProgressTracker::step(Flags<Report> flags) {
   if (!active()) return false;
   done_ += step_size_;
-  const double share = std::floor(span_of(channel_) * done_ / total_ + 0.5);
-  percent_ = total_ == 0.0 ? 0 : std::clamp(saturate<int>(channel_.start + share), 0, 100);
+  // The share is rounded half up; while it stays the one rounded last, so does the percent.
+  const double unrounded = span_ * done_ / total_ + 0.5;
+  if (!(unrounded >= share_ && unrounded < share_ + 1.0)) {
+    share_ = std::floor(unrounded);
+    percent_ = total_ == 0.0 ? 0 : std::clamp(saturate<int>(channel_.start + share_), 0, 100);
+  }
   return report(std::nullopt, flags);
 }
 
@@ -81,7 +105,7 @@ bool ProgressTracker::report(std::optional<std::string_view> text, Flags<Report>
   if (asks) last_query_ = now;
 
   const bool text_due = forced || (risen && (now - last_report_ >= kInterval || percent_ == 100));
-  if (!text_due) return asks && send(std::nullopt, Report::AskCancel);
+  if (!text_due) return asks && ask_cancel();
 
   const bool stop = text ? send(text, flags) : send(percent_text(), flags);
   send(std::nullopt, Report::PercentOnly);
@@ -92,6 +116,12 @@ bool ProgressTracker::report(std::optional<std::string_view> text, Flags<Report>
 
 bool ProgressTracker::send(std::optional<std::string_view> text, Flags<Report> flags) {
   const bool stop = send_progress(channel_, static_cast<std::uint8_t>(percent_), text, flags);
+  cancelled_ = cancelled_ || stop;
+  return stop;
+}
+
+bool ProgressTracker::ask_cancel() {
+  const bool stop = ask_then_show_percent(channel_, static_cast<std::uint8_t>(percent_));
   cancelled_ = cancelled_ || stop;
   return stop;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,13 +71,18 @@ class ProgressTracker {
   bool active() const { return channel_.callback != nullptr && channel_.start >= 0; }
   bool report(std::optional<std::string_view> text, Flags<Report> flags);
   bool send(std::optional<std::string_view> text, Flags<Report> flags);
+  /// As send() without a text, with Report::AskCancel alone.
+  bool ask_cancel();
   std::string percent_text() const;
 
   ProgressChannel channel_;
+  double span_;  ///< the channel's, in percent
   std::string format_;
   double total_;
   double done_ = 0.0;
   double step_size_ = 1.0;
+  /// The share of the span that the percent was last worked out from; none at first.
+  double share_ = std::numeric_limits<double>::quiet_NaN();
   int percent_ = 0;
   int reported_percent_ = -1;
   std::chrono::milliseconds last_report_{};

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
 #include <utility>
 
 #include "support/manual_clock.h"
@@ -30,6 +31,9 @@ class Progress : public testing::Test {
  private:
   static void listen(radida_progress* message) {
     EXPECT_EQ(std::uint32_t{message->tag}, 7U);
+    // Nothing but zeros after the text, if there is one.
+    const std::string_view body(message->body.text, sizeof message->body.text);
+    EXPECT_EQ(body.find_first_not_of('\0', body.find('\0')), std::string_view::npos);
     if (message->type == RADIDA_PROGRESS_CANCEL_QUERY) {
       log += "? ";
       message->answer = answer;
@@ -60,6 +64,18 @@ TEST_F(Progress, TextsAreThrottledButTheHundredIsNot) {
   EXPECT_EQ(heard(), "");
   tracker.say(std::string(200, 'x'));
   EXPECT_EQ(heard(), "'" + std::string(122, 'x') + "' 100 ");
+}
+
+TEST_F(Progress, PercentsFollowTheStepsBackAndForth) {
+  ProgressTracker tracker(channel(0, 0), "%d", 8);
+  for (int i = 0; i < 3; ++i) tracker.step(Report::Now);
+  EXPECT_EQ(heard(), "'13' 13 '25' 25 '38' 38 ");
+  tracker.set_done(0.5);
+  tracker.step(Report::Now);
+  tracker.set_step_size(0.05);
+  tracker.step(Report::Now);
+  tracker.step(Report::Now);
+  EXPECT_EQ(heard(), "'19' 19 '19' 19 '20' 20 ");
 }
 
 TEST_F(Progress, QueriesWithoutARiseWaitTheirTurnAndTheAnswerSticks) {
