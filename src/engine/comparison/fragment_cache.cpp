@@ -118,11 +118,11 @@ std::optional<KeptRecord> FragmentCache::recall_record(Locator locator) {
 const FragmentCache::Entry* FragmentCache::find(Locator locator) {
   const Shelf* shelf = current_shelf(locator.library);
   if (shelf == nullptr || shelf->places.empty()) return nullptr;
-  for (const std::size_t guess : {last_found_, last_found_ + 1}) {
-    if (guess < entries_.size() && is_entry_of(entries_[guess], locator)) {
-      last_found_ = guess;
-      return &entries_[guess];
-    }
+  if (last_found_ < entries_.size() && is_entry_of(entries_[last_found_], locator)) {
+    return &entries_[last_found_];
+  }
+  if (last_found_ + 1 < entries_.size() && is_entry_of(entries_[last_found_ + 1], locator)) {
+    return &entries_[++last_found_];
   }
   const std::uint32_t entry = shelf->places[place_of(*shelf, locator)];
   if (entry == 0) return nullptr;
@@ -332,7 +332,7 @@ std::size_t FragmentCache::spectra_bytes() const {
          (nominal_mzs_.size() + nominal_abundances_.size()) * sizeof(std::uint16_t) + names_.size();
 }
 
-FragmentCache::Shelf* FragmentCache::current_shelf(int library) {
+inline FragmentCache::Shelf* FragmentCache::current_shelf(int library) {
   if (library < 0 || library >= std::ssize(shelves_)) return nullptr;
   Shelf& shelf = shelves_[library];
   if (shelf.state == Shelf::State::Unchecked) check(library, shelf);
