@@ -116,6 +116,22 @@ std::optional<KeptRecord> FragmentCache::recall_record(Locator locator) {
 /// for one twice in a row when it compares it, so the entry found last and the one after it are
 /// looked at before the places. An entry that names the locator is the only one that does.
 const FragmentCache::Entry* FragmentCache::find(Locator locator) {
+  // Where the shelf has been checked, the entry found last or the one after it mostly answers.
+  if (locator.library >= 0 && locator.library < std::ssize(shelves_)) {
+    const Shelf& shelf = shelves_[locator.library];
+    if (shelf.state == Shelf::State::Current && !shelf.places.empty()) {
+      if (last_found_ < entries_.size() && is_entry_of(entries_[last_found_], locator)) {
+        return &entries_[last_found_];
+      }
+      if (last_found_ + 1 < entries_.size() && is_entry_of(entries_[last_found_ + 1], locator)) {
+        return &entries_[++last_found_];
+      }
+    }
+  }
+  return look_up(locator);
+}
+
+const FragmentCache::Entry* FragmentCache::look_up(Locator locator) {
   const Shelf* shelf = current_shelf(locator.library);
   if (shelf == nullptr || shelf->places.empty()) return nullptr;
   if (last_found_ < entries_.size() && is_entry_of(entries_[last_found_], locator)) {

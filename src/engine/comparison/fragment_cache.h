@@ -143,6 +143,9 @@ class FragmentCache {
 
   /// Null when it holds no entry for the spectrum.
   const Entry* find(Locator locator);
+  /// The same, checking the shelf first: find() asks it where the shelf has not been found current
+  /// or the likeliest entries do not answer.
+  const Entry* look_up(Locator locator);
   /// Whether the entry is the one kept for that spectrum of that library.
   static bool is_entry_of(const Entry& entry, Locator locator);
   KeptFragments fragments_of(const Entry& entry) const;
