@@ -261,7 +261,10 @@ bool Comparison::screen_once(std::span<const Locator> candidates) {
     if (const msms::FragmentIndex* index = *indexes[in]; index != nullptr && sweeps[in] &&
                                                          kept->number < index->size() &&
                                                          index->sweeps(kept->number)) {
-      if (indexed[in].empty()) indexed[in].reserve(candidates.size() - place);
+      if (indexed[in].empty()) {
+        indexed[in].reserve(candidates.size() - place);
+        places[in].reserve(candidates.size() - place);
+      }
       indexed[in].push_back({kept->number, fragments});
       places[in].push_back(place);
       continue;
