@@ -368,7 +368,7 @@ bool Comparison::is_comparable(const KeptFragments& kept) const {
 }
 
 /// Nothing unless the search may pass over spectra and has kept this one.
-std::optional<KeptFragments> Comparison::recall_kept(Locator candidate) {
+inline std::optional<KeptFragments> Comparison::recall_kept(Locator candidate) {
   if (fragments_ == nullptr || names_mzbin_record(candidate)) return std::nullopt;
   return fragments_->recall_fragments(candidate);
 }
@@ -405,7 +405,7 @@ const msms::FragmentIndex* Comparison::fragment_index_for(msms::Binning binning)
   return scorer_.can_mark(binning) ? fragments_->fragment_index() : nullptr;
 }
 
-bool Comparison::passes_over(const Screened& screened) {
+inline bool Comparison::passes_over(const Screened& screened) {
   if (!screened.comparable) return true;
   if (scored_above_zero_ < room_) return false;
   const double bar = bar_ ? bar_->in_percent() : 0.0;
