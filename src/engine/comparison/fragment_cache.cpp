@@ -112,6 +112,16 @@ std::optional<KeptRecord> FragmentCache::recall_record(Locator locator) {
   return record_of(*entry);
 }
 
+inline const FragmentCache::Entry* FragmentCache::near_last_found(Locator locator) {
+  if (last_found_ < entries_.size() && is_entry_of(entries_[last_found_], locator)) {
+    return &entries_[last_found_];
+  }
+  if (last_found_ + 1 < entries_.size() && is_entry_of(entries_[last_found_ + 1], locator)) {
+    return &entries_[++last_found_];
+  }
+  return nullptr;
+}
+
 /// A search mostly asks for the spectra in the order that the first search kept them in, and asks
 /// for one twice in a row when it compares it, so the entry found last and the one after it are
 /// looked at before the places. An entry that names the locator is the only one that does.
@@ -120,12 +130,7 @@ const FragmentCache::Entry* FragmentCache::find(Locator locator) {
   if (locator.library >= 0 && locator.library < std::ssize(shelves_)) {
     const Shelf& shelf = shelves_[locator.library];
     if (shelf.state == Shelf::State::Current && !shelf.places.empty()) {
-      if (last_found_ < entries_.size() && is_entry_of(entries_[last_found_], locator)) {
-        return &entries_[last_found_];
-      }
-      if (last_found_ + 1 < entries_.size() && is_entry_of(entries_[last_found_ + 1], locator)) {
-        return &entries_[++last_found_];
-      }
+      if (const Entry* near = near_last_found(locator)) return near;
     }
   }
   return look_up(locator);
@@ -134,12 +139,7 @@ const FragmentCache::Entry* FragmentCache::find(Locator locator) {
 const FragmentCache::Entry* FragmentCache::look_up(Locator locator) {
   const Shelf* shelf = current_shelf(locator.library);
   if (shelf == nullptr || shelf->places.empty()) return nullptr;
-  if (last_found_ < entries_.size() && is_entry_of(entries_[last_found_], locator)) {
-    return &entries_[last_found_];
-  }
-  if (last_found_ + 1 < entries_.size() && is_entry_of(entries_[last_found_ + 1], locator)) {
-    return &entries_[++last_found_];
-  }
+  if (const Entry* near = near_last_found(locator)) return near;
   const std::uint32_t entry = shelf->places[place_of(*shelf, locator)];
   if (entry == 0) return nullptr;
   last_found_ = entry - 1;

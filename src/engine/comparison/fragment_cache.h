@@ -146,6 +146,8 @@ class FragmentCache {
   /// The same, checking the shelf first: find() asks it where the shelf has not been found current
   /// or the likeliest entries do not answer.
   const Entry* look_up(Locator locator);
+  /// The entry found last or the one after it, where it names the locator; else null.
+  const Entry* near_last_found(Locator locator);
   /// Whether the entry is the one kept for that spectrum of that library.
   static bool is_entry_of(const Entry& entry, Locator locator);
   KeptFragments fragments_of(const Entry& entry) const;
