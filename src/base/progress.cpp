@@ -17,8 +17,8 @@ int span_of(const ProgressChannel& channel) {
   return std::max(0, channel.end - channel.start);
 }
 
-/// What send_progress() sends for a cancel query without a text: the query, then the bare percent,
-/// in one message that the host may have written to in between.
+/// What send_progress() sends for a cancel query without a text: the query and then the bare
+/// percent, in one block, so that the second message holds whatever the host wrote into the first.
 bool ask_then_show_percent(const ProgressChannel& channel, std::uint8_t percent) {
   radida_progress message{};
   message.percent = percent;
