@@ -368,8 +368,8 @@ void FragmentReach::append_near_of(const LibraryFragments& spectrum, const Precu
   std::size_t taken = 0;
   std::optional<Shift> filing;
   // Its part of the difference, as the index took it, and the shift that any_reaches() adds to
-  // each m/z: worked out only for a spectrum that a shifted range finds, which the index files
-  // only where its precursor is known, and so the query's too.
+  // each m/z: worked out only for a spectrum that a shifted range finds. Such ranges exist only
+  // where the query's precursor is known, and find only spectra that the index filed by their own.
   std::optional<double> own_part;
   double shift = 0.0;
   for (const Found& each : found) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <tuple>
 
@@ -43,7 +44,9 @@ std::uint64_t ascending_bits(double value) {
 template <typename Key>
 void sort_by(std::span<LibraryPeak> peaks, Key key) {
   const auto is_before = [key](const LibraryPeak& a, const LibraryPeak& b) {
-    if (const std::partial_ordering order = key(a) <=> key(b); order != 0) return order < 0;
+    if (const std::partial_ordering order = key(a) <=> key(b); std::is_neq(order)) {
+      return std::is_lt(order);
+    }
     return std::tuple(a.is_copy, a.index_in_record) < std::tuple(b.is_copy, b.index_in_record);
   };
   if (!std::ranges::is_sorted(peaks, is_before)) std::ranges::sort(peaks, is_before);

@@ -5,7 +5,10 @@
 #include <limits>
 
 namespace radida::msms {
+// One branch for each class or fade, each a few additions to both sums: a function of its own for
+// them is not inlined, and the sums then leave their registers.
 template <typename Item>
+// NOLINTNEXTLINE(readability-function-cognitive-complexity)
 void IntensityClasses::add_each(std::span<const Item> items) {
   if (strongest_ <= 0.0) return;
   // Summed in locals, which no item can alias, so that they can stay in registers.

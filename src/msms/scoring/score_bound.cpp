@@ -51,14 +51,14 @@ constexpr double kScoreSlack = 1e-7;  ///< in percent
 /// Greatest when the count is: as the scoring grants it for so many matched peaks.
 double greatest_confidence(std::size_t peaks) {
   // The few counts below enough are worked out once.
-  static const std::array<double, kEnoughPeaks> kBelowEnough = [] {
+  static const std::array<double, kEnoughPeaks> below_enough = [] {
     std::array<double, kEnoughPeaks> each{0.3};
     for (std::size_t count = 1; count < kEnoughPeaks; ++count) {
       each[count] = std::log(static_cast<double>(count)) * 0.355 + 0.364;
     }
     return each;
   }();
-  return peaks < kEnoughPeaks ? kBelowEnough[peaks] : 1.0;
+  return peaks < kEnoughPeaks ? below_enough[peaks] : 1.0;
 }
 
 double share_of(double part, double rest) { return part > 0.0 ? part / (part + rest) : 0.0; }

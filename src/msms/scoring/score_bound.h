@@ -65,7 +65,8 @@ class ScoreBound {
   /// Whether of_fragments() finds the bins that an m/z reaches by the m/z alone, and reaches no
   /// bin from below 0: then reached_bins() tells what it finds.
   bool finds_bins_by_mz() const { return !reach_mzs_.empty() && reach_mzs_.front().from > 0.0; }
-  /// The bins that of_fragments() finds a finite m/z, shifted or not, to reach; empty for none.
+  /// The bins that of_fragments() finds an m/z, shifted or not, to reach; empty for none and for an
+  /// m/z that is not finite.
   /// Only where finds_bins_by_mz(). The search begins near the bins that another m/z reached,
   /// where it can.
   Reach reached_bins(double mz, Reach near) const;
