@@ -75,10 +75,22 @@ void restore_kept_record(const KeptSpectrum& kept, Locator locator, SpectrumReco
   const KeptRecord& record = *kept.record;
   reset_for_reading(spectrum);
   spectrum.locator = locator;
-  spectrum.num_peaks = static_cast<std::int32_t>(record.nominal_mzs.size());
-  for (std::size_t i = 0; i < record.nominal_mzs.size(); ++i) {
-    spectrum.mz[i] = record.nominal_mzs[i];
-    spectrum.abundance[i] = record.nominal_abundances[i];
+  const std::span<const std::uint16_t> mzs = record.nominal_mzs;
+  const std::span<const std::uint16_t> abundances = record.nominal_abundances;
+  spectrum.num_peaks = static_cast<std::int32_t>(mzs.size());
+  // The peaks are widened in runs of a fixed length, which the compiler widens a run at a time, as
+  // it does not the peaks of a loop of any length.
+  constexpr std::size_t kRun = 8;
+  std::size_t i = 0;
+  for (; i + kRun <= mzs.size(); i += kRun) {
+    for (std::size_t j = 0; j < kRun; ++j) {
+      spectrum.mz[i + j] = mzs[i + j];
+      spectrum.abundance[i + j] = abundances[i + j];
+    }
+  }
+  for (; i < mzs.size(); ++i) {
+    spectrum.mz[i] = mzs[i];
+    spectrum.abundance[i] = abundances[i];
   }
   spectrum.precursor_mz = kept.fragments.precursor_mz;
   spectrum.charge = kept.fragments.settled_charge;
