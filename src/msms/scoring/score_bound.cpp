@@ -198,6 +198,9 @@ double least_loss(const ClassBounds& classes, std::span<const ReachedPeak> reach
 /// The peaks in their order, as they are or as the lines give them.
 std::span<const LibraryPeak> peaks_of(std::span<const LibraryPeak> peaks) { return peaks; }
 LinePeakCursor peaks_of(const SettledLines& lines) { return LinePeakCursor(lines); }
+/// No fewer than peaks_of() gives.
+std::size_t most_peaks(std::span<const LibraryPeak> peaks) { return peaks.size(); }
+std::size_t most_peaks(const SettledLines& lines) { return lines.mzs.size(); }
 
 const LibraryPeak& as_peak(const LibraryPeak& peak) { return peak; }
 /// The peak itself, but for its place in the record, which the bound never reads.
@@ -268,7 +271,7 @@ double ScoreBound::bound_peaks(const Comparison& comparison, const Peaks& peaks)
   const bool halves = settings.second_pass && comparison.precursor.absolute_charge() >= 2 &&
                       query.precursor.absolute_charge() >= 2;
   stretches_.clear();
-  unreached_.clear();
+  unreached_count_ = 0;
   reached_.clear();
   // The shifts are the same for every peak, and so is the loop that looks them up.
   const LibrarySums library =
@@ -290,45 +293,58 @@ ScoreBound::LibrarySums ScoreBound::sum_library(const Comparison& comparison, co
   const bool by_mz = looks_up_by_mz(bins, reach);
   const UnmatchedSum unmatched(comparison);
   const double half_mass = mass / 2;
+  // Room for every peak to stay unreached, made before the loop so that it stores without a
+  // check; the sums are kept in locals, which no store can be taken to overwrite.
+  if (unreached_.size() < most_peaks(peaks)) unreached_.resize(most_peaks(peaks));
+  double* const unreached = unreached_.data();
+  std::size_t unreached_count = 0;
+  double reached_sum = 0.0;
+  double unreached_sum = 0.0;
+  std::size_t others = 0;
+  double staying = 0.0;
   // Each peak adds its intensity to the matched side once for every shift at which it can pair:
   // where it stands, and each time its shifted or doubly charged copy moves a share of it.
-  LibrarySums library;
   std::array<Cursor, 3> cursors{};
   for (const auto& each : peaks_of(peaks)) {
     const LibraryPeak& peak = as_peak(each);
     const auto reaches = [&](double mz, Cursor& cursor) {
-      if (!cells.may_hold(mz) || !reach_from(bins, first_bin, reach, by_mz, mz, cursor)) {
-        return 0;
-      }
-      stretches_.back().intensity = peak.intensity;
-      stretches_.back().peak = reached_.size();
-      return 1;
+      return cells.may_hold(mz) &&
+             reach_peak(bins, first_bin, reach, by_mz, mz, cursor, peak.intensity);
     };
-    const int unshifted = reaches(peak.mz, cursors[0]);
+    const int unshifted = static_cast<int>(reaches(peak.mz, cursors[0]));
     int shifts = unshifted;
     if constexpr (kShifts != Shifts::Unshifted) {
       // The m/z as the second pass computes them, so that they fall into the same bins.
       const int charge = peak.annotation.charge;
-      shifts += reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]);
+      shifts +=
+          static_cast<int>(reaches(peak.mz + (charge > 1 ? mass / charge : mass), cursors[1]));
       if constexpr (kShifts == Shifts::ShiftedAndHalved) {
-        shifts += reaches(peak.mz + half_mass, cursors[2]);
+        shifts += static_cast<int>(reaches(peak.mz + half_mass, cursors[2]));
       }
     }
     // The primary pass holds each peak in range, and in the merged pass a copy at most for each
     // shift at which it pairs.
     if (shifts > 0) {
       const std::size_t entries = (peak.in_range ? 1 : 0) + (shifts - unshifted);
-      library.reached += shifts * peak.intensity;
-      library.others += entries;
+      reached_sum += shifts * peak.intensity;
+      others += entries;
       reached_.push_back({.entries = entries});
-      library.staying =
-          std::max(library.staying, unmatched.staying_intensity(peak, shifts == unshifted));
+      staying = std::max(staying, unmatched.staying_intensity(peak, shifts == unshifted));
     } else if (unmatched.takes(peak)) {
-      library.unreached += peak.intensity;
-      unreached_.push_back(peak.intensity);
+      unreached_sum += peak.intensity;
+      unreached[unreached_count++] = peak.intensity;
     }
   }
-  return library;
+  unreached_count_ = unreached_count;
+  return {.reached = reached_sum, .unreached = unreached_sum, .others = others, .staying = staying};
+}
+
+bool ScoreBound::reach_peak(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach,
+                            bool by_mz, double mz, Cursor& cursor, double intensity) {
+  if (!reach_from(bins, first_bin, reach, by_mz, mz, cursor)) return false;
+  stretches_.back().intensity = intensity;
+  stretches_.back().peak = reached_.size();
+  return true;
 }
 
 double ScoreBound::of_fragments(const Settings& settings, const Query& query,
@@ -459,11 +475,12 @@ double ScoreBound::score(Last& last, double covered) {
 }
 
 double ScoreBound::library_matched_fraction(const LibrarySums& library) {
-  if (unreached_.empty()) return 1.0;
+  const std::span<const double> unreached(unreached_.data(), unreached_count_);
+  if (unreached.empty()) return 1.0;
   // The strongest weighted peak of the pass, which the classes measure the others by, is at least
   // each unreached one and each that stays where it stands, and at most what one bin can take of
   // the reached ones.
-  const double least_strongest = std::max(*std::ranges::max_element(unreached_), library.staying);
+  const double least_strongest = std::max(*std::ranges::max_element(unreached), library.staying);
   const double most_strongest = std::max(least_strongest, most_in_one_bin());
   const double others = static_cast<double>(library.others);
   // Together the other peaks weigh no more than the reached intensity, and one whose damped
@@ -502,7 +519,7 @@ double ScoreBound::library_matched_fraction(const LibrarySums& library) {
   // others the most as major and else as middling, and no more than their own shares allow.
   double weight = std::min(kMajorWeight * major_others + kMiddleWeight * (others - major_others),
                            reached_weight);
-  add_unreached(unreached_, least_strongest, most_strongest, classes, weight);
+  add_unreached(unreached, least_strongest, most_strongest, classes, weight);
   const double lost = least_loss(classes, joining_);
   return weight > 0.0 ? 1.0 - lost / weight * (1.0 - kRelativeSlack) + kRelativeSlack : 1.0;
 }

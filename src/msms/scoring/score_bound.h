@@ -137,6 +137,10 @@ class ScoreBound {
   bool reach_from_bin(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, double mz,
                       Cursor& cursor);
   bool reach_from_mz(std::size_t first_bin, double mz, Cursor& cursor);
+  /// reach_from() for a peak of `intensity`, which its stretch then holds, with the peak that it
+  /// will be among reached_.
+  bool reach_peak(const BinnedSpectrum& bins, std::size_t first_bin, BinNumber reach, bool by_mz,
+                  double mz, Cursor& cursor, double intensity);
   /// Where reach_from() would find no bin that an m/z can pair with, these cells say so at one
   /// look for most m/z, and the search is left out. They stand for the bins before the first
   /// compared one too, which only marks more; and a cursor left as it was still begins a later
@@ -179,7 +183,9 @@ class ScoreBound {
   std::vector<double> intensity_below_;
   std::vector<double> above_noise_below_;
   std::vector<Stretch> stretches_;
+  /// The first unreached_count_ of it; it only grows, so that sum_library() makes room once.
   std::vector<double> unreached_;
+  std::size_t unreached_count_ = 0;
   std::vector<ReachedPeak> reached_;
   std::vector<ReachedPeak> joining_;  ///< those that add peaks, the strongest first
   Last last_;
