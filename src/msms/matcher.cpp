@@ -237,13 +237,13 @@ class Matcher::Search {
         // An m/z that reaches a bin lies within one of the stretches, which hold every bin's
         // reach, and so it reaches; only of the others is that asked, until one does.
         const ScoreBound::Reach bins = bound.reached_bins(near->mz, last_reached);
+        last_reached = bins;
         if (bins.low == bins.high) {
           reaches = reaches || reach.reaches(near->mz, cursor);
           continue;
         }
         reaches = true;
         reached_.push_back(bins);
-        last_reached = bins;
       }
       if (reaches) swept_bounds_[number] = bound.of_reached(settings_, query_, reached_);
     }
