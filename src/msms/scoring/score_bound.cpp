@@ -420,8 +420,10 @@ double ScoreBound::finish(const Settings& settings, std::size_t unmatched_from,
   // where the library's side is known.
   const QuerySide side = query_side(unmatched_from, library.has_value());
   const std::size_t matched_bins = std::min(side.bins, pairs);
-  last_ = {};
-  if (matched_bins == 0) return 0.0;
+  if (matched_bins == 0) {
+    last_ = {};
+    return 0.0;
+  }
 
   const double slack = kRelativeSlack * intensity_below_.back();
   const double query_matched = side.reached + slack;
