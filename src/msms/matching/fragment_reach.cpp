@@ -372,20 +372,25 @@ void FragmentReach::append_near_of(const LibraryFragments& spectrum, const Precu
   // where the query's precursor is known, and find only spectra that the index filed by their own.
   std::optional<double> own_part;
   double shift = 0.0;
+  // The same for each range of a filing: the keys as the index made them, the m/z less `offset`,
+  // and the m/z as any_reaches() shifts them, plus `added`. The unshifted filing comes first.
+  double offset = 0.0;
+  double added = 0.0;
   for (const Found& each : found) {
     const KeyRange& range = ranges[each.range];
-    if (range.shift != filing) taken = 0;
-    filing = range.shift;
-    if (range.shift != Shift::None && !own_part) {
-      const Precursor own = Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
-      own_part = own_part_of_shift(own);
-      shift = mass_difference(*shifted_from, own);
+    if (range.shift != filing) {
+      taken = 0;
+      filing = range.shift;
+      if (range.shift != Shift::None) {
+        if (!own_part) {
+          const Precursor own = Precursor::of_stored_value(spectrum.precursor_mz, spectrum.charge);
+          own_part = own_part_of_shift(own);
+          shift = mass_difference(*shifted_from, own);
+        }
+        offset = range.shift == Shift::Whole ? *own_part : *own_part / 2;
+        added = range.shift == Shift::Whole ? shift : shift / 2;
+      }
     }
-    // The keys as the index made them, and the m/z as any_reaches() shifts them.
-    const double offset = range.shift == Shift::None    ? 0.0
-                          : range.shift == Shift::Whole ? *own_part
-                                                        : *own_part / 2;
-    const double added = range.shift == Shift::Whole ? shift : shift / 2;
     taken = append_near(each.spectrum, spectrum.mzs, taken, offset, added,
                         range.shift == Shift::None, range.low, range.high, near);
   }
