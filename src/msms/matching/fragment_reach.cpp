@@ -364,16 +364,17 @@ void FragmentReach::append_near_of(const LibraryFragments& spectrum, const Precu
                                    std::span<const Found> found, std::span<const KeyRange> ranges,
                                    std::vector<NearMz>& near) {
   // How many of its m/z the filing has given: its keys ascend, as do the stretches, so each range
-  // takes on where the one before it stopped, and no m/z is given twice.
+  // takes on where the one before it stopped, and no m/z is given twice. The ranges of the
+  // unshifted filing, if any, come first.
   std::size_t taken = 0;
-  std::optional<Shift> filing;
+  Shift filing = Shift::None;
   // Its part of the difference, as the index took it, and the shift that any_reaches() adds to
   // each m/z: worked out only for a spectrum that a shifted range finds. Such ranges exist only
   // where the query's precursor is known, and find only spectra that the index filed by their own.
   std::optional<double> own_part;
   double shift = 0.0;
   // The same for each range of a filing: the keys as the index made them, the m/z less `offset`,
-  // and the m/z as any_reaches() shifts them, plus `added`. The unshifted filing comes first.
+  // and the m/z as any_reaches() shifts them, plus `added`.
   double offset = 0.0;
   double added = 0.0;
   for (const Found& each : found) {
