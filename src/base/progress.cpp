@@ -18,7 +18,7 @@ int span_of(const ProgressChannel& channel) {
 }
 
 /// What send_progress() sends for a cancel query without a text: the query and then the bare
-/// percent, in one block, so that the second message holds whatever the host wrote into the first.
+/// percent, in the same message, so that the second holds whatever the host wrote into the first.
 bool ask_then_show_percent(const ProgressChannel& channel, std::uint8_t percent) {
   radida_progress message{};
   message.percent = percent;

@@ -78,8 +78,8 @@ void restore_kept_record(const KeptSpectrum& kept, Locator locator, SpectrumReco
   const std::span<const std::uint16_t> mzs = record.nominal_mzs;
   const std::span<const std::uint16_t> abundances = record.nominal_abundances;
   spectrum.num_peaks = static_cast<std::int32_t>(mzs.size());
-  // The peaks are widened in runs of a fixed length, which the compiler widens a run at a time, as
-  // it does not the peaks of a loop of any length.
+  // Widened in runs of a fixed length, which the compiler copies a run at a time, but not in a
+  // loop of any length.
   constexpr std::size_t kRun = 8;
   std::size_t i = 0;
   for (; i + kRun <= mzs.size(); i += kRun) {

@@ -173,8 +173,9 @@ class FragmentReach {
   enum class Shift : std::uint8_t { None, Whole, Half };
   /// Calls `take(filing, shift, low, high)` for each filing that the query's shifts use and each
   /// stretch in turn, with the least and the greatest key there of an m/z that may reach that
-  /// stretch. False, after the unshifted filing, where the query's part of the difference is too
-  /// large for the keys to tell.
+  /// stretch: the unshifted filing first, then the shifted and the halved one, which
+  /// append_near_of() relies on. False, after the unshifted filing, where the query's part of the
+  /// difference is too large for the keys to tell.
   template <typename Take>
   bool each_key_range(const FragmentIndex& index, const Precursor* shifted_from, Take&& take) const;
   /// The keys of one filing that may reach one stretch, from `low` to `high`.

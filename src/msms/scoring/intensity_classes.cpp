@@ -5,10 +5,11 @@
 #include <limits>
 
 namespace radida::msms {
-// One branch for each class or fade, each a few additions to both sums: a function of its own for
-// them is not inlined, and the sums then leave their registers.
+
+// The branches for the classes stay here: split off, they were not inlined, and the sums left
+// their registers.
 template <typename Item>
-// NOLINTNEXTLINE(readability-function-cognitive-complexity)
+// NOLINTNEXTLINE(readability-function-cognitive-complexity): a few additions in each branch.
 void IntensityClasses::add_each(std::span<const Item> items) {
   if (strongest_ <= 0.0) return;
   // Summed in locals, which no item can alias, so that they can stay in registers.
