@@ -38,6 +38,20 @@ class FragmentCacheTest : public testing::Test {
                                .accurate_peaks = std::move(lines)});
   }
 
+  struct Kept {
+    std::vector<Locator> spectra;
+    Locator unkept;
+  };
+  /// Spectra of one m/z each, 100.5, 101.5 and on, that a search has kept, and one that it has not.
+  Kept keep_spectra(int count) {
+    Kept kept;
+    for (int i = 0; i < count; ++i) kept.spectra.push_back(add({fmt::format("{}.5\t1", 100 + i)}));
+    kept.unkept = add();
+    cache.begin_search();
+    for (const Locator locator : kept.spectra) cache.remember(spectrum(locator), compared());
+    return kept;
+  }
+
   test::TempFolder folder;
   test::Host host{std::vector{test::create_user_library(folder / "user")}};
   OwnedSpectrum record = test::make_spectrum({});
@@ -263,11 +277,7 @@ TEST_F(FragmentCacheTest, KeepsAsManyWhereverTheyLieInTheDataFile) {
 }
 
 TEST_F(FragmentCacheTest, GivesEachSpectrumItsOwnEntryInWhateverOrderItIsAskedFor) {
-  std::vector<Locator> spectra;
-  for (int i = 0; i < 5; ++i) spectra.push_back(add({fmt::format("{}.5\t1", 100 + i)}));
-  const Locator unkept = add();
-  cache.begin_search();
-  for (const Locator locator : spectra) cache.remember(spectrum(locator), compared());
+  const auto [spectra, unkept] = keep_spectra(5);
 
   // As kept, each twice as a comparison asks; backwards; and past ones that are not there.
   const std::size_t orders[][7] = {
@@ -283,6 +293,35 @@ TEST_F(FragmentCacheTest, GivesEachSpectrumItsOwnEntryInWhateverOrderItIsAskedFo
       EXPECT_FALSE(cache.recall(unkept)) << i;
     }
   }
+}
+
+TEST_F(FragmentCacheTest, FindsASpectrumByItsNumberOnlyWhereTheNumberStillNamesIt) {
+  const auto [spectra, unkept] = keep_spectra(3);
+  std::vector<std::uint32_t> numbers;
+  for (const Locator locator : spectra) numbers.push_back(cache.recall_fragments(locator)->number);
+
+  // Its own number, another's, and numbers that name none: each finds the spectrum itself.
+  for (std::size_t i = 0; i < spectra.size(); ++i) {
+    for (const std::uint32_t number : {numbers[i], numbers[(i + 1) % spectra.size()],
+                                       static_cast<std::uint32_t>(spectra.size()), UINT32_MAX}) {
+      const std::optional<KeptFragments> kept = cache.recall_fragments(spectra[i], number);
+      ASSERT_TRUE(kept) << i << " by " << number;
+      EXPECT_THAT(kept->mzs, ElementsAre(read_mz(100.5 + static_cast<double>(i))));
+      EXPECT_EQ(kept->number, numbers[i]);
+      // The record comes from the same entry.
+      EXPECT_EQ(cache.recall_record(spectra[i])->name, "comparable");
+    }
+    Locator other_kind = spectra[i];
+    ++other_kind.file_kind;
+    EXPECT_FALSE(cache.recall_fragments(other_kind, numbers[i]));
+    EXPECT_FALSE(cache.recall_fragments(unkept, numbers[i]));
+  }
+
+  // A number from before the library changed finds nothing once the next search has checked it.
+  add();
+  cache.begin_search();
+  EXPECT_FALSE(cache.recall_fragments(spectra[0], numbers[0]));
+  EXPECT_EQ(cache.held_bytes(), 0U);
 }
 
 /// The spectra of two libraries lie alike in their files, and a search asks for them in turn.

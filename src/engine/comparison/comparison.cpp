@@ -216,7 +216,7 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
   // The best first, so that the bar rises soonest and spares the matching of the rest.
   for (const Pick& pick : picks) {
     const Locator candidate = candidates[pick.place];
-    const KeptSpectrum kept{*fragments_->recall_fragments(candidate),
+    const KeptSpectrum kept{*fragments_->recall_fragments(candidate, screened_[pick.place].number),
                             fragments_->recall_record(candidate)};
     if (!kept.record) continue;
     restore_kept_record(kept, candidate, reader_.spectrum());
@@ -248,7 +248,8 @@ bool Comparison::screen_once(std::span<const Locator> candidates) {
     const Locator candidate = candidates[place];
     const std::optional<KeptFragments> kept = recall_kept(candidate);
     if (fragments_->generation() != generation) return false;
-    Screened& screened = screened_.emplace_back(Screened{kept.has_value(), false, std::nullopt});
+    Screened& screened = screened_.emplace_back(
+        Screened{kept.has_value(), false, kept ? kept->number : 0, std::nullopt});
     if (!kept || !is_comparable(*kept)) continue;
     screened.comparable = true;
     const msms::Binning binning = binning_of(candidate.library);
@@ -286,7 +287,7 @@ bool Comparison::compare(Locator candidate) {
   const std::size_t place = place_++;
   if (next_ahead_ < ahead_.size() && ahead_[next_ahead_].place == place) {
     // Scored and offered to the bar already: only kept here.
-    const KeptSpectrum kept{*fragments_->recall_fragments(candidate),
+    const KeptSpectrum kept{*fragments_->recall_fragments(candidate, screened_[place].number),
                             fragments_->recall_record(candidate)};
     restore_kept_record(kept, candidate, reader_.spectrum());
     keep(candidate, ahead_[next_ahead_++].rated, kept.fragments.stored_charge, &kept);
@@ -296,7 +297,7 @@ bool Comparison::compare(Locator candidate) {
   std::optional<KeptFragments> fragments;
   if (place < screened_.size() && screened_[place].kept) {
     if (passes_over(screened_[place])) return !tracker_.step();
-    fragments = fragments_->recall_fragments(candidate);
+    fragments = fragments_->recall_fragments(candidate, screened_[place].number);
   } else {
     fragments = recall_kept(candidate);
     if (fragments && passes_over(candidate, *fragments)) return !tracker_.step();

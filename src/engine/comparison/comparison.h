@@ -66,6 +66,7 @@ class Comparison {
   struct Screened {
     bool kept;  ///< by the FragmentCache; else the rest is unknown
     bool comparable;
+    std::uint32_t number;  ///< KeptFragments::number, if kept
     /// As Scorer::fragment_bound() gives it.
     std::optional<double> bound;
   };

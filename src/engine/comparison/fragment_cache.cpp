@@ -118,6 +118,13 @@ std::optional<KeptFragments> FragmentCache::recall_fragments(Locator locator) {
   return fragments_of(*entry);
 }
 
+std::optional<KeptFragments> FragmentCache::recall_fragments(Locator locator,
+                                                             std::uint32_t number) {
+  const Entry* entry = find(locator, number);
+  if (entry == nullptr) return std::nullopt;
+  return fragments_of(*entry);
+}
+
 std::optional<KeptRecord> FragmentCache::recall_record(Locator locator) {
   const Entry* entry = find(locator);
   if (entry == nullptr) return std::nullopt;
@@ -146,6 +153,21 @@ const FragmentCache::Entry* FragmentCache::find(Locator locator) {
     }
   }
   return look_up(locator);
+}
+
+/// A search that walks the spectra in an order of its own, such as by how high they may score,
+/// would find few near the entry found last; the number that an earlier recall gave spares it the
+/// look through the places, whose reads are scattered.
+const FragmentCache::Entry* FragmentCache::find(Locator locator, std::uint32_t number) {
+  if (number < entries_.size() && locator.library >= 0 && locator.library < std::ssize(shelves_) &&
+      is_entry_of(entries_[number], locator)) {
+    const Shelf& shelf = shelves_[locator.library];
+    if (shelf.state == Shelf::State::Current && !shelf.places.empty()) {
+      last_found_ = number;
+      return &entries_[number];
+    }
+  }
+  return find(locator);
 }
 
 const FragmentCache::Entry* FragmentCache::look_up(Locator locator) {

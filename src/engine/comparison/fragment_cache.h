@@ -79,6 +79,9 @@ class FragmentCache {
   std::optional<KeptSpectrum> recall(Locator locator);
   /// Of the same, only what a search needs to pass over the spectrum, which is quicker to give.
   std::optional<KeptFragments> recall_fragments(Locator locator);
+  /// The same, for a spectrum that a recall earlier in this search gave `number`: where the entry
+  /// so numbered still holds it, found without looking through the shelf.
+  std::optional<KeptFragments> recall_fragments(Locator locator, std::uint32_t number);
   /// The rest of it, for a search that has its fragments already. Nothing also when the cache
   /// holds only its fragments.
   std::optional<KeptRecord> recall_record(Locator locator);
@@ -143,6 +146,8 @@ class FragmentCache {
 
   /// Null when it holds no entry for the spectrum.
   const Entry* find(Locator locator);
+  /// The same, looking first at the entry numbered so.
+  const Entry* find(Locator locator, std::uint32_t number);
   /// The same, checking the shelf first: find() asks it where the shelf has not been found current
   /// or the likeliest entries do not answer.
   const Entry* look_up(Locator locator);
