@@ -96,7 +96,7 @@ bool ProgressTracker::say(std::string_view text, Flags<Report> flags) {
   return active() && report(text, flags);
 }
 
-bool ProgressTracker::report(std::optional<std::string_view> text, Flags<Report> flags) {
+bool ProgressTracker::report(const std::optional<std::string_view>& text, Flags<Report> flags) {
   const std::chrono::milliseconds now = channel_.clock->now();
   const bool forced = flags.has(Report::Now);
   const bool risen = flags.has(Report::OnRise) && percent_ > reported_percent_;

@@ -69,7 +69,7 @@ class ProgressTracker {
 
  private:
   bool active() const { return channel_.callback != nullptr && channel_.start >= 0; }
-  bool report(std::optional<std::string_view> text, Flags<Report> flags);
+  bool report(const std::optional<std::string_view>& text, Flags<Report> flags);
   bool send(std::optional<std::string_view> text, Flags<Report> flags);
   /// As send() without a text, with Report::AskCancel alone.
   bool ask_cancel();
