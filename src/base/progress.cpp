@@ -17,10 +17,21 @@ int span_of(const ProgressChannel& channel) {
   return std::max(0, channel.end - channel.start);
 }
 
+/// A message with every byte 0. It is copied from a blank one with memcpy rather than zeroed where
+/// it lies: GCC zeroes a message of this size with a string instruction, and so it compiles a plain
+/// copy of a blank one, and the read of the host's answer that follows waits for those stores,
+/// which cost a cancel query more than the call itself.
+radida_progress blank_message() {
+  static constexpr radida_progress kBlank{};
+  radida_progress message;
+  std::memcpy(&message, &kBlank, sizeof message);
+  return message;
+}
+
 /// What send_progress() sends for a cancel query without a text: the query and then the bare
 /// percent, in the same message, so that the second holds whatever the host wrote into the first.
 bool ask_then_show_percent(const ProgressChannel& channel, std::uint8_t percent) {
-  radida_progress message{};
+  radida_progress message = blank_message();
   message.percent = percent;
   message.tag = channel.tag;
   message.type = RADIDA_PROGRESS_CANCEL_QUERY;
@@ -36,9 +47,9 @@ bool ask_then_show_percent(const ProgressChannel& channel, std::uint8_t percent)
 bool send_progress(const ProgressChannel& channel, std::uint8_t percent,
                    std::optional<std::string_view> text, Flags<Report> flags) {
   if (channel.callback == nullptr) return false;
-  // Zeroed whole, so a text needs only its own bytes copied; a message without one leaves the
+  // Blank whole, so a text needs only its own bytes copied; a message without one leaves the
   // field as it is.
-  radida_progress message{};
+  radida_progress message = blank_message();
   if (text && !text->empty()) {
     const std::size_t length = std::min(text->size(), sizeof message.body.text - 1);
     std::memcpy(message.body.text, text->data(), length);
