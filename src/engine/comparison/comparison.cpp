@@ -131,7 +131,7 @@ SearchOutcome compare_candidate_list(const Search& search, std::span<Locator> ca
   }
   Comparison comparison(search, *std::move(constraints), capacity, candidates.size());
   comparison.expect(candidates);
-  for (const Locator candidate : candidates) {
+  for (const Locator& candidate : candidates) {
     if (!comparison.compare(candidate)) break;
   }
   return comparison.finish();
@@ -283,7 +283,7 @@ bool Comparison::screen_once(std::span<const Locator> candidates) {
   return true;
 }
 
-bool Comparison::compare(Locator candidate) {
+bool Comparison::compare(const Locator& candidate) {
   const std::size_t place = place_++;
   if (next_ahead_ < ahead_.size() && ahead_[next_ahead_].place == place) {
     // Scored and offered to the bar already: only kept here.
@@ -311,7 +311,10 @@ bool Comparison::compare(Locator candidate) {
       return !tracker_.step();
     }
   }
-  if (read(candidate) != Status::Ok) {
+  // Reading an mzbin record may turn the locator into its data record's, or into one that holds the
+  // spectrum's ID; the rest of the step uses that one.
+  Locator read_as = candidate;
+  if (read(read_as) != Status::Ok) {
     outcome_.status = Status::CandidateUnreadable;
     return false;
   }
@@ -321,8 +324,8 @@ bool Comparison::compare(Locator candidate) {
     return false;
   }
   const std::int8_t stored_charge = reader_.spectrum().charge;
-  if (comparable && reader_.meets_constraints()) score_and_keep(candidate);
-  if (fragments_ != nullptr && !fragments && !names_mzbin_record(candidate)) {
+  if (comparable && reader_.meets_constraints()) score_and_keep(read_as);
+  if (fragments_ != nullptr && !fragments && !names_mzbin_record(read_as)) {
     remember_compared(stored_charge);
   }
   return !tracker_.step() && !(in_candidate_order && store_.full());

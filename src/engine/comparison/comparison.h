@@ -48,8 +48,9 @@ class Comparison {
   /// first compare(), and only then.
   void score_ahead(std::span<const Locator> candidates);
 
-  /// False when no further candidate is wanted.
-  bool compare(Locator candidate);
+  /// False when no further candidate is wanted. By reference: most candidates are passed over on
+  /// what was screened of them, without a look at the locator.
+  bool compare(const Locator& candidate);
 
   /// Completes the list. To be called once.
   SearchOutcome finish();
