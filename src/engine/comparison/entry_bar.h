@@ -24,20 +24,24 @@ class EntryBar {
       std::ranges::pop_heap(best_, std::greater{});
       best_.back() = match;
       std::ranges::push_heap(best_, std::greater{});
+    } else {
+      return;
+    }
+    if (best_.size() == room_ && best_.front() > 0) {
+      // Half a tenth below the least, so that no rounding to tenths lifts a score below it to it.
+      in_percent_ = (best_.front() - 0.5) / 10.0;
     }
   }
 
   /// In percent: a spectrum whose match factor is below it cannot be listed. 0 until the list
-  /// would be full of spectra that scored.
-  double in_percent() const {
-    if (best_.size() < room_ || room_ == 0 || best_.front() <= 0) return 0.0;
-    // Half a tenth below the least, so that no rounding to tenths lifts a score below it to it.
-    return (best_.front() - 0.5) / 10.0;
-  }
+  /// would be full of spectra that scored. Asked for nearly every candidate, so it is worked out
+  /// as the bar rises rather than at each asking.
+  double in_percent() const { return in_percent_; }
 
  private:
   std::size_t room_;
   std::vector<std::int16_t> best_;  ///< a heap, the least on top
+  double in_percent_ = 0.0;
 };
 
 }  // namespace radida::engine
