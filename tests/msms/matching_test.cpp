@@ -745,5 +745,31 @@ TEST(Matching, FragmentIndexStaysFineBesideStrayMz) {
   EXPECT_EQ(std::ranges::count(marks, 0), 0);
 }
 
+/// Where the numbers of the spectra leave only 16 bits of an entry for the place of its first m/z
+/// in a cell, a spectrum with more m/z than those can count is still swept in full, as are the
+/// others.
+TEST(Matching, FragmentIndexSweepsSpectraWithMoreMzThanItsPlacesCount) {
+  std::mt19937 random(47);
+  msms::BinnedSpectrum query{msms::BinAxis(Tolerance{30})};
+  for (int i = 0; i < 40; ++i) query.add(std::uniform_real_distribution(100.0, 900.0)(random), 1.0);
+  // Where the long spectrum's m/z lie at places beyond what 16 bits count.
+  query.add(880.0, 1.0);
+  const msms::FragmentReach reach(query);
+  ASSERT_TRUE(reach.marks_by_mz());
+
+  FragmentLibrary library;
+  std::vector<double> many;
+  for (int i = 0; i < 70000; ++i) many.push_back(100.0 + i * (800.0 / 70000));
+  library.add(std::move(many), 500.0, 2);
+  for (int i = 0; i < 32768; ++i) {
+    library.add({std::uniform_real_distribution(100.0, 900.0)(random)}, 500.0, 2);
+  }
+  const msms::Precursor precursor = msms::Precursor::of_stored_value(dbl_to_packed_f32(600.0), 2);
+  for (const msms::Precursor* shifted_from :
+       {static_cast<const msms::Precursor*>(nullptr), &precursor}) {
+    EXPECT_GT(check_index(reach, library, shifted_from).first, 50U);
+  }
+}
+
 }  // namespace
 }  // namespace radida::test

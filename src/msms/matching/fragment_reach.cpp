@@ -65,13 +65,17 @@ double terms_of_shift(const Precursor& precursor) {
          std::abs(precursor.charge) * kProtonMass;
 }
 
-/// Calls `take` with the number and each key of every spectrum that has an offset, in order.
+/// Calls `take` with the number of every spectrum that has an offset, and the place among its m/z
+/// and the key of each of them, in order.
 template <typename Take>
 void each_key(std::span<const LibraryFragments> spectra, std::span<const double> offsets,
               Take&& take) {
   for (std::size_t i = 0; i < spectra.size(); ++i) {
     if (std::isnan(offsets[i])) continue;
-    for (const double mz : spectra[i].mzs) take(static_cast<std::uint32_t>(i), mz - offsets[i]);
+    const std::span<const double> mzs = spectra[i].mzs;
+    for (std::size_t place = 0; place < mzs.size(); ++place) {
+      take(static_cast<std::uint32_t>(i), place, mzs[place] - offsets[i]);
+    }
   }
 }
 
@@ -82,10 +86,11 @@ double own_part_of_shift(const Precursor& precursor) {
 }
 
 FragmentIndex::Filing::Filing(std::span<const LibraryFragments> spectra,
-                              std::span<const double> offsets) {
+                              std::span<const double> offsets, int bits)
+    : place_bits(bits) {
   std::size_t keys = 0;
   std::vector<double> sample;
-  each_key(spectra, offsets, [&](std::uint32_t, double key) {
+  each_key(spectra, offsets, [&](std::uint32_t, std::size_t, double key) {
     least = keys == 0 ? key : std::min(least, key);
     greatest = keys == 0 ? key : std::max(greatest, key);
     if (keys % kSampled == 0) sample.push_back(key);
@@ -107,22 +112,26 @@ FragmentIndex::Filing::Filing(std::span<const LibraryFragments> spectra,
   const std::size_t cells = std::min(keys, kMostCells);
   cells_per_mz = top > origin ? static_cast<double>(cells) / (top - origin) : 0.0;
   // Twice over the keys: to count each cell's spectra, then to file them. A spectrum is filed in
-  // a cell once, however many of its m/z lie there.
+  // a cell once, however many of its m/z lie there, with the place of the first.
   std::vector<std::uint32_t> last_in(cells, UINT32_MAX);
   starts.assign(cells + 1, 0);
   const auto each_new = [&](auto&& take) {
-    each_key(spectra, offsets, [&](std::uint32_t number, double key) {
+    each_key(spectra, offsets, [&](std::uint32_t number, std::size_t place, double key) {
       const std::size_t cell = cell_of(key);
-      if (last_in[cell] != number) take(cell, number);
+      if (last_in[cell] != number) take(cell, number, place);
       last_in[cell] = number;
     });
   };
-  each_new([&](std::size_t cell, std::uint32_t) { ++starts[cell + 1]; });
+  each_new([&](std::size_t cell, std::uint32_t, std::size_t) { ++starts[cell + 1]; });
   for (std::size_t cell = 0; cell < cells; ++cell) starts[cell + 1] += starts[cell];
   filed.resize(starts.back());
+  const std::uint32_t most_told = (std::uint32_t{1} << place_bits) - 1;
   std::vector<std::uint32_t> filled(starts.begin(), starts.end() - 1);
   std::ranges::fill(last_in, UINT32_MAX);
-  each_new([&](std::size_t cell, std::uint32_t number) { filed[filled[cell]++] = number; });
+  each_new([&](std::size_t cell, std::uint32_t number, std::size_t place) {
+    const auto told = static_cast<std::uint32_t>(std::min<std::size_t>(place, most_told));
+    filed[filled[cell]++] = (number << place_bits) | told;
+  });
 }
 
 std::size_t FragmentIndex::Filing::cell_of(double key) const {
@@ -139,7 +148,9 @@ void FragmentIndex::Filing::mark(double low, double high, std::size_t& next,
   const std::size_t first = std::max(cell_of(low), next);
   const std::size_t last = cell_of(high);
   if (first > last) return;
-  for (std::uint32_t at = starts[first]; at < starts[last + 1]; ++at) marks[filed[at]] = 1;
+  for (std::uint32_t at = starts[first]; at < starts[last + 1]; ++at) {
+    marks[filed[at] >> place_bits] = 1;
+  }
   next = last + 1;
 }
 
@@ -181,9 +192,14 @@ FragmentIndex::FragmentIndex(std::span<const LibraryFragments> spectra) : size_(
     shifted[i] = own;
     if (precursor.absolute_charge() >= 2) halved[i] = own / 2;
   }
-  as_they_are_ = Filing(spectra, unshifted);
-  shifted_ = Filing(spectra, shifted);
-  halved_ = Filing(spectra, halved);
+  // An entry holds the spectrum's number in as few high bits as the last one needs, and a place in
+  // the rest: no more than 31, so that the shifts stay within the word.
+  const auto last_number = static_cast<std::uint32_t>(std::max<std::size_t>(size_, 1) - 1);
+  place_bits_ = std::min(31, 32 - static_cast<int>(std::bit_width(last_number)));
+  most_told_ = (std::uint32_t{1} << place_bits_) - 1;
+  as_they_are_ = Filing(spectra, unshifted, place_bits_);
+  shifted_ = Filing(spectra, shifted, place_bits_);
+  halved_ = Filing(spectra, halved, place_bits_);
 }
 
 std::size_t FragmentIndex::held_bytes() const {
@@ -311,13 +327,21 @@ bool FragmentReach::mark_reaching(const FragmentIndex& index, const Precursor* s
 
 namespace {
 
-/// Appends the m/z of a spectrum, from the one at `taken` on, whose keys, the m/z less `offset`,
+/// Before a key at or above `low` is searched for, so many m/z are looked at one by one.
+constexpr std::size_t kStepped = 4;
+
+/// Appends the m/z of a spectrum, from the one at `from` on, whose keys, the m/z less `offset`,
 /// lie from `low` to `high`, with `added` added unless `as_they_are`. Gives where they end.
-std::size_t append_near(std::uint32_t spectrum, std::span<const double> mzs, std::size_t taken,
+std::size_t append_near(std::uint32_t spectrum, std::span<const double> mzs, std::size_t from,
                         double offset, double added, bool as_they_are, double low, double high,
                         std::vector<FragmentReach::NearMz>& near) {
-  auto mz = std::partition_point(mzs.begin() + static_cast<std::ptrdiff_t>(taken), mzs.end(),
-                                 [&](double each) { return each - offset < low; });
+  // Where `from` is the first place in a cell from that of `low` on, only the keys that share the
+  // cell of `low` can lie below it, which are seldom more than one. The rest is searched.
+  const auto below = [&](double each) { return each - offset < low; };
+  const auto stepped =
+      mzs.begin() + static_cast<std::ptrdiff_t>(std::min(from + kStepped, mzs.size()));
+  auto mz = std::find_if_not(mzs.begin() + static_cast<std::ptrdiff_t>(from), stepped, below);
+  if (mz == stepped) mz = std::partition_point(stepped, mzs.end(), below);
   // Most spectra have one key in a stretch, if any.
   for (; mz != mzs.end() && *mz - offset <= high; ++mz) {
     near.push_back({spectrum, as_they_are ? *mz : *mz + added});
@@ -338,34 +362,40 @@ bool FragmentReach::near_mzs(const FragmentIndex& index, const Precursor* shifte
   const auto note = [&](const FragmentIndex::Filing& filing, Shift shift, double low, double high) {
     const auto range = static_cast<std::uint32_t>(ranges.size());
     ranges.push_back({shift, low, high});
-    for (const std::uint32_t number : filing.near(low, high)) found.push_back({number, range});
+    for (const std::uint32_t entry : filing.near(low, high)) found.push_back({entry, range});
   };
   if (!each_key_range(index, shifted_from, note)) return false;
 
   // By spectrum, each in the order found: the filings in turn, and in each the stretches ascending.
   std::vector<std::uint32_t> starts(index.size() + 1, 0);
-  for (const Found& each : found) ++starts[each.spectrum + 1];
+  for (const Found& each : found) ++starts[index.spectrum_of(each.entry) + 1];
   for (std::size_t i = 0; i < index.size(); ++i) starts[i + 1] += starts[i];
   std::vector<Found> in_order(found.size());
-  for (const Found& each : found) in_order[starts[each.spectrum]++] = each;
+  for (const Found& each : found) in_order[starts[index.spectrum_of(each.entry)]++] = each;
 
   for (auto at = in_order.begin(); at != in_order.end();) {
-    const std::uint32_t number = at->spectrum;
+    const std::uint32_t number = index.spectrum_of(at->entry);
     const auto end = in_order.begin() + starts[number];
     if (sought[number].fragments != nullptr && index.sweeps(number)) {
-      append_near_of(*sought[number].fragments, shifted_from, std::span(at, end), ranges, near);
+      append_near_of(index, number, *sought[number].fragments, shifted_from, std::span(at, end),
+                     ranges, near);
     }
     at = end;
   }
   return true;
 }
 
-void FragmentReach::append_near_of(const LibraryFragments& spectrum, const Precursor* shifted_from,
+void FragmentReach::append_near_of(const FragmentIndex& index, std::uint32_t number,
+                                   const LibraryFragments& spectrum, const Precursor* shifted_from,
                                    std::span<const Found> found, std::span<const KeyRange> ranges,
                                    std::vector<NearMz>& near) {
   // How many of its m/z the filing has given: its keys ascend, as do the stretches, so each range
   // takes on where the one before it stopped, and no m/z is given twice. The ranges of the
-  // unshifted filing, if any, come first.
+  // unshifted filing, if any, come first. A range finds it first in the lowest of the range's
+  // cells that holds it, and its m/z before the first in that cell lie in lower cells than that of
+  // the range's least key, so below it: the look begins at that first where it lies beyond `taken`.
+  // Where the range finds it again, in a higher cell, what the range reaches has been taken, and
+  // the first in that cell is not beyond where it stopped.
   std::size_t taken = 0;
   Shift filing = Shift::None;
   // Its part of the difference, as the index took it, and the shift that any_reaches() adds to
@@ -392,7 +422,8 @@ void FragmentReach::append_near_of(const LibraryFragments& spectrum, const Precu
         added = range.shift == Shift::Whole ? shift : shift / 2;
       }
     }
-    taken = append_near(each.spectrum, spectrum.mzs, taken, offset, added,
+    const std::size_t first = index.first_of(each.entry);
+    taken = append_near(number, spectrum.mzs, std::max(taken, first), offset, added,
                         range.shift == Shift::None, range.low, range.high, near);
   }
 }

@@ -66,14 +66,15 @@ class FragmentIndex {
   /// between them.
   struct Filing {
     /// Where a spectrum's key is `mz - offset` for each of its m/z; not a number where it has none.
-    Filing(std::span<const LibraryFragments> spectra, std::span<const double> offsets);
+    /// The low `bits` of each entry are left for a place.
+    Filing(std::span<const LibraryFragments> spectra, std::span<const double> offsets, int bits);
     Filing() = default;
 
     /// Marks the spectra of the cells from that of `low` to that of `high`, both kept, and of no
     /// cell before `next`, which it moves past the last. A later call must not have a lower `low`.
     void mark(double low, double high, std::size_t& next, std::span<std::uint8_t> marks) const;
     /// The spectra of the cells from that of `low` to that of `high`, both kept, as often as
-    /// those cells hold them; none where no key lies between.
+    /// those cells hold them, as `filed` has them; none where no key lies between.
     std::span<const std::uint32_t> near(double low, double high) const;
     std::size_t cell_of(double key) const;
     std::size_t held_bytes() const;
@@ -86,8 +87,20 @@ class FragmentIndex {
     double cells_per_mz = 0.0;
     /// Where each cell's spectra begin, and their end after the last; none when no key is filed.
     std::vector<std::uint32_t> starts;
-    std::vector<std::uint32_t> filed;  ///< the spectra of each cell in turn
+    /// The spectra of each cell in turn, each as spectrum_of() and first_of() read it.
+    std::vector<std::uint32_t> filed;
+    int place_bits = 0;  ///< how many low bits of an entry tell a place, as for the whole index
   };
+
+  /// A filed spectrum's number lies above the low place_bits_ of its entry, which tell the place
+  /// among its m/z of the first whose key lies in that cell, or as far as they can count where it
+  /// is further. Where its m/z ascend, no earlier one has a key there or beyond, so a search for a
+  /// key in the cell or above may begin there. The numbers leave those bits free, so that a place
+  /// costs no room.
+  std::uint32_t spectrum_of(std::uint32_t entry) const { return entry >> place_bits_; }
+  std::uint32_t first_of(std::uint32_t entry) const { return entry & most_told_; }
+  int place_bits_ = 0;
+  std::uint32_t most_told_ = 0;
 
   std::size_t size_ = 0;
   Filing as_they_are_;
@@ -186,12 +199,13 @@ class FragmentReach {
   };
   /// That a cell of a range of keys holds a key of the spectrum, within the range or not.
   struct Found {
-    std::uint32_t spectrum;
+    std::uint32_t entry;  ///< as the cell files the spectrum
     std::uint32_t range;
   };
   /// Appends the m/z of a spectrum whose keys lie in the ranges that found it, which are in the
   /// order that each_key_range() gave them, for a query precursor `shifted_from`.
-  static void append_near_of(const LibraryFragments& spectrum, const Precursor* shifted_from,
+  static void append_near_of(const FragmentIndex& index, std::uint32_t number,
+                             const LibraryFragments& spectrum, const Precursor* shifted_from,
                              std::span<const Found> found, std::span<const KeyRange> ranges,
                              std::vector<NearMz>& near);
   /// A cursor left as it was by reaches() still begins a later search at or below its stretch.
