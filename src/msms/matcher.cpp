@@ -154,16 +154,21 @@ class Matcher::Search {
     return reach->mark_reaching(index, settings_.second_pass ? &query_.precursor : nullptr, marks);
   }
 
-  std::optional<double> fragment_bound(const LibraryFragments& library, Binning binning) {
+  std::optional<FragmentBound> fragment_bound(const LibraryFragments& library, Binning binning) {
     if (!may_match(library, binning, 0.0)) return std::nullopt;
     const bool mixed = binning == Binning::Mixed && query_.mixed_bins;
-    if (!bounds_from_fragments(mixed)) return std::numeric_limits<double>::infinity();
-    return bound_for(mixed).of_fragments(settings_, query_, library);
+    if (!bounds_from_fragments(mixed)) {
+      constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+      return FragmentBound{kUnbounded, kUnbounded};
+    }
+    ScoreBound& bound = bound_for(mixed);
+    const double value = bound.of_fragments(settings_, query_, library);
+    return with_promise(value, bound.reaching(), library.mzs.size());
   }
 
   std::size_t fragment_bounds(const FragmentIndex& index, Binning binning,
                               std::span<const IndexedFragments> spectra,
-                              std::span<std::optional<double>> bounds) {
+                              std::span<std::optional<FragmentBound>> bounds) {
     const bool sweeps = can_sweep(binning);
     const Precursor* shifted_from = settings_.second_pass ? &query_.precursor : nullptr;
     sought_.assign(index.size(), {});
@@ -245,8 +250,19 @@ class Matcher::Search {
         reaches = true;
         reached_.push_back(bins);
       }
-      if (reaches) swept_bounds_[number] = bound.of_reached(settings_, query_, reached_);
+      if (reaches) {
+        const double value = bound.of_reached(settings_, query_, reached_);
+        swept_bounds_[number] =
+            with_promise(value, bound.reaching(), sought_[number].fragments->mzs.size());
+      }
     }
+  }
+  /// The bound of that value, for a spectrum of `mzs` m/z that reach a query bin `reaching` times
+  /// in all, each m/z counted at each shift at which it does.
+  static FragmentBound with_promise(double value, std::optional<std::size_t> reaching,
+                                    std::size_t mzs) {
+    if (!reaching || mzs == 0 || !std::isfinite(value)) return {value, value};
+    return {value, value * std::sqrt(static_cast<double>(*reaching) / static_cast<double>(mzs))};
   }
 
   /// Null for a query without bins, which no fragment reaches.
@@ -423,7 +439,7 @@ class Matcher::Search {
   // For fragment_bounds(), by the spectra's numbers in the index: those to sweep for, and their
   // bounds; the m/z found near the query; and the bins that one spectrum's m/z reach.
   std::vector<FragmentReach::Sought> sought_;
-  std::vector<std::optional<double>> swept_bounds_;
+  std::vector<std::optional<FragmentBound>> swept_bounds_;
   std::vector<FragmentReach::NearMz> near_;
   std::vector<ScoreBound::Reach> reached_;
 };
@@ -449,13 +465,14 @@ bool Matcher::mark_reaching(const FragmentIndex& index, Binning binning,
   return search_->mark_reaching(index, binning, marks);
 }
 
-std::optional<double> Matcher::fragment_bound(const LibraryFragments& library, Binning binning) {
+std::optional<FragmentBound> Matcher::fragment_bound(const LibraryFragments& library,
+                                                     Binning binning) {
   return search_->fragment_bound(library, binning);
 }
 
 std::size_t Matcher::fragment_bounds(const FragmentIndex& index, Binning binning,
                                      std::span<const IndexedFragments> spectra,
-                                     std::span<std::optional<double>> bounds) {
+                                     std::span<std::optional<FragmentBound>> bounds) {
   return search_->fragment_bounds(index, binning, spectra, bounds);
 }
 

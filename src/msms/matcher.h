@@ -31,6 +31,20 @@ enum class Binning : std::uint8_t {
   Mixed,  ///< no finer than 0.45 m/z, for low-resolution libraries; only without annotation
 };
 
+/// What a library spectrum's fragments tell of its score before it is read.
+struct FragmentBound {
+  /// In percent: a bar above 0 that the value is below is one that the spectrum cannot reach, and
+  /// may_match() is false exactly there; infinity where the spectrum is not bounded so.
+  double value;
+  /// The value times the root of how many of the spectrum's m/z reach a query bin, each counted at
+  /// each shift at which it does, for each m/z that it has; the value where that is not known. The
+  /// value counts the library's side as 1, and so does not fall for the m/z that reach nothing: a
+  /// spectrum whose few m/z near the query lie among many far from it is rated as high as a
+  /// spectrum that has only those few. This tells them apart. It only orders which spectra are
+  /// scored first.
+  double promise;
+};
+
 /// Serves the MS/MS search and the hybrid search. It bins the query once and reuses its working
 /// memory; no result depends on what was matched before.
 class Matcher {
@@ -75,12 +89,11 @@ class Matcher {
   /// Whether mark_reaching() can tell, so that an index is worth making for this query.
   bool can_mark(Binning binning);
 
-  /// Nothing where may_match() with no bar is false; else a value in percent such that may_match()
-  /// with a bar above 0 is false exactly where the value is below the bar: infinity where the
-  /// spectrum is not bounded so. A caller may so screen a spectrum once and judge it against any
-  /// bar later.
-  std::optional<double> fragment_bound(const LibraryFragments& library,
-                                       Binning binning = Binning::Exact);
+  /// Nothing where may_match() with no bar is false; else the bound, such that may_match() with a
+  /// bar above 0 is false exactly where its value is below the bar. A caller may so screen a
+  /// spectrum once and judge it against any bar later.
+  std::optional<FragmentBound> fragment_bound(const LibraryFragments& library,
+                                              Binning binning = Binning::Exact);
 
   /// A spectrum of a fragment index, by its number there.
   struct IndexedFragments {
@@ -93,7 +106,7 @@ class Matcher {
   /// others it bounds one by one. Gives how many it swept for.
   std::size_t fragment_bounds(const FragmentIndex& index, Binning binning,
                               std::span<const IndexedFragments> spectra,
-                              std::span<std::optional<double>> bounds);
+                              std::span<std::optional<FragmentBound>> bounds);
   /// Whether fragment_bounds() sweeps for the spectra of this binning that the index sweeps(), and
   /// whose precursor is known where the search has a second pass: those it does not, a caller may
   /// as well screen by mark_reaching() first.

@@ -278,6 +278,8 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
   int none = 0;
   int zero = 0;  ///< that reach the screen's stretches but no bin of the bound
   int between = 0;
+  int below = 0;  ///< whose promise is below the bound, as some m/z reach no bin
+  int above = 0;  ///< whose m/z reach more than once each, at two shifts
   for (int search = 0; search < 48; ++search) {
     SearchOptions options = plain_options();
     if (search % 3 == 1) options.msms.any_precursor = true;
@@ -303,8 +305,9 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
     std::vector<msms::Matcher::IndexedFragments> spectra;
     for (std::size_t i = 0; i < mzs.size(); ++i) {
       // A stored 0 is an unknown precursor.
-      const std::uint32_t precursor =
-          random() % 8 == 0 ? 0 : dbl_to_packed_f32(uniform(200.0, 800.0));
+      const std::uint32_t precursor = random() % 8 == 0 ? 0
+                                      : i % 10 == 6     ? dbl_to_packed_f32(query.precursor)
+                                                        : dbl_to_packed_f32(uniform(200.0, 800.0));
       const int charge = std::array{1, 1, 2, -1, 3}[random() % 5];
       const msms::Precursor own = msms::Precursor::of_stored_value(precursor, charge);
       const double mass = own.is_known() ? msms::mass_difference(query_precursor, own) : 0.0;
@@ -334,7 +337,14 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
         mzs[i].push_back(query.peaks.front().mz - shift);
         mzs[i].push_back(query.peaks.back().mz);
       }
-      for (auto peaks = i % 10 >= 7 ? 0 : random() % 14; peaks > 0; --peaks) {
+      if (i % 10 == 6) {
+        // At the query's precursor and on its peaks, so that in a second pass each reaches at every
+        // shift where the charges agree and the precursor is known.
+        for (auto peaks = 1 + random() % 4; peaks > 0; --peaks) {
+          mzs[i].push_back(query.peaks[random() % query.peaks.size()].mz);
+        }
+      }
+      for (auto peaks = i % 10 >= 6 ? 0 : random() % 14; peaks > 0; --peaks) {
         const double near =
             query.peaks[random() % query.peaks.size()].mz - shift + uniform(-0.02, 0.02);
         mzs[i].push_back(random() % 3 == 0 ? near : uniform(40.0, 900.0));
@@ -350,20 +360,26 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
     std::ranges::shuffle(spectra, random);
     spectra.resize(spectra.size() * 2 / 3);
 
-    std::vector<std::optional<double>> bounds(spectra.size());
+    std::vector<std::optional<msms::FragmentBound>> bounds(spectra.size());
     swept += matcher.fragment_bounds(index, msms::Binning::Exact, spectra, bounds);
     for (std::size_t i = 0; i < spectra.size(); ++i) {
       SCOPED_TRACE(testing::Message() << search << ' ' << spectra[i].number);
-      const std::optional<double> alone = matcher.fragment_bound(spectra[i].fragments);
+      const std::optional<msms::FragmentBound> alone = matcher.fragment_bound(spectra[i].fragments);
       ASSERT_EQ(bounds[i].has_value(), alone.has_value());
       if (!alone) {
         ++none;
         continue;
       }
-      ASSERT_EQ(std::bit_cast<std::uint64_t>(*bounds[i]), std::bit_cast<std::uint64_t>(*alone))
-          << *bounds[i] << ' ' << *alone;
-      zero += *alone == 0.0 ? 1 : 0;
-      between += *alone > 0.0 && *alone < 100.0 ? 1 : 0;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(bounds[i]->value),
+                std::bit_cast<std::uint64_t>(alone->value))
+          << bounds[i]->value << ' ' << alone->value;
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(bounds[i]->promise),
+                std::bit_cast<std::uint64_t>(alone->promise))
+          << bounds[i]->promise << ' ' << alone->promise;
+      zero += alone->value == 0.0 ? 1 : 0;
+      between += alone->value > 0.0 && alone->value < 100.0 ? 1 : 0;
+      below += alone->promise < alone->value ? 1 : 0;
+      above += alone->promise > alone->value ? 1 : 0;
     }
   }
   // Each kind must be common for the comparison to tell anything, and most must be swept for.
@@ -371,6 +387,45 @@ TEST(Matcher, BoundsTheSpectraOfAnIndexAsEachOnItsOwn) {
   EXPECT_GT(none, 1000);
   EXPECT_GT(zero, 100);
   EXPECT_GT(between, 1000);
+  EXPECT_GT(below, 1000);
+  EXPECT_GT(above, 50);
+}
+
+/// The promise is the bound times the root of how many m/z reach a query bin, for each m/z: two
+/// spectra whose m/z reach the same query peaks are bounded alike, and the one with as many m/z
+/// again that reach nothing promises the root of a half as much. In a second pass an m/z counts
+/// at each shift at which it reaches: shifted by the 50 between the precursors, each of three
+/// reaches the next query peak too.
+TEST(Matcher, PromisesByHowOftenEachMzReaches) {
+  Msms query{.precursor = 900.0};
+  for (int i = 0; i < 6; ++i) query.peaks.push_back({100.0 + 50.0 * i, 100.0 + 150.0 * i});
+  OwnedSpectrum query_record = query.record();
+  msms::Matcher matcher(*query_record, plain_options());
+  const std::uint32_t precursor = dbl_to_packed_f32(900.0);
+  const std::vector<double> reaching = {100.0, 150.0, 300.0};
+  const std::vector<double> also_far = {100.0, 150.0, 300.0, 520.0, 610.0, 780.0};
+  const std::vector<double> one = {350.0};
+  const auto bound_of = [&](const std::vector<double>& mzs) {
+    return matcher.fragment_bound({mzs, precursor, 1});
+  };
+  const std::optional<msms::FragmentBound> all = bound_of(reaching);
+  const std::optional<msms::FragmentBound> half = bound_of(also_far);
+  const std::optional<msms::FragmentBound> lone = bound_of(one);
+  ASSERT_TRUE(all && half && lone);
+  ASSERT_GT(all->value, 0.0);
+  ASSERT_LT(all->value, 100.0);
+  EXPECT_EQ(all->promise, all->value);
+  EXPECT_EQ(half->value, all->value);
+  EXPECT_EQ(half->promise, all->value * std::sqrt(0.5));
+  EXPECT_EQ(lone->promise, lone->value);
+  EXPECT_FALSE(bound_of({520.0, 610.0}).has_value());
+
+  msms::Matcher shifting(*query_record, with_second_pass(plain_options()));
+  const std::optional<msms::FragmentBound> twice =
+      shifting.fragment_bound({reaching, dbl_to_packed_f32(850.0), 1});
+  ASSERT_TRUE(twice);
+  ASSERT_GT(twice->value, 0.0);
+  EXPECT_EQ(twice->promise, twice->value * std::sqrt(2.0));
 }
 
 /// The highest bar at which the matcher still matches the library spectrum in full: the least of

@@ -108,9 +108,9 @@ std::size_t hit_limit(const Search& search) {
 }
 
 /// For each place in the list, how many spectra a search scores ahead of its walk. Of the spectra
-/// that the cheap bound rates highest, fewer leave the bar lower for longer, and more are matched
+/// whose fragments promise most, fewer leave the bar lower for longer, and more are matched
 /// in full where the walk would have passed over them; on a library of 20,000 spectra and a list
-/// of 100, from 200 to 500 did about as well.
+/// of 100, 300 took the fewest instructions, and 200, 400 and 600 took 1.0, 0.1 and 0.4 % more.
 constexpr std::size_t kScoredAheadPerPlace = 3;
 
 }  // namespace
@@ -193,21 +193,21 @@ void Comparison::score_ahead(std::span<const Locator> candidates) {
   // Without a second pass far fewer spectra are matched in full, and the sweep costs more than the
   // early bar spares them.
   if (!search_.options.msms.second_pass()) return;
-  // Those that the cheap bound rates highest: the walk would match most of them in full anyway.
+  // Those whose fragments promise most: the walk would match most of them in full anyway.
   screen(candidates);
   struct Pick {
-    double bound;
+    double promise;
     std::size_t place;
   };
   std::vector<Pick> picks;
   picks.reserve(screened_.size());
   for (std::size_t place = 0; place < screened_.size(); ++place) {
-    const std::optional<double>& bound = screened_[place].bound;
-    // A bound that is not a number orders nothing; its spectrum is walked as it comes.
-    if (bound && !std::isnan(*bound)) picks.push_back({*bound, place});
+    const std::optional<msms::FragmentBound>& bound = screened_[place].bound;
+    // A promise that is not a number orders nothing; its spectrum is walked as it comes.
+    if (bound && !std::isnan(bound->promise)) picks.push_back({bound->promise, place});
   }
   const auto higher = [](const Pick& a, const Pick& b) {
-    return a.bound > b.bound || (a.bound == b.bound && a.place < b.place);
+    return a.promise > b.promise || (a.promise == b.promise && a.place < b.place);
   };
   const std::size_t count = std::min(picks.size(), kScoredAheadPerPlace * room_);
   std::ranges::partial_sort(picks, picks.begin() + static_cast<std::ptrdiff_t>(count), higher);
@@ -273,7 +273,7 @@ bool Comparison::screen_once(std::span<const Locator> candidates) {
     if (!may_reach(*kept, binning)) continue;
     screened.bound = scorer_.fragment_bound(fragments, binning);
   }
-  std::vector<std::optional<double>> bounds;
+  std::vector<std::optional<msms::FragmentBound>> bounds;
   for (std::size_t in = 0; in < kBinnings; ++in) {
     if (indexed[in].empty()) continue;
     bounds.resize(indexed[in].size());
@@ -414,7 +414,7 @@ inline bool Comparison::passes_over(const Screened& screened) {
   if (scored_above_zero_ < room_) return false;
   const double bar = bar_ ? bar_->in_percent() : 0.0;
   // As Scorer::may_match() would find with that bar.
-  if (screened.bound && !(bar > 0.0 && *screened.bound < bar)) return false;
+  if (screened.bound && !(bar > 0.0 && screened.bound->value < bar)) return false;
   ++outcome_.compared;
   return true;
 }

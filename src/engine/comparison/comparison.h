@@ -69,7 +69,7 @@ class Comparison {
     bool comparable;
     std::uint32_t number;  ///< KeptFragments::number, if kept
     /// As Scorer::fragment_bound() gives it.
-    std::optional<double> bound;
+    std::optional<msms::FragmentBound> bound;
   };
   /// A spectrum scored ahead of the walk, to be kept when the walk comes to it.
   struct ScoredAhead {

@@ -64,10 +64,10 @@ class Scorer {
     return matcher_ && matcher_->mark_reaching(index, binning, marks);
   }
 
-  /// As Matcher::fragment_bound(): nothing where may_match() is false with no bar, else the value
-  /// that a bar above 0 must exceed to make it false.
-  std::optional<double> fragment_bound(const msms::LibraryFragments& library,
-                                       msms::Binning binning) {
+  /// As Matcher::fragment_bound(): nothing where may_match() is false with no bar, else the bound,
+  /// whose value a bar above 0 must exceed to make it false.
+  std::optional<msms::FragmentBound> fragment_bound(const msms::LibraryFragments& library,
+                                                    msms::Binning binning) {
     if (!matcher_) return std::nullopt;
     return matcher_->fragment_bound(library, binning);
   }
@@ -76,7 +76,7 @@ class Scorer {
   /// As Matcher::fragment_bounds(); nothing for each without a matcher.
   void fragment_bounds(const msms::FragmentIndex& index, msms::Binning binning,
                        std::span<const msms::Matcher::IndexedFragments> spectra,
-                       std::span<std::optional<double>> bounds) {
+                       std::span<std::optional<msms::FragmentBound>> bounds) {
     if (matcher_) {
       matcher_->fragment_bounds(index, binning, spectra, bounds);
     } else {

@@ -349,6 +349,7 @@ bool ScoreBound::reach_peak(const BinnedSpectrum& bins, std::size_t first_bin, B
 
 double ScoreBound::of_fragments(const Settings& settings, const Query& query,
                                 const LibraryFragments& library) {
+  reaching_.reset();
   const std::optional<std::size_t> unmatched_from = fragments_unmatched_from(query);
   if (!unmatched_from) return 100.0;
   const BinnedSpectrum& bins = query_bins_;
@@ -371,6 +372,7 @@ double ScoreBound::of_fragments(const Settings& settings, const Query& query,
       if (halves) reach_at(mz + mass / 2, cursors[2]);
     }
   }
+  reaching_ = stretches_.size();
   return finish(settings, *unmatched_from, std::nullopt);
 }
 
@@ -403,8 +405,10 @@ ScoreBound::Reach ScoreBound::reached_bins(double mz, Reach near) const {
 
 double ScoreBound::of_reached(const Settings& settings, const Query& query,
                               std::span<const Reach> reached) {
+  reaching_.reset();
   const std::optional<std::size_t> unmatched_from = fragments_unmatched_from(query);
   if (!unmatched_from) return 100.0;
+  reaching_ = reached.size();
   stretches_.resize(reached.size());
   for (std::size_t i = 0; i < reached.size(); ++i) {
     stretches_[i] = {.low = reached[i].low, .high = reached[i].high};

@@ -73,6 +73,9 @@ class ScoreBound {
   /// The same as of_fragments() of a spectrum whose m/z, at each shift that it takes, reach these
   /// bins, one for each m/z and shift that reaches any, in any order.
   double of_reached(const Settings& settings, const Query& query, std::span<const Reach> reached);
+  /// How many of the m/z, each at each shift, reach a query bin, as the last of_fragments() or
+  /// of_reached() found; nothing where it did not look, as for a query that it does not bound.
+  std::optional<std::size_t> reaching() const { return reaching_; }
   /// For each query bin where its bins rise with the m/z, the m/z that can pair with it.
   std::span<const MzInterval> reach_intervals() const { return reach_mzs_; }
   /// Cells that mark every m/z within `reach` bins of one of `bins`: those of the reach intervals
@@ -183,6 +186,7 @@ class ScoreBound {
   std::vector<double> intensity_below_;
   std::vector<double> above_noise_below_;
   std::vector<Stretch> stretches_;
+  std::optional<std::size_t> reaching_;
   /// The first unreached_count_ of it; it only grows, so that sum_library() makes room once.
   std::vector<double> unreached_;
   std::size_t unreached_count_ = 0;
