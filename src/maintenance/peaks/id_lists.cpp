@@ -89,9 +89,9 @@ Status IdLists::remove(PeakFeature list, std::uint32_t id) {
 }
 
 Result<std::vector<IndexEntry>> IdLists::chunks_of(const NominalKey& list) {
-  const Bytes key = layout_.encode_key(list);
+  const isam::Key key = layout_.encode_key(list);
   auto entries =
-      transaction_.entries_with_prefix(index_, ByteView(key).first(layout_.prefix_length()));
+      transaction_.entries_with_prefix(index_, key.view().first(layout_.prefix_length()));
   if (!entries) return Status::IdListUnreadable;
   return *std::move(entries);
 }
@@ -162,9 +162,7 @@ Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
 }
 
 Status IdLists::add_key(const NominalKey& key, std::uint32_t position) {
-  const Bytes bytes = layout_.encode_key(key);
-  const isam::Error error =
-      transaction_.add_key({index_, isam::Key(bytes, bytes.size()), position});
+  const isam::Error error = transaction_.add_key({index_, layout_.encode_key(key), position});
   return error == isam::Error::None ? Status::Ok : Status::PeakKeyNotAdded;
 }
 

@@ -1,6 +1,7 @@
 // The keys and ID lists of the nominal peak indexes. See docs/formats/peak-indexes.md.
 #include "storage/library/nominal_id_list.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -26,13 +27,24 @@ std::uint64_t word_at(ByteView chunk, std::size_t slot) {
 
 }  // namespace
 
-Bytes NominalLayout::encode_key(const NominalKey& key) const {
-  ByteWriter writer;
-  writer.reserve(index_format().value_length()).u16(key.value).u8(key.bucket);
-  if (segments) writer.u8(key.segment);
-  writer.u16(key.count);
-  if (precursors) writer.u16(key.min_precursor).u16(key.max_precursor);
-  return writer.take();
+isam::Key NominalLayout::encode_key(const NominalKey& key) const {
+  // Put together in place, in the byte order of ByteWriter: an edit encodes two keys for each list
+  // that takes an ID.
+  std::array<std::byte, 10> bytes{};
+  std::size_t length = 0;
+  const auto put = [&]<typename Field>(Field field) {
+    std::memcpy(bytes.data() + length, &field, sizeof field);
+    length += sizeof field;
+  };
+  put(key.value);
+  put(key.bucket);
+  if (segments) put(key.segment);
+  put(key.count);
+  if (precursors) {
+    put(key.min_precursor);
+    put(key.max_precursor);
+  }
+  return {ByteView(bytes).first(length), length};
 }
 
 std::optional<NominalKey> NominalLayout::decode_key(ByteView key) const {

@@ -49,7 +49,7 @@ struct NominalLayout {
     return {prefix_length() + (precursors ? 6 : 2) + isam::kSuffixLength, true};
   }
 
-  Bytes encode_key(const NominalKey& key) const;
+  isam::Key encode_key(const NominalKey& key) const;
   /// Nothing when the key is too short.
   std::optional<NominalKey> decode_key(ByteView key) const;
 
