@@ -13,6 +13,10 @@ namespace {
 
 using isam::Error;
 
+/// A peak index takes some forty changes of keys from an add: room for sixteen at first spares the
+/// copies that growing from one would make.
+constexpr std::size_t kFirstRoomForChanges = 16;
+
 /// An add commits these first, and then the other indexes; a delete does the reverse. Texts that
 /// are left without their ID are dropped when the ID is next given out. The formula and weight keys
 /// follow the ID closely so that a delete can tell an unfinished spectrum from a damaged index.
@@ -29,14 +33,22 @@ Error Transaction::remove_key(const IndexEntry& entry) { return record({entry, f
 
 Result<std::vector<IndexEntry>, Error> Transaction::entries_with_prefix(FileKind index,
                                                                         ByteView prefix) {
-  isam::Index& keys = files_.index(index);
   std::vector<IndexEntry> entries;
+  if (const Error error = entries_with_prefix(index, prefix, entries); error != Error::None) {
+    return error;
+  }
+  return entries;
+}
+
+Error Transaction::entries_with_prefix(FileKind index, ByteView prefix,
+                                       std::vector<IndexEntry>& entries) {
+  isam::Index& keys = files_.index(index);
+  entries.clear();
   isam::Entry entry = keys.at_or_after(prefix);
   for (; entry && isam::compare_keys(entry.key, prefix) == 0; entry = keys.next()) {
     entries.push_back({index, entry.key, entry.position});
   }
-  if (entry.failed()) return entry.error;
-  return entries;
+  return entry.error;
 }
 
 std::optional<std::uint32_t> Transaction::add_record(FileKind data, ByteView record) {
@@ -86,6 +98,7 @@ Error Transaction::apply(const KeyChange& change) {
 Error Transaction::record(const KeyChange& change) {
   // An index whose change fails needs rolling back like the rest.
   std::vector<KeyChange>& changes = changes_[change.entry.index];
+  if (changes.capacity() == 0) changes.reserve(kFirstRoomForChanges);
   const Error error = apply(change);
   if (error == Error::None) changes.push_back(change);
   return error;

@@ -36,6 +36,9 @@ class Transaction {
 
   /// The entries whose keys begin with `prefix`, as they stand in this transaction.
   Result<std::vector<IndexEntry>, isam::Error> entries_with_prefix(FileKind index, ByteView prefix);
+  /// The same in place of what `entries` held, so that its room serves again.
+  isam::Error entries_with_prefix(FileKind index, ByteView prefix,
+                                  std::vector<IndexEntry>& entries);
 
   std::optional<std::uint32_t> add_record(FileKind data, ByteView record);
   void release_record(FileKind data, std::uint32_t position);

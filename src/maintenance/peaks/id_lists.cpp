@@ -60,9 +60,8 @@ IdLists::IdLists(Transaction& transaction, FileKind index)
               .precursors = index == FileKind::PeakPm0Index} {}
 
 Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor) {
-  const auto entries = chunks_of(list_key(list, id));
-  if (!entries) return entries.error();
-  Chunk chunk = chunk_with_room(*entries);
+  if (const Status status = find_chunks(list_key(list, id)); status != Status::Ok) return status;
+  Chunk chunk = chunk_with_room(chunks_);
   layout_.set_slot(chunk.slots, chunk.free_slot, {id_offset_of(id), precursor});
   const bool grown = chunk.slots.size() != chunk.stored_bytes.size();
   return grown ? store_anew(list_key(list, id), chunk)
@@ -70,10 +69,9 @@ Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor)
 }
 
 Status IdLists::remove(PeakFeature list, std::uint32_t id) {
-  const auto entries = chunks_of(list_key(list, id));
-  if (!entries) return entries.error();
+  if (const Status status = find_chunks(list_key(list, id)); status != Status::Ok) return status;
   const std::size_t width = layout_.slot_width();
-  for (const IndexEntry& entry : *entries) {
+  for (const IndexEntry& entry : chunks_) {
     std::optional<Chunk> chunk = read(entry);
     if (!chunk) continue;
     const std::size_t slot = layout_.find_slot(chunk->slots, id_offset_of(id));
@@ -88,12 +86,11 @@ Status IdLists::remove(PeakFeature list, std::uint32_t id) {
   return Status::Ok;
 }
 
-Result<std::vector<IndexEntry>> IdLists::chunks_of(const NominalKey& list) {
+Status IdLists::find_chunks(const NominalKey& list) {
   const isam::Key key = layout_.encode_key(list);
-  auto entries =
-      transaction_.entries_with_prefix(index_, key.view().first(layout_.prefix_length()));
-  if (!entries) return Status::IdListUnreadable;
-  return *std::move(entries);
+  const isam::Error error =
+      transaction_.entries_with_prefix(index_, key.view().first(layout_.prefix_length()), chunks_);
+  return error == isam::Error::None ? Status::Ok : Status::IdListUnreadable;
 }
 
 /// A damaged chunk is passed over, so that it does not block every later edit.

@@ -37,7 +37,8 @@ class IdLists {
     std::size_t free_slot = 0;
   };
 
-  Result<std::vector<IndexEntry>> chunks_of(const NominalKey& list);
+  /// Into `chunks_`.
+  Status find_chunks(const NominalKey& list);
   std::optional<Chunk> read(const IndexEntry& entry);
   Chunk chunk_with_room(const std::vector<IndexEntry>& entries);
   Status store_in_place(NominalKey list, Chunk chunk);
@@ -48,6 +49,8 @@ class IdLists {
   FileKind index_;
   FileKind data_;
   NominalLayout layout_;
+  /// Those of the list at hand, in the room of those of the lists before it.
+  std::vector<IndexEntry> chunks_;
 };
 
 }  // namespace radida::maintenance
