@@ -12,9 +12,11 @@ namespace radida::isam {
 
 Key::Key(ByteView bytes, std::size_t length, std::byte fill)
     : length_(static_cast<std::uint8_t>(std::min(length, kMaxKeyLength))) {
-  const ByteView given = bytes.first(std::min(bytes.size(), size()));
-  const auto rest = std::ranges::copy(given, bytes_.begin()).out;
-  std::fill_n(rest, size() - given.size(), fill);
+  const std::size_t given = std::min(bytes.size(), size());
+  // By memcpy: std::ranges::copy of bytes compiles to a loop of four instructions a byte, and every
+  // lookup and change builds keys.
+  if (given != 0) std::memcpy(bytes_.data(), bytes.data(), given);
+  std::fill_n(bytes_.begin() + static_cast<std::ptrdiff_t>(given), size() - given, fill);
 }
 
 int compare_keys(ByteView a, ByteView b) {
@@ -123,7 +125,8 @@ Key Index::stored_key(ByteView key, std::uint32_t position) const {
   const std::size_t value_length = format().value_length();
   static_assert(kSuffixLength == sizeof position);
   std::array<std::byte, kMaxKeyLength + kSuffixLength> bytes{};
-  std::ranges::copy(key.first(std::min(key.size(), value_length)), bytes.begin());
+  const std::size_t given = std::min(key.size(), value_length);
+  if (given != 0) std::memcpy(bytes.data(), key.data(), given);
   const std::uint32_t suffix = reverse_bytes(position);  // big-endian, as ByteWriter::big_u32()
   std::memcpy(bytes.data() + value_length, &suffix, kSuffixLength);
   return {ByteView(bytes).first(value_length + kSuffixLength), key_length()};
