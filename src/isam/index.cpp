@@ -124,9 +124,11 @@ Key Index::stored_key(ByteView key, std::uint32_t position) const {
   // the key length and is cut off.
   const std::size_t value_length = format().value_length();
   static_assert(kSuffixLength == sizeof position);
-  std::array<std::byte, kMaxKeyLength + kSuffixLength> bytes{};
+  std::array<std::byte, kMaxKeyLength + kSuffixLength> bytes;
   const std::size_t given = std::min(key.size(), value_length);
   if (given != 0) std::memcpy(bytes.data(), key.data(), given);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(given),
+            bytes.begin() + static_cast<std::ptrdiff_t>(value_length), std::byte{});
   const std::uint32_t suffix = reverse_bytes(position);  // big-endian, as ByteWriter::big_u32()
   std::memcpy(bytes.data() + value_length, &suffix, kSuffixLength);
   return {ByteView(bytes).first(value_length + kSuffixLength), key_length()};

@@ -52,7 +52,9 @@ class Key {
   ByteView view() const { return {bytes_.data(), length_}; }
 
  private:
-  std::array<std::byte, kMaxKeyLength> bytes_{};
+  /// Only those up to the length are set, but in an empty key made by Key{}: a lookup and a change
+  /// build several keys each, and zeroing all 255 would cost more than copying what they hold.
+  std::array<std::byte, kMaxKeyLength> bytes_;
   std::uint8_t length_ = 0;
 };
 
