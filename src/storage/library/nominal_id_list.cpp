@@ -25,12 +25,17 @@ std::uint64_t word_at(ByteView chunk, std::size_t slot) {
   return word;
 }
 
+/// The most bytes that a key's fields take: every layout writes some of these, in this order.
+constexpr std::size_t kLongestKey =
+    sizeof NominalKey::value + sizeof NominalKey::bucket + sizeof NominalKey::segment +
+    sizeof NominalKey::count + sizeof NominalKey::min_precursor + sizeof NominalKey::max_precursor;
+
 }  // namespace
 
 isam::Key NominalLayout::encode_key(const NominalKey& key) const {
   // Put together in place, in the byte order of ByteWriter: an edit encodes two keys for each list
   // that takes an ID.
-  std::array<std::byte, 10> bytes{};
+  std::array<std::byte, kLongestKey> bytes{};
   std::size_t length = 0;
   const auto put = [&]<typename Field>(Field field) {
     std::memcpy(bytes.data() + length, &field, sizeof field);
