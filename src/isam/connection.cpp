@@ -206,12 +206,23 @@ Error Connection::erase(const Key& key, std::uint32_t position) {
 }
 
 Error Connection::commit() {
-  if (!changed_) return lost_changes_;
+  if (!changed_) {
+    committed_version_.reset();
+    return lost_changes_;
+  }
   Error error = begin();
   if (error == Error::None) error = lost_changes_;
   if (error == Error::None) error = error_of(run(Query::WriteSize, {std::int64_t{size_}}));
   if (error == Error::None) error = error_of(run(Query::Commit));
   end_transaction();
+  // The pager counts its own commits too, so that the count is known here without a look at the
+  // file.
+  unsigned version = 0;
+  if (error == Error::None &&
+      sqlite3_file_control(database_.get(), nullptr, SQLITE_FCNTL_DATA_VERSION, &version) ==
+          SQLITE_OK) {
+    committed_version_ = version;
+  }
   return lost_changes_ = error;
 }
 
@@ -304,6 +315,7 @@ void Connection::end_transaction() {
   stop_running();
   if (sqlite3_get_autocommit(database_.get()) == 0) run(Query::Rollback);
   changed_ = false;
+  committed_version_.reset();
 }
 
 Error Connection::change(Query query, const Key& key, std::uint32_t position, Error if_unchanged) {
@@ -316,6 +328,7 @@ Error Connection::change(Query query, const Key& key, std::uint32_t position, Er
   }
   if (sqlite3_changes(database_.get()) == 0) return if_unchanged;
   changed_ = true;
+  committed_version_.reset();
   journal_may_hold_pages_ = true;
   return Error::None;
 }

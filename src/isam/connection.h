@@ -37,6 +37,10 @@ class Connection {
   Entry nth_from(const Key& key, std::uint64_t ordinal);
   Result<std::uint32_t, Error> size();
   Result<unsigned, Error> data_version();
+  /// The data version that the last commit left, as data_version() would give it after that
+  /// commit; nothing once a transaction has begun to change the file or has ended since, or when
+  /// that commit failed or had nothing to commit.
+  std::optional<unsigned> committed_version() const { return committed_version_; }
   Result<std::uint32_t, Error> count_between(const Key& low, const Key& high);
 
   Error insert(const Key& key, std::uint32_t position);
@@ -123,6 +127,7 @@ class Connection {
   sqlite3_stmt* running_ = nullptr;
   std::optional<Scan> scan_;
   std::optional<KnownVersion> known_;
+  std::optional<unsigned> committed_version_;
   IndexFormat format_;
   std::uint32_t size_ = 0;  ///< current inside a transaction
   bool changed_ = false;

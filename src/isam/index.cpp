@@ -114,6 +114,12 @@ void Index::rollback() {
   if (access_ == Access::Write) connection_->rollback();
 }
 
+std::optional<Revision> Index::committed_revision() const {
+  const std::optional<unsigned> number = connection_->committed_version();
+  if (!number) return std::nullopt;
+  return Revision{connection_, *number};
+}
+
 Entry Index::moved_to(const Entry& entry) {
   if (entry) cursor_ = entry.key;
   return entry;

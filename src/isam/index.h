@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "base/bytes.h"
 #include "base/result.h"
@@ -137,10 +138,17 @@ class Index {
   /// Makes all changes since the last commit permanent, or none of them, even if the process dies.
   Error commit();
   void rollback();
+  /// The key as the index holds it, given with `position`, which it ends with in an index with
+  /// duplicates: what lookups find.
+  Key stored_key(ByteView key, std::uint32_t position) const;
+
+  /// The revision that the last commit of this process left the file at, known without another
+  /// look at it: what revision() gives for as long as no other commit follows. Nothing when that
+  /// commit failed, or changes have been made or undone since.
+  std::optional<Revision> committed_revision() const;
 
  private:
   Entry moved_to(const Entry& entry);
-  Key stored_key(ByteView key, std::uint32_t position) const;
 
   std::shared_ptr<Connection> connection_;
   Access access_;

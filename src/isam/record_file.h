@@ -58,7 +58,7 @@ class RecordFile {
   [[nodiscard]] bool write(std::uint32_t position, ByteView record);
 
   /// Overwrites a record with one of the same length, without reading or writing its header. Only
-  /// for a record that this process has read while no other could write to the file.
+  /// for a record that this process has read or written, and that no other has written since.
   [[nodiscard]] bool overwrite(std::uint32_t position, ByteView record);
 
   /// Marks a record for release by commit(). False when there is no record at that position.

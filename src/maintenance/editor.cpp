@@ -18,8 +18,8 @@ std::uint32_t id_to_keep(const SpectrumRecord& spectrum, const Library& library)
 
 }  // namespace
 
-Status add_spectrum(chem::StructureStores& stores, int library, SpectrumRecord& spectrum,
-                    const AddOptions& options) {
+Status add_spectrum(chem::StructureStores& stores, IdListMemory& id_lists, int library,
+                    SpectrumRecord& spectrum, const AddOptions& options) {
   const Result<const Library*> found = editable_library(stores.libraries, library);
   if (!found) return found.error();
   const Library& target = **found;
@@ -31,7 +31,7 @@ Status add_spectrum(chem::StructureStores& stores, int library, SpectrumRecord& 
   Result<EditRecord> record = prepare_addition(stores, target, spectrum, options);
   if (!record) return record.error();
   record->id = id;
-  const Status status = commit_addition(stores.libraries, target, *record);
+  const Status status = commit_addition(stores.libraries, target, *record, &id_lists);
   if (status == Status::Ok) mark_as_stored(spectrum, *record, target);
   return status;
 }

@@ -9,9 +9,12 @@
 
 namespace radida::maintenance {
 
-/// On success the spectrum has its new ID and locator.
-Status add_spectrum(chem::StructureStores& stores, int library, SpectrumRecord& spectrum,
-                    const AddOptions& options);
+class IdListMemory;
+
+/// On success the spectrum has its new ID and locator. `id_lists` keeps what adds looked up, for
+/// the next.
+Status add_spectrum(chem::StructureStores& stores, IdListMemory& id_lists, int library,
+                    SpectrumRecord& spectrum, const AddOptions& options);
 
 /// Only the ID of `spectrum` counts.
 Status delete_spectrum(chem::StructureStores& stores, int library, const SpectrumRecord& spectrum,

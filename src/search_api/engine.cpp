@@ -13,6 +13,7 @@ void Engine::close_files() {
   fragments = engine::FragmentCache(libraries);
   walks = engine::WalkCache(libraries);
   structures.main.close();
+  id_lists.clear();
   substructures.close();
   isam.close_idle_files();
 }

@@ -10,6 +10,7 @@
 #include "isam/instance.h"
 #include "lookup/key_lookup.h"
 #include "lookup/names/name_search.h"
+#include "maintenance/peaks/id_list_memory.h"
 #include "platform/clock.h"
 #include "search_api/legacy/state.h"
 #include "storage/library/set/library_set.h"
@@ -43,6 +44,7 @@ struct Engine {
   std::optional<engine::HostPresearch> host_presearch;
   legacy::State legacy;
   chem::StructureStores structures{libraries};
+  maintenance::IdListMemory id_lists;
   chem::SubstructureEstimator substructures{isam};
 
   /// Set for the whole of one search code.

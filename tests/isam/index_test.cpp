@@ -231,6 +231,35 @@ TEST_F(IndexFile, ItsRevisionChangesWithEveryCommitAndOnlyThen) {
   EXPECT_NE(*reader.revision(), before) << "within one call";
 }
 
+TEST_F(IndexFile, KnowsTheRevisionThatItsLastCommitLeftUntilItsNextTransaction) {
+  create_numbers(1);
+  Index writer = *isam.open(path, Access::Write);
+  EXPECT_FALSE(writer.committed_revision());
+  ASSERT_EQ(writer.add(number_key(2), 2), Error::None);
+  EXPECT_FALSE(writer.committed_revision());
+  ASSERT_EQ(writer.commit(), Error::None);
+  const std::optional<Revision> committed = writer.committed_revision();
+  ASSERT_TRUE(committed);
+  EXPECT_EQ(*writer.revision(), *committed);
+
+  isam.release_locks();
+  EXPECT_FALSE(writer.committed_revision());
+  EXPECT_EQ(*writer.revision(), *committed);
+  isam.release_locks();
+  Instance other;
+  Index elsewhere = *other.open(path, Access::Write);
+  ASSERT_EQ(elsewhere.add(number_key(3), 3), Error::None);
+  ASSERT_EQ(elsewhere.commit(), Error::None);
+  EXPECT_NE(*writer.revision(), *committed);
+
+  ASSERT_EQ(writer.add(number_key(4), 4), Error::None);
+  ASSERT_EQ(writer.commit(), Error::None);
+  ASSERT_TRUE(writer.committed_revision());
+  ASSERT_EQ(writer.add(number_key(5), 5), Error::None);
+  writer.rollback();
+  EXPECT_FALSE(writer.committed_revision());
+}
+
 TEST_F(IndexFile, FallsBackOnItsLastCommitAfterAKill) {
   create_numbers(10);
   Index writer = *isam.open(path, Access::Write);

@@ -10,6 +10,7 @@
 #include "maintenance/edit/side_data.h"
 #include "maintenance/files/file_set.h"
 #include "maintenance/files/userid_log.h"
+#include "maintenance/peaks/id_list_memory.h"
 #include "storage/library/keys/key_search.h"
 #include "storage/library/nominal_id_list.h"
 #include "storage/library/set/feature_upkeep.h"
@@ -35,18 +36,23 @@ std::map<FileKind, FirstKey> first_keys_of(UserFiles& files) {
   return first_keys;
 }
 
-/// Commits what `stage` does to a transaction, unless that gives an error.
+/// Commits what `stage` does to a transaction, unless that gives an error. With `memory`, the
+/// edit's look at the ID lists starts from what the edits before it left.
 template <typename Stage>
-Outcome run_edit(LibrarySet& libraries, const Library& library, CommitOrder order, Stage stage) {
+Outcome run_edit(LibrarySet& libraries, const Library& library, CommitOrder order, Stage stage,
+                 IdListMemory* memory = nullptr) {
   libraries.close_files();
+  std::optional<IdListRecall> recall;
+  if (memory != nullptr) recall.emplace(*memory, library.folder);
   UserFiles files(libraries.isam(), library);
-  Transaction transaction(files);
+  Transaction transaction(files, recall ? &*recall : nullptr);
   Status status = files.open_main_files();
   if (status == Status::Ok) status = stage(transaction);
   EditedFolder folder;
   if (status == Status::Ok) {
     folder.first_keys = first_keys_of(files);
     status = transaction.commit(order);
+    if (status == Status::Ok && recall) recall->committed(files);
   } else {
     transaction.abandon();
   }
@@ -102,12 +108,15 @@ Result<EditRecord> read_edit_record_by_id(LibrarySet& libraries, const Library& 
   return *std::move(record);
 }
 
-Status commit_addition(LibrarySet& libraries, const Library& library, EditRecord& record) {
+Status commit_addition(LibrarySet& libraries, const Library& library, EditRecord& record,
+                       IdListMemory* memory) {
   if (!has_files_for(record, libraries, library)) return Status::SpectrumRefused;
-  const Outcome outcome =
-      run_edit(libraries, library, CommitOrder::ForAdding, [&](Transaction& transaction) {
+  const Outcome outcome = run_edit(
+      libraries, library, CommitOrder::ForAdding,
+      [&](Transaction& transaction) {
         return add_user_spectrum(transaction, record, libraries.settings());
-      });
+      },
+      memory);
   if (outcome.status == Status::Ok) {
     refresh_features_for(record, libraries, library, outcome.folder);
   }

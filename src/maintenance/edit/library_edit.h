@@ -9,6 +9,8 @@
 
 namespace radida::maintenance {
 
+class IdListMemory;
+
 /// The library, provided that it is an open user library.
 Result<const Library*> user_library(const LibrarySet& libraries, int number);
 
@@ -23,8 +25,10 @@ enum class EvaluationTexts : std::uint8_t { Remove, Keep };
 
 // After an error from one of these three the library is as it was, except where noted.
 
-/// Completes `record` as add_user_spectrum() does.
-Status commit_addition(LibrarySet& libraries, const Library& library, EditRecord& record);
+/// Completes `record` as add_user_spectrum() does. With `memory`, the ID lists that earlier adds
+/// looked up and changed are not looked up again while no other commit has changed their index.
+Status commit_addition(LibrarySet& libraries, const Library& library, EditRecord& record,
+                       IdListMemory* memory = nullptr);
 
 /// The spectrum is gone also when the answer only names a key that it lacked, a damaged peak index,
 /// RecordNotReleased or UserLogFailed.

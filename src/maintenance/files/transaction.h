@@ -12,6 +12,8 @@
 
 namespace radida::maintenance {
 
+class IdListRecall;
+
 struct IndexEntry {
   FileKind index;
   isam::Key key;
@@ -26,10 +28,14 @@ enum class CommitOrder : std::uint8_t { ForAdding, ForRemoving };
 /// they are until then. The files that it changes must have been opened.
 class Transaction {
  public:
-  /// `files` must outlive it.
-  explicit Transaction(UserFiles& files) : files_(files) {}
+  /// `files`, and `recall` where there is one, must outlive it.
+  explicit Transaction(UserFiles& files, IdListRecall* recall = nullptr)
+      : files_(files), recall_(recall) {}
 
   UserFiles& files() { return files_; }
+  /// What earlier edits left of the ID lists, which is told of the commit by whoever commits; null
+  /// when they are to be looked up anew.
+  IdListRecall* recall() { return recall_; }
 
   isam::Error add_key(const IndexEntry& entry);
   isam::Error remove_key(const IndexEntry& entry);
@@ -80,6 +86,7 @@ class Transaction {
   bool free_records(const Positions& positions);
 
   UserFiles& files_;
+  IdListRecall* recall_;
   std::map<FileKind, std::vector<KeyChange>> changes_;
   Positions added_records_;
   Positions released_records_;

@@ -61,7 +61,7 @@ IdLists::IdLists(Transaction& transaction, FileKind index)
 
 Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor) {
   if (const Status status = find_chunks(list_key(list, id)); status != Status::Ok) return status;
-  Chunk chunk = chunk_with_room(chunks_);
+  Chunk chunk = chunk_with_room();
   layout_.set_slot(chunk.slots, chunk.free_slot, {id_offset_of(id), precursor});
   const bool grown = chunk.slots.size() != chunk.stored_bytes.size();
   return grown ? store_anew(list_key(list, id), chunk)
@@ -71,8 +71,8 @@ Status IdLists::add(PeakFeature list, std::uint32_t id, std::uint16_t precursor)
 Status IdLists::remove(PeakFeature list, std::uint32_t id) {
   if (const Status status = find_chunks(list_key(list, id)); status != Status::Ok) return status;
   const std::size_t width = layout_.slot_width();
-  for (const IndexEntry& entry : chunks_) {
-    std::optional<Chunk> chunk = read(entry);
+  for (std::size_t place = 0; place < chunks_.size(); ++place) {
+    std::optional<Chunk> chunk = read(place);
     if (!chunk) continue;
     const std::size_t slot = layout_.find_slot(chunk->slots, id_offset_of(id));
     if (slot == layout_.slot_count(chunk->slots)) continue;
@@ -87,19 +87,34 @@ Status IdLists::remove(PeakFeature list, std::uint32_t id) {
 }
 
 Status IdLists::find_chunks(const NominalKey& list) {
+  if (IdListRecall* const recall = transaction_.recall()) {
+    const std::uint32_t name = remembered_list_name(list.value, list.bucket, list.segment);
+    if (std::optional<RememberedList> known = recall->take(transaction_.files(), index_, name)) {
+      chunks_ = *std::move(known);
+      return Status::Ok;
+    }
+  }
   const isam::Key key = layout_.encode_key(list);
   const isam::Error error =
-      transaction_.entries_with_prefix(index_, key.view().first(layout_.prefix_length()), chunks_);
+      transaction_.entries_with_prefix(index_, key.view().first(layout_.prefix_length()), entries_);
+  chunks_.clear();
+  for (const IndexEntry& entry : entries_) chunks_.push_back({entry, std::nullopt});
   return error == isam::Error::None ? Status::Ok : Status::IdListUnreadable;
 }
 
 /// A damaged chunk is passed over, so that it does not block every later edit.
-std::optional<IdLists::Chunk> IdLists::read(const IndexEntry& entry) {
-  const isam::RecordFile& file = transaction_.files().records(data_);
-  Chunk chunk{entry};
-  if (file.read(entry.position, chunk.stored_bytes, kMaxIdListBytes) != Status::Ok) {
-    transaction_.note_flaw(Status::IdListUnreadable);
-    return std::nullopt;
+std::optional<IdLists::Chunk> IdLists::read(std::size_t place) {
+  RememberedChunk& known = chunks_[place];
+  Chunk chunk{place};
+  if (known.stored) {
+    chunk.stored_bytes = *known.stored;
+  } else {
+    const isam::RecordFile& file = transaction_.files().records(data_);
+    if (file.read(known.entry.position, chunk.stored_bytes, kMaxIdListBytes) != Status::Ok) {
+      transaction_.note_flaw(Status::IdListUnreadable);
+      return std::nullopt;
+    }
+    if (transaction_.recall() != nullptr) known.stored = chunk.stored_bytes;
   }
   // A last slot that is incomplete is not written back.
   const std::size_t whole = layout_.slot_count(chunk.stored_bytes) * layout_.slot_width();
@@ -109,23 +124,24 @@ std::optional<IdLists::Chunk> IdLists::read(const IndexEntry& entry) {
 }
 
 /// The first chunk with a free slot, or else the first that can grow, or else a new one.
-IdLists::Chunk IdLists::chunk_with_room(const std::vector<IndexEntry>& entries) {
+IdLists::Chunk IdLists::chunk_with_room() {
   const std::size_t width = layout_.slot_width();
   std::size_t total = 0;
   Chunk growing;
-  for (const IndexEntry& entry : entries) {
+  for (std::size_t place = 0; place < chunks_.size(); ++place) {
     // Most chunks of a long list are full, and their keys say so.
-    if (layout_.decode_key(entry.key).value_or(NominalKey{}).count * width >= kMaxIdListBytes) {
+    if (layout_.decode_key(chunks_[place].entry.key).value_or(NominalKey{}).count * width >=
+        kMaxIdListBytes) {
       total += kMaxIdListBytes;
       continue;
     }
-    std::optional<Chunk> chunk = read(entry);
+    std::optional<Chunk> chunk = read(place);
     if (!chunk) continue;
     chunk->free_slot = layout_.find_slot(chunk->slots, 0);
     if (chunk->free_slot < layout_.slot_count(chunk->slots)) return *std::move(chunk);
     const std::size_t size = chunk->slots.size();
     total += size;
-    if (!growing.stored && size < kMaxIdListBytes) growing = *std::move(chunk);
+    if (!growing.place && size < kMaxIdListBytes) growing = *std::move(chunk);
   }
   // A chunk that grows had no free slot, so the first is the first of those that it gains.
   growing.free_slot = layout_.slot_count(growing.slots);
@@ -134,28 +150,63 @@ IdLists::Chunk IdLists::chunk_with_room(const std::vector<IndexEntry>& entries) 
 }
 
 Status IdLists::store_in_place(NominalKey list, Chunk chunk) {
-  if (!chunk.stored || transaction_.remove_key(*chunk.stored) != isam::Error::None) {
+  if (!chunk.place || transaction_.remove_key(chunks_[*chunk.place].entry) != isam::Error::None) {
     return Status::PeakKeyNotRemoved;
   }
   // The search for a free slot passed over IDs alone.
   const NominalKey key = summarised(list, layout_, chunk.slots, chunk.free_slot);
-  transaction_.rewrite_record(data_, chunk.stored->position, std::move(chunk.stored_bytes),
+  const std::uint32_t position = chunks_[*chunk.place].entry.position;
+  // Only a record of whole slots is changed in place, so that it becomes the slots.
+  std::optional<Bytes> stored;
+  if (transaction_.recall() != nullptr) stored = chunk.slots;
+  transaction_.rewrite_record(data_, position, std::move(chunk.stored_bytes),
                               std::move(chunk.slots));
-  return add_key(key, chunk.stored->position);
+  if (const Status status = add_key(key, position); status != Status::Ok) return status;
+  if (stored)
+    remember(list, chunk.place, RememberedChunk{stored_entry(key, position), std::move(stored)});
+  return Status::Ok;
 }
 
 Status IdLists::store_anew(NominalKey list, const Chunk& chunk) {
-  if (chunk.stored) {
-    if (transaction_.remove_key(*chunk.stored) != isam::Error::None) {
+  if (chunk.place) {
+    if (transaction_.remove_key(chunks_[*chunk.place].entry) != isam::Error::None) {
       return Status::PeakKeyNotRemoved;
     }
-    transaction_.release_record(data_, chunk.stored->position);
+    transaction_.release_record(data_, chunks_[*chunk.place].entry.position);
   }
-  list = summarised(list, layout_, chunk.slots, chunk.free_slot);
-  if (list.count == 0) return Status::Ok;
+  const NominalKey key = summarised(list, layout_, chunk.slots, chunk.free_slot);
+  if (key.count == 0) {
+    remember(list, chunk.place, std::nullopt);
+    return Status::Ok;
+  }
 
   const auto position = transaction_.add_record(data_, chunk.slots);
-  return position ? add_key(list, *position) : Status::RecordNotWritten;
+  if (!position) return Status::RecordNotWritten;
+  if (const Status status = add_key(key, *position); status != Status::Ok) return status;
+  remember(list, chunk.place, RememberedChunk{stored_entry(key, *position), chunk.slots});
+  return Status::Ok;
+}
+
+void IdLists::remember(const NominalKey& list, std::optional<std::size_t> replaced,
+                       std::optional<RememberedChunk> added) {
+  IdListRecall* const recall = transaction_.recall();
+  if (recall == nullptr) return;
+  if (replaced) chunks_.erase(chunks_.begin() + static_cast<std::ptrdiff_t>(*replaced));
+  if (added) {
+    const auto later = std::ranges::find_if(chunks_, [&](const RememberedChunk& chunk) {
+      return isam::compare_keys(chunk.entry.key.view(), added->entry.key.view()) > 0;
+    });
+    chunks_.insert(later, *std::move(added));
+  }
+  recall->keep(index_, remembered_list_name(list.value, list.bucket, list.segment),
+               std::move(chunks_));
+  chunks_.clear();
+}
+
+IndexEntry IdLists::stored_entry(const NominalKey& key, std::uint32_t position) {
+  const isam::Key stored =
+      transaction_.files().index(index_).stored_key(layout_.encode_key(key).view(), position);
+  return {index_, stored, position};
 }
 
 Status IdLists::add_key(const NominalKey& key, std::uint32_t position) {

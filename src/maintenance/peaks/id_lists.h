@@ -8,6 +8,7 @@
 
 #include "base/status.h"
 #include "maintenance/files/transaction.h"
+#include "maintenance/peaks/id_list_memory.h"
 #include "maintenance/peaks/peak_selection.h"
 #include "storage/library/nominal_id_list.h"
 
@@ -30,7 +31,7 @@ class IdLists {
 
  private:
   struct Chunk {
-    std::optional<IndexEntry> stored;  ///< nothing for a new chunk
+    std::optional<std::size_t> place;  ///< in `chunks_`; nothing for a new chunk
     Bytes stored_bytes;
     Bytes slots;  ///< whole slots, as they are to be written
     /// The first free slot; every slot before it holds an ID.
@@ -39,18 +40,26 @@ class IdLists {
 
   /// Into `chunks_`.
   Status find_chunks(const NominalKey& list);
-  std::optional<Chunk> read(const IndexEntry& entry);
-  Chunk chunk_with_room(const std::vector<IndexEntry>& entries);
+  std::optional<Chunk> read(std::size_t place);
+  Chunk chunk_with_room();
   Status store_in_place(NominalKey list, Chunk chunk);
   Status store_anew(NominalKey list, const Chunk& chunk);
+  /// Tells the recall what the list holds once the edit commits: its chunks as found, but for the
+  /// one at `replaced`, with `added` in its key's place among them.
+  void remember(const NominalKey& list, std::optional<std::size_t> replaced,
+                std::optional<RememberedChunk> added);
+  /// The entry that lookups find for the key.
+  IndexEntry stored_entry(const NominalKey& key, std::uint32_t position);
   Status add_key(const NominalKey& key, std::uint32_t position);
 
   Transaction& transaction_;
   FileKind index_;
   FileKind data_;
   NominalLayout layout_;
-  /// Those of the list at hand, in the room of those of the lists before it.
-  std::vector<IndexEntry> chunks_;
+  /// Those of the list at hand, with their records where they are known.
+  RememberedList chunks_;
+  /// What the index gave for the list at hand, in the room of what it gave for those before it.
+  std::vector<IndexEntry> entries_;
 };
 
 }  // namespace radida::maintenance

@@ -56,7 +56,7 @@ Status delete_user_library(Engine& engine, Request& request) {
 
 Status add_user_spectrum(Engine& engine, Request& request) {
   return edit_user_library(engine, request, [&](int library) {
-    return maintenance::add_spectrum(engine.structures, library, *request.query,
+    return maintenance::add_spectrum(engine.structures, engine.id_lists, library, *request.query,
                                      add_options(engine, request));
   });
 }
