@@ -89,7 +89,8 @@ class IdListRecall {
   IdListMemory& memory_;
   IdListMemory::Library& library_;
   std::uint64_t edit_;
-  /// Whether what the memory knows of the index was true when this edit first asked.
+  /// Whether the memory's lists of the index may serve this edit: they were true of the revision
+  /// that its first look found, or were forgotten then.
   std::map<FileKind, bool> checked_;
   std::set<FileKind> changed_;
 };
